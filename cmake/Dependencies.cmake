@@ -1,0 +1,34 @@
+# Every outside library the project uses, found once here so that targets only link them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(PNG REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(SDL2 REQUIRED)
+
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(LIBMD REQUIRED IMPORTED_TARGET libmd)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# vorbisenc and vorbisfile depend on vorbis and ogg; list them all so static link order holds.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
+pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
+
+# find_package(JNI) needs JAVA_HOME; take it from the real location of javac.
+if(NOT DEFINED ENV{JAVA_HOME})
+  find_program(ESCAPE_JAVAC javac)
+  if(ESCAPE_JAVAC)
+    file(REAL_PATH ${ESCAPE_JAVAC} _javac_real)
+    get_filename_component(_java_bin ${_javac_real} DIRECTORY)
+    get_filename_component(_java_home ${_java_bin} DIRECTORY)
+    set(ENV{JAVA_HOME} ${_java_home})
+  endif()
+endif()
+find_package(Java COMPONENTS Development)
+find_package(JNI)
+
+if(ESCAPE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ESCAPE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

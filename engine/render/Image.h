@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture in memory: rows top to bottom, 4 bytes per pixel (R, G, B, A, straight alpha).
+struct Image {
+    int width { 0 };
+    int height { 0 };
+    std::vector<uint8_t> pixels;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint8_t const* pixel(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    uint8_t* pixel(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// Decodes a PNG of any colour type into RGBA; an empty image when the data is not a readable PNG.
+Image decodePng(std::vector<uint8_t> const& data);
+Image loadPng(std::string const& path);
+// Encodes RGBA pixels as a PNG with fixed settings, so equal pixels give equal bytes.
+std::vector<uint8_t> encodePng(Image const& image);
+bool savePng(std::string const& path, Image const& image);
+
+}

@@ -1,0 +1,24 @@
+#include "render/Texture.h"
+
+#include "scene/Director.h"
+
+namespace engine {
+
+Texture* Texture::createWithImage(Image image, std::string key)
+{
+    if (image.empty())
+        return nullptr;
+    auto* texture = new Texture();
+    texture->m_image = std::move(image);
+    texture->m_key = std::move(key);
+    texture->autorelease();
+    return texture;
+}
+
+Size Texture::getContentSize() const
+{
+    float scale = Director::shared().getContentScaleFactor();
+    return { m_image.width / scale, m_image.height / scale };
+}
+
+}

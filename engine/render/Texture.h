@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "base/Object.h"
+#include "render/Image.h"
+
+#include <string>
+
+namespace engine {
+
+enum class Sampling {
+    Nearest,
+    Linear,
+};
+
+// A picture the renderer can draw from. New textures sample linearly, like any smoothed picture;
+// pixel art switches itself to nearest sampling.
+class Texture : public Object {
+public:
+    static Texture* createWithImage(Image image, std::string key = {});
+
+    int pixelsWide() const { return m_image.width; }
+    int pixelsHigh() const { return m_image.height; }
+    // Size in points: pixels divided by the content scale factor in force.
+    Size getContentSize() const;
+    Image const& image() const { return m_image; }
+    std::string const& key() const { return m_key; }
+
+    Sampling sampling() const { return m_sampling; }
+    void setAliasTexParameters() { m_sampling = Sampling::Nearest; }
+    void setAntiAliasTexParameters() { m_sampling = Sampling::Linear; }
+
+private:
+    Image m_image;
+    std::string m_key;
+    Sampling m_sampling { Sampling::Linear };
+};
+
+}

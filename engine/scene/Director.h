@@ -1,0 +1,162 @@
+#pragma once
+
+#include "actions/ActionManager.h"
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "input/Touch.h"
+#include "scene/Scheduler.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Layer;
+class Renderer;
+class Scene;
+
+enum class ResolutionPolicy {
+    // The design area is scaled uniformly to fit the window and letterboxed; nothing is cut off.
+    ShowAll,
+};
+
+// Runs the game: owns the scene stack, the clock, input delivery and drawing.
+//
+// One frame, `step(dt)`, does in this order:
+//   1. deliver the queued input events (touches, then keys, in arrival order) to the running scene;
+//   2. advance the actions;
+//   3. run the scheduled callbacks, in scheduling order;
+//   4. run the network pump (finished HTTP requests report here);
+//   5. switch to the scene asked for by run/replace/push/pop;
+//   6. draw the running scene, when a renderer is attached;
+//   7. drain the autorelease pool.
+// While the frame loop is stopped, or after `end`, `step` does nothing.
+class Director {
+public:
+    static Director& shared();
+    // Ends the current director and starts a fresh one (for tests).
+    static void resetShared();
+
+    // Window size in pixels, as the host reports it.
+    void setFrameSize(Size const& pixels);
+    Size const& getFrameSize() const { return m_frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design size in points.
+    Size const& getWinSize() const { return m_designSize; }
+    Size getWinSizeInPixels() const { return m_designSize * m_contentScaleFactor; }
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Where the design area lies in the window, in window pixels (origin bottom left).
+    Rect const& getViewPortRect() const { return m_viewPort; }
+    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    void setContentScaleFactor(float scale) { m_contentScaleFactor = scale; }
+
+    // View points (origin top left, y down) to scene points (origin bottom left, y up), and back.
+    Vec2 convertToGL(Vec2 const& viewPoint) const { return { viewPoint.x, m_designSize.height - viewPoint.y }; }
+    Vec2 convertToUI(Vec2 const& scenePoint) const { return { scenePoint.x, m_designSize.height - scenePoint.y }; }
+    // Window pixels (origin top left) to view points, through the view-port.
+    Vec2 windowToView(Vec2 const& windowPixel) const;
+    Vec2 viewToWindow(Vec2 const& viewPoint) const;
+
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void setDisplayStats(bool show) { m_displayStats = show; }
+    bool isDisplayStats() const { return m_displayStats; }
+    void setProjection2D() { m_projection2D = true; }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+    size_t sceneStackDepth() const { return m_sceneStack.size(); }
+
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    // Leaves every scene, stops the services and ignores every later frame.
+    void end();
+    bool hasEnded() const { return m_ended; }
+
+    void step(float dt);
+    uint64_t frameCount() const { return m_frameCount; }
+    double totalTime() const { return m_totalTime; }
+
+    // Input from the host, queued until the next frame.
+    void queueTouches(TouchPhase phase, std::vector<TouchPoint> const& points);
+    // The same with locations already in view points.
+    void queueTouchesInView(TouchPhase phase, std::vector<TouchPoint> const& viewPoints);
+    void queueKeyReleased(int keyCode);
+
+    // Layers that take touches or keys; they register themselves while they run.
+    void registerTouchLayer(Layer* layer);
+    void unregisterTouchLayer(Layer* layer);
+    void registerKeyLayer(Layer* layer);
+    void unregisterKeyLayer(Layer* layer);
+    // Touches are not delivered while a transition runs.
+    void setTouchDispatchEnabled(bool enabled) { m_touchDispatchEnabled = enabled; }
+
+    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    Renderer* getRenderer() const { return m_renderer; }
+    void setClearColor(Color4B color) { m_clearColor = color; }
+    // Draws the running scene into the renderer now (the frame's draw phase does the same).
+    void drawScene();
+
+    // A service's work on the main thread, once per frame (phase 4).
+    void setNetworkPump(std::function<void()> pump) { m_networkPump = std::move(pump); }
+    // Run by `end`, in the order added, so services can stop their threads.
+    void addEndHandler(std::function<void()> handler) { m_endHandlers.push_back(std::move(handler)); }
+
+    ActionManager& getActionManager() { return m_actionManager; }
+    Scheduler& getScheduler() { return m_scheduler; }
+
+    ~Director();
+
+private:
+    Director();
+    struct InputEvent {
+        bool isKey { false };
+        int keyCode { 0 };
+        TouchPhase phase { TouchPhase::Began };
+        std::vector<TouchPoint> points;
+    };
+    void deliverInput();
+    void deliverTouches(InputEvent const& event);
+    void setNextScene();
+
+    Size m_frameSize { 320, 480 };
+    Size m_designSize { 320, 480 };
+    Rect m_viewPort { 0, 0, 320, 480 };
+    float m_contentScaleFactor { 1 };
+    double m_animationInterval { 1.0 / 60 };
+    bool m_displayStats { false };
+    bool m_projection2D { false };
+    bool m_animating { true };
+    bool m_ended { false };
+    bool m_touchDispatchEnabled { true };
+    bool m_sendCleanupToScene { false };
+    uint64_t m_frameCount { 0 };
+    double m_totalTime { 0 };
+
+    std::vector<Ref<Scene>> m_sceneStack;
+    Ref<Scene> m_runningScene;
+    Ref<Scene> m_nextScene;
+
+    std::vector<InputEvent> m_inputQueue;
+    std::map<int, Ref<Touch>> m_touches;
+    std::vector<Layer*> m_touchLayers;
+    std::vector<Layer*> m_keyLayers;
+
+    Renderer* m_renderer { nullptr };
+    Color4B m_clearColor { 0, 0, 0, 255 };
+    std::function<void()> m_networkPump;
+    std::vector<std::function<void()>> m_endHandlers;
+
+    ActionManager m_actionManager;
+    Scheduler m_scheduler;
+};
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds resource files by name: each search path under the resource root is tried in order, then the root.
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    void setResourceRoot(std::string root);
+    std::string const& resourceRoot() const { return m_resourceRoot; }
+    // Folders relative to the resource root, tried before the root itself (for example {"hd"}).
+    void setSearchPaths(std::vector<std::string> paths);
+    std::vector<std::string> const& searchPaths() const { return m_searchPaths; }
+
+    // The full path of the first match, or an empty string when no candidate exists.
+    // An absolute name is returned as it is when the file exists.
+    std::string fullPathForFilename(std::string const& fileName) const;
+    bool isFileExist(std::string const& path) const;
+    // The whole file, or nothing when it cannot be read.
+    std::vector<uint8_t> getFileData(std::string const& path) const;
+    std::string getStringFromFile(std::string const& path) const;
+
+    // A directory the application may write to, ending with '/'. Created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(std::string path);
+
+    // Back to the state of a fresh process (for tests).
+    void reset();
+
+private:
+    std::string m_resourceRoot;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}

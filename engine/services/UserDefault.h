@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// The application's key-value store, kept in one XML file. Changes stay in memory until `flush`,
+// which replaces the file atomically: after a crash at any instant the file holds either the old
+// or the new content. A missing or unreadable file reads as an empty store.
+class UserDefault {
+public:
+    static UserDefault& shared();
+
+    int getIntegerForKey(char const* key, int defaultValue = 0);
+    void setIntegerForKey(char const* key, int value);
+    std::string getStringForKey(char const* key, std::string const& defaultValue = {});
+    void setStringForKey(char const* key, std::string const& value);
+    void deleteValueForKey(char const* key);
+    // Writes the store to its file; false when the file could not be written.
+    bool flush();
+
+    // The backing file. Defaults to "UserDefault.xml" in the writable directory.
+    std::string const& getXMLFilePath();
+    // Points the store at another file and reads it; unflushed changes are dropped.
+    void setXMLFilePath(std::string path);
+
+    // Forgets the loaded content and the path (for tests).
+    void reset();
+
+private:
+    void ensureLoaded();
+
+    std::string m_path;
+    bool m_loaded { false };
+    std::map<std::string, std::string> m_values;
+};
+
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the sanitizer test build and runs every test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+# The tests never need a real display or sound card.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+cmake --preset test
+cmake --build --preset test
+ctest --preset test
