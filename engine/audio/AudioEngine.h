@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Plays sound: short effects, several at once, each with an id, and one music channel.
+// File names are resolved through the file utilities.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void preloadEffect(std::string const& path) = 0;
+    // Returns an id for the playing effect (0 when it could not be played).
+    virtual unsigned playEffect(std::string const& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void playBackgroundMusic(std::string const& path, bool loop) = 0;
+    // Stops the music; its data stays loaded when `releaseData` is false.
+    virtual void stopBackgroundMusic(bool releaseData) = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+};
+
+class AudioEngine {
+public:
+    static AudioEngine& shared();
+
+    // The engine plays nothing until a backend is set.
+    void setBackend(std::shared_ptr<AudioBackend> backend) { m_backend = std::move(backend); }
+    AudioBackend* backend() const { return m_backend.get(); }
+
+    void preloadEffect(std::string const& fileName);
+    unsigned playEffect(std::string const& fileName, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    void stopAllEffects();
+    void playBackgroundMusic(std::string const& fileName, bool loop);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+
+private:
+    std::shared_ptr<AudioBackend> m_backend;
+};
+
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/Object.h"
+#include "base/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One GET request. `tag` lets the receiver tell its requests apart.
+class HttpRequest : public Object {
+public:
+    static HttpRequest* create();
+
+    void setUrl(std::string url) { m_url = std::move(url); }
+    std::string const& getUrl() const { return m_url; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+    std::string const& getTag() const { return m_tag; }
+    // Called on the main thread, inside the director's frame, with the finished response.
+    // The object that owns the callback is retained until it has run.
+    void setResponseCallback(Object* target, std::function<void(class HttpResponse*)> callback);
+    Object* getTarget() const { return m_target.get(); }
+    std::function<void(HttpResponse*)> const& getCallback() const { return m_callback; }
+
+private:
+    std::string m_url;
+    std::string m_tag;
+    Ref<Object> m_target;
+    std::function<void(HttpResponse*)> m_callback;
+};
+
+// The outcome of a request. It succeeded only when the whole transfer finished with status 200.
+class HttpResponse : public Object {
+public:
+    HttpRequest* getHttpRequest() const { return m_request.get(); }
+    bool isSucceed() const { return m_succeeded; }
+    long getResponseCode() const { return m_responseCode; }
+    std::vector<uint8_t> const& getResponseData() const { return m_data; }
+    std::string const& getErrorBuffer() const { return m_error; }
+
+    Ref<HttpRequest> m_request;
+    bool m_succeeded { false };
+    long m_responseCode { 0 };
+    std::vector<uint8_t> m_data;
+    std::string m_error;
+};
+
+struct HttpLimits {
+    long connectTimeoutSeconds { 10 };
+    long totalTimeoutSeconds { 30 };
+    size_t maxBodyBytes { 4 * 1024 * 1024 };
+    long maxRedirects { 5 };
+};
+
+// Sends GET requests one at a time on a worker thread; completions are queued and delivered in order
+// on the main thread during the director's frame. After the director ends no completion runs.
+class HttpClient {
+public:
+    static HttpClient& shared();
+    // Stops the worker and drops queued work (for tests and shutdown).
+    static void destroyShared();
+
+    void send(HttpRequest* request);
+    void setLimits(HttpLimits const& limits);
+    HttpLimits limits() const;
+    // Delivers finished requests; the director calls this once per frame.
+    void dispatchCompletions();
+
+    ~HttpClient();
+
+private:
+    HttpClient();
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}

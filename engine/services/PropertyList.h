@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// A value of an XML property list: dictionary, array, string, integer, real, boolean, data or date.
+struct PlistValue {
+    using Dictionary = std::map<std::string, PlistValue>;
+    using Array = std::vector<PlistValue>;
+    struct Data {
+        std::vector<uint8_t> bytes;
+    };
+    struct Date {
+        std::string iso8601;
+    };
+    std::variant<std::monostate, Dictionary, Array, std::string, int64_t, double, bool, Data, Date> value;
+
+    bool isDictionary() const { return std::holds_alternative<Dictionary>(value); }
+    bool isArray() const { return std::holds_alternative<Array>(value); }
+    Dictionary const* asDictionary() const { return std::get_if<Dictionary>(&value); }
+    Array const* asArray() const { return std::get_if<Array>(&value); }
+    // The value as text: strings as they are, numbers and booleans written out; nullopt otherwise.
+    std::optional<std::string> asString() const;
+    // Looks up a key of a dictionary; null when this is not a dictionary or the key is absent.
+    PlistValue const* find(std::string const& key) const;
+};
+
+// Reads property lists. Malformed or oversized input gives no dictionary, never a crash.
+class PropertyList {
+public:
+    static constexpr size_t kMaxInputBytes = 4 * 1024 * 1024;
+
+    // The top-level dictionary of the text, or nullopt.
+    static std::optional<PlistValue::Dictionary> dictionaryFromText(std::string const& text);
+    static std::optional<PlistValue::Dictionary> dictionaryFromFile(std::string const& path);
+};
+
+}
