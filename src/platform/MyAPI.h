@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/Geometry.h"
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+// The game's free functions for sound, hit tests, small files and every call into the host.
+// Sound names are base names without extension; the files are "<name>.ogg".
+namespace MyAPI {
+
+// Sound, gated by the settings' sound and music switches.
+void PlayEffectAsync(char const* name, bool loop);
+unsigned int PlayEffect(char const* name, bool loop);
+void PreloadEffect(char const* name);
+void PlayBackgroundMusic(char const* name, bool loop);
+void StopBackgroundMusic();
+
+// Small files.
+bool IsFileExist(char const* path);
+bool WriteFile(char const* directory, char const* fileName, void const* data, size_t length);
+void GetMD5String(char const* path, std::string& out);
+
+bool IsLangJapanese();
+
+// Touch tests against a sprite's rectangle in its parent's space; all four edges count as inside.
+bool IsHit(engine::Node const* sprite, engine::Vec2 const& point);
+bool IsHit(engine::Node const* sprite, engine::Vec2 const& point, engine::Rect const& margin);
+
+// Forwarders to the ad mediation settings; they do nothing while offline.
+void RotateAd();
+void RotateAdRandom();
+int GetRandomPopupAdType();
+
+// Calls into the host activity.
+void GetString(char const* key, std::string& out, int index);
+void GetCachesPath(std::string& out);
+bool IsInternetConnection();
+void SelectViewAd(char const* name);
+void ShowAdView(bool show, float duration);
+void ShowPopupAdView(int type);
+void HideAdViewAnimate();
+void OpenURLPopup(char const* url);
+void OpenAppStore(char const* appId, char const* url);
+void ShowAppReviewScreen();
+void PlayEffectAsyncCore(char const* file, bool loop);
+void SendShareText(char const* text, char const* image);
+bool IsInstalledApp(char const* name);
+void ShowQuitMessageBox();
+void SetGLViewPoint(int x1, int y1, int x2, int y2);
+
+// Built from localized texts, without a host method of their own.
+void GetAppURL(std::string& out);
+void GetReviewURL(std::string& out);
+void GetAppStoreLinkFormat(int store, std::string& out);
+
+// Fixed answers on this platform.
+bool IsSoundPlayEnable();
+bool IsEnableDownloadSSPSetting();
+void GetURLScheme(std::string& out);
+void ShowHideIconAdView(int id, bool show);
+void DestroyIconAdView(int id);
+void InitMask();
+
+}
+
+namespace MyAPILocal {
+// The localized text for `key` in the player's chosen language.
+void GetString(char const* key, std::string& out);
+}
