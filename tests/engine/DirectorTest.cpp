@@ -1,0 +1,252 @@
+#include "support/HeadlessFixture.h"
+
+#include "actions/Actions.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A layer that records what reaches it.
+class ProbeLayer : public Layer {
+public:
+    static ProbeLayer* create(std::vector<std::string>* log, std::string name)
+    {
+        auto* layer = new ProbeLayer();
+        layer->init();
+        layer->m_log = log;
+        layer->m_name = std::move(name);
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+
+    void tick(float) { ++ticks; }
+
+    void ccTouchesBegan(TouchList const& touches) override { record("began", touches); }
+    void ccTouchesMoved(TouchList const& touches) override { record("moved", touches); }
+    void ccTouchesEnded(TouchList const& touches) override { record("ended", touches); }
+    void ccTouchesCancelled(TouchList const& touches) override { record("cancelled", touches); }
+    void keyReleased(int keyCode) override { m_log->push_back(m_name + " key " + std::to_string(keyCode)); }
+
+    int ticks { 0 };
+    std::vector<Touch*> lastTouches;
+
+private:
+    void record(char const* what, TouchList const& touches)
+    {
+        std::string line = m_name + " " + what;
+        for (Touch* touch : touches) {
+            Vec2 at = touch->getLocationInView();
+            line += " " + std::to_string(touch->getID()) + "@" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+        }
+        m_log->push_back(line);
+        lastTouches = touches;
+    }
+
+    std::vector<std::string>* m_log { nullptr };
+    std::string m_name;
+};
+
+class DirectorTest : public testing_support::HeadlessFixture {
+protected:
+    Scene* sceneWith(ProbeLayer* layer)
+    {
+        Scene* scene = Scene::create();
+        scene->addChild(layer);
+        layer->schedule(&ProbeLayer::tick);
+        return scene;
+    }
+
+    std::vector<std::string> m_log;
+};
+
+TEST_F(DirectorTest, ShowAllLetterboxesAndConvertsViewPoints)
+{
+    struct Case {
+        Size frame;
+        Rect viewPort;
+    };
+    Case const cases[] = {
+        { { 640, 960 }, { 0, 0, 640, 960 } },
+        { { 1080, 1920 }, { 0, 150, 1080, 1620 } },
+        { { 800, 960 }, { 80, 0, 640, 960 } },
+    };
+    for (Case const& c : cases) {
+        director().setFrameSize(c.frame);
+        director().setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        EXPECT_EQ(director().getViewPortRect(), c.viewPort);
+        EXPECT_EQ(director().getWinSize(), Size(320, 480));
+    }
+    // 800 by 960: the design area starts 80 pixels in; the top left of the design is view (0, 0).
+    EXPECT_EQ(director().windowToView({ 80, 0 }), Vec2(0, 0));
+    EXPECT_EQ(director().windowToView({ 720, 960 }), Vec2(320, 480));
+    EXPECT_EQ(director().convertToGL({ 10, 100 }), Vec2(10, 380));
+}
+
+TEST_F(DirectorTest, TouchesReachEveryTouchLayerWithStableHandles)
+{
+    Scene* scene = Scene::create();
+    ProbeLayer* first = ProbeLayer::create(&m_log, "A");
+    ProbeLayer* second = ProbeLayer::create(&m_log, "B");
+    scene->addChild(first);
+    scene->addChild(second);
+    director().runWithScene(scene);
+    frames(1);
+
+    touchDown(1, 10, 20);
+    frames(1);
+    Touch* handle = first->lastTouches.at(0);
+    touchDown(2, 30, 40);
+    touchMove(1, 11, 21);
+    frames(1);
+    EXPECT_EQ(first->lastTouches.at(0), handle) << "the same finger keeps its touch object";
+    EXPECT_EQ(handle->getPreviousLocationInView(), Vec2(10, 20));
+    EXPECT_EQ(handle->getStartLocationInView(), Vec2(10, 20));
+    director().queueTouchesInView(TouchPhase::Ended, { { 1, { 12, 22 } }, { 2, { 30, 40 } } });
+    touchUp(9, 0, 0); // a finger nobody saw go down is ignored
+    frames(1);
+    EXPECT_EQ(m_log, (std::vector<std::string> {
+                         "A began 1@10,20", "B began 1@10,20",
+                         "A began 2@30,40", "B began 2@30,40",
+                         "A moved 1@11,21", "B moved 1@11,21",
+                         "A ended 1@12,22 2@30,40", "B ended 1@12,22 2@30,40" }));
+}
+
+TEST_F(DirectorTest, KeyReleaseReachesKeyLayersOfTheRunningScene)
+{
+    director().runWithScene(sceneWith(ProbeLayer::create(&m_log, "A")));
+    frames(1);
+    releaseKey(6);
+    frames(1);
+    EXPECT_EQ(m_log, (std::vector<std::string> { "A key 6" }));
+}
+
+TEST_F(DirectorTest, PushedSceneFreezesTheLowerOneUntilPopped)
+{
+    ProbeLayer* lower = ProbeLayer::create(&m_log, "lower");
+    Scene* lowerScene = sceneWith(lower);
+    lower->runAction(MoveBy::create(10, { 100, 0 }));
+    director().runWithScene(lowerScene);
+    frames(10);
+    int ticksBefore = lower->ticks;
+    float xBefore = lower->getPositionX();
+
+    ProbeLayer* upper = ProbeLayer::create(&m_log, "upper");
+    director().pushScene(sceneWith(upper));
+    frames(30);
+    EXPECT_EQ(director().getRunningScene(), upper->getParent());
+    EXPECT_LE(lower->ticks, ticksBefore + 1);
+    int frozenTicks = lower->ticks;
+    EXPECT_NEAR(lower->getPositionX(), xBefore, 0.2f);
+    float frozenX = lower->getPositionX();
+    touchDown(1, 5, 5);
+    frames(1);
+    EXPECT_EQ(m_log, (std::vector<std::string> { "upper began 1@5,5" }));
+    EXPECT_EQ(lower->ticks, frozenTicks);
+    EXPECT_EQ(lower->getPositionX(), frozenX);
+
+    director().popScene();
+    frames(10);
+    EXPECT_EQ(director().getRunningScene(), lowerScene);
+    EXPECT_GT(lower->ticks, frozenTicks);
+    EXPECT_GT(lower->getPositionX(), frozenX);
+}
+
+TEST_F(DirectorTest, FadeTransitionGoesThroughTheColourAndThenRunsTheNewScene)
+{
+    ProbeLayer* oldLayer = ProbeLayer::create(&m_log, "old");
+    Scene* oldScene = sceneWith(oldLayer);
+    director().runWithScene(oldScene);
+    frames(1);
+    ProbeLayer* newLayer = ProbeLayer::create(&m_log, "new");
+    Scene* newScene = sceneWith(newLayer);
+    Ref<Scene> keepOld(oldScene);
+    director().replaceScene(TransitionFade::create(0.5f, newScene, colors::white));
+    frames(1);
+    ASSERT_TRUE(director().getRunningScene()->isTransition());
+
+    // Halfway, the screen is the fade colour, fully opaque.
+    frames(15);
+    director().drawScene();
+    auto quads = m_renderer.quads();
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads.back().color, (Color4B { 255, 255, 255, 255 }));
+
+    touchDown(1, 5, 5);
+    frames(1);
+    EXPECT_TRUE(m_log.empty()) << "no touches during a transition";
+    touchUp(1, 5, 5);
+
+    frames(16);
+    EXPECT_EQ(director().getRunningScene(), newScene);
+    EXPECT_FALSE(oldScene->isRunning());
+    EXPECT_TRUE(newScene->isRunning());
+    int ticks = newLayer->ticks;
+    frames(2);
+    EXPECT_EQ(newLayer->ticks, ticks + 2);
+    touchDown(2, 6, 6);
+    frames(1);
+    EXPECT_EQ(m_log.back(), "new began 2@6,6");
+}
+
+TEST_F(DirectorTest, ScheduledCallbacksRunInSchedulingOrderAndStopOnCleanup)
+{
+    std::vector<int> order;
+    struct Ticker : Node {
+        std::vector<int>* order { nullptr };
+        int id { 0 };
+        void tick(float) { order->push_back(id); }
+    };
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    frames(1);
+    std::vector<Ticker*> tickers;
+    for (int id : { 3, 1, 2 }) {
+        auto* ticker = new Ticker();
+        ticker->order = &order;
+        ticker->id = id;
+        ticker->autorelease();
+        scene->addChild(ticker);
+        ticker->schedule(&Ticker::tick);
+        tickers.push_back(ticker);
+    }
+    frames(1);
+    EXPECT_EQ(order, (std::vector<int> { 3, 1, 2 }));
+    tickers[1]->removeFromParent();
+    order.clear();
+    frames(1);
+    EXPECT_EQ(order, (std::vector<int> { 3, 2 }));
+}
+
+TEST_F(DirectorTest, StoppedLoopAndEndedDirectorRunNothing)
+{
+    ProbeLayer* layer = ProbeLayer::create(&m_log, "A");
+    director().runWithScene(sceneWith(layer));
+    frames(2);
+    int ticks = layer->ticks;
+    director().stopAnimation();
+    frames(5);
+    EXPECT_EQ(layer->ticks, ticks);
+    director().startAnimation();
+    frames(1);
+    EXPECT_EQ(layer->ticks, ticks + 1);
+
+    int endHandlers = 0;
+    director().addEndHandler([&] { ++endHandlers; });
+    Ref<ProbeLayer> keep(layer);
+    director().end();
+    frames(3);
+    EXPECT_EQ(endHandlers, 1);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+    EXPECT_FALSE(layer->isRunning());
+    EXPECT_EQ(layer->ticks, ticks + 1);
+}
+
+}
