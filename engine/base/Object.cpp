@@ -13,7 +13,18 @@ Object::Object()
 {
 }
 
-Object::~Object() = default;
+Object::~Object()
+{
+    if (m_alive)
+        *m_alive = false;
+}
+
+std::shared_ptr<bool> const& Object::aliveFlag() const
+{
+    if (!m_alive)
+        m_alive = std::make_shared<bool>(true);
+    return m_alive;
+}
 
 void Object::retain()
 {

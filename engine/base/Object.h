@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -27,9 +28,31 @@ public:
     // A process-wide serial number, so objects can be ordered stably by creation.
     uint64_t objectId() const { return m_objectId; }
 
+    // Set to false when the object is destroyed; shared with weak references.
+    std::shared_ptr<bool> const& aliveFlag() const;
+
 private:
     unsigned m_referenceCount { 1 };
     uint64_t m_objectId { 0 };
+    mutable std::shared_ptr<bool> m_alive;
+};
+
+// A non-owning reference that knows when its object is gone.
+template<typename T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    explicit WeakRef(T* object)
+        : m_object(object)
+        , m_alive(object ? object->aliveFlag() : nullptr)
+    {
+    }
+    // The object, or null once it has been destroyed.
+    T* get() const { return m_alive && *m_alive ? m_object : nullptr; }
+
+private:
+    T* m_object { nullptr };
+    std::shared_ptr<bool> m_alive;
 };
 
 // Holds the references handed over by `autorelease` until `drain`, which the director calls once per frame.

@@ -50,7 +50,8 @@ bool Sprite::initWithTexture(Texture* texture, Rect const& rect)
     if (!texture)
         return false;
     m_texture = texture;
-    setTextureRect(rect);
+    // Not virtual on purpose: a derived sprite converts the rectangle once, before calling this.
+    Sprite::setTextureRect(rect);
     return true;
 }
 
