@@ -310,14 +310,16 @@ void HttpClient::dispatchCompletions()
         m_state->pending.erase(found);
         if (!request->getCallback())
             continue;
-        auto* response = new HttpResponse();
-        response->autorelease();
+        // The frame's pool may be drained inside the callback (a director ending); hold the response too.
+        auto* created = new HttpResponse();
+        created->autorelease();
+        Ref<HttpResponse> response(created);
         response->m_request = request;
         response->m_succeeded = outcome.succeeded;
         response->m_responseCode = outcome.responseCode;
         response->m_data = std::move(outcome.data);
         response->m_error = std::move(outcome.error);
-        request->getCallback()(response);
+        request->getCallback()(response.get());
     }
 }
 

@@ -85,24 +85,14 @@ bool hasStrayText(XMLElement const& element)
     return false;
 }
 
-std::optional<int64_t> parseInteger(std::string_view text)
+// A whole decimal number (an optional sign, no other text), as `from_chars` reads it.
+template<typename Number>
+std::optional<Number> parseNumber(std::string_view text)
 {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    int64_t number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return number;
-}
-
-std::optional<double> parseReal(std::string_view text)
-{
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double number = 0;
+    Number number {};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
@@ -223,12 +213,12 @@ std::optional<PlistValue> parseValue(XMLElement const& element, int depth)
     if (name == "string")
         return PlistValue { std::move(*text) };
     if (name == "integer") {
-        if (auto number = parseInteger(*text))
+        if (auto number = parseNumber<int64_t>(*text))
             return PlistValue { *number };
         return std::nullopt;
     }
     if (name == "real") {
-        if (auto number = parseReal(*text))
+        if (auto number = parseNumber<double>(*text))
             return PlistValue { *number };
         return std::nullopt;
     }
