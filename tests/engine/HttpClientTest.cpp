@@ -246,6 +246,20 @@ TEST_F(HttpClientTest, OnlyACompleteStatus200TransferSucceeds)
     }
 }
 
+TEST_F(HttpClientTest, LimitsNeverMeanWaitingForever)
+{
+    HttpClient::shared().setLimits({ .connectTimeoutSeconds = 0, .totalTimeoutSeconds = -5, .maxBodyBytes = 7, .maxRedirects = -1 });
+    HttpLimits limits = HttpClient::shared().limits();
+    EXPECT_EQ(limits.connectTimeoutSeconds, 1);
+    EXPECT_EQ(limits.totalTimeoutSeconds, 1);
+    EXPECT_EQ(limits.maxBodyBytes, 7u);
+    EXPECT_EQ(limits.maxRedirects, 0);
+
+    get(m_server.url("/hops/1"), "one hop");
+    ASSERT_TRUE(runUntilDone(1));
+    EXPECT_FALSE(m_done[0].succeeded);
+}
+
 TEST_F(HttpClientTest, CompletionsArriveInOrderOnlyInsideAFrameOnTheMainThread)
 {
     get(m_server.url("/ok"), "first");
