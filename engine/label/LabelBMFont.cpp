@@ -7,19 +7,23 @@
 #include "scene/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
 
 namespace {
 
+// Pixel arithmetic of a whole text: wide enough that no font metric, however corrupt, overflows it.
+using Pixels = int64_t;
+
 // Calls `place(glyph, penX)` for each glyph of one line the font has, with kerning applied,
 // and returns the width of the line in pixels: the furthest of the pen and the ink.
 template<typename Place>
-int layOutLine(BMFontConfiguration const& font, std::u32string_view line, Place&& place)
+Pixels layOutLine(BMFontConfiguration const& font, std::u32string_view line, Place&& place)
 {
-    int pen = 0;
-    int right = 0;
+    Pixels pen = 0;
+    Pixels right = 0;
     char32_t previous = 0;
     for (char32_t codePoint : line) {
         BMFontGlyph const* glyph = font.glyph(codePoint);
@@ -33,22 +37,7 @@ int layOutLine(BMFontConfiguration const& font, std::u32string_view line, Place&
         pen += glyph->xAdvance;
         previous = codePoint;
     }
-    return std::max({ pen, right, 0 });
-}
-
-std::vector<std::u32string_view> splitLines(std::u32string const& text)
-{
-    std::vector<std::u32string_view> lines;
-    if (text.empty())
-        return lines;
-    std::u32string_view rest(text);
-    while (true) {
-        size_t end = rest.find(U'\n');
-        lines.push_back(rest.substr(0, end));
-        if (end == std::u32string_view::npos)
-            return lines;
-        rest = rest.substr(end + 1);
-    }
+    return std::max({ pen, right, Pixels { 0 } });
 }
 
 }
@@ -128,18 +117,18 @@ void LabelBMFont::updateLabel()
     BMFontConfiguration const& font = *m_font;
     std::u32string text = decodeUtf8(m_text);
     std::vector<std::u32string_view> lines = splitLines(text);
-    std::vector<int> widths;
+    std::vector<Pixels> widths;
     for (std::u32string_view line : lines)
-        widths.push_back(layOutLine(font, line, [](BMFontGlyph const&, int) { }));
-    int blockWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
-    int blockHeight = static_cast<int>(lines.size()) * font.lineHeight();
+        widths.push_back(layOutLine(font, line, [](BMFontGlyph const&, Pixels) { }));
+    Pixels blockWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    Pixels blockHeight = static_cast<Pixels>(lines.size()) * font.lineHeight();
 
     float scale = Director::shared().getContentScaleFactor();
     setContentSize(Size(static_cast<float>(blockWidth), static_cast<float>(blockHeight)) * (1 / scale));
     for (size_t index = 0; index < lines.size(); ++index) {
-        int left = alignedOffset(m_alignment, blockWidth - widths[index]);
-        int top = static_cast<int>(index) * font.lineHeight();
-        layOutLine(font, lines[index], [&](BMFontGlyph const& glyph, int pen) {
+        Pixels left = alignedOffset(m_alignment, blockWidth - widths[index]);
+        Pixels top = static_cast<Pixels>(index) * font.lineHeight();
+        layOutLine(font, lines[index], [&](BMFontGlyph const& glyph, Pixels pen) {
             if (glyph.width <= 0 || glyph.height <= 0)
                 return;
             Rect rect(static_cast<float>(glyph.x), static_cast<float>(glyph.y), static_cast<float>(glyph.width), static_cast<float>(glyph.height));

@@ -142,16 +142,8 @@ Image renderText(FT_Face face, std::u32string const& text, int pixelSize, int bo
     int lineHeight = std::max(ceilPixels(metrics.height), ascent + ceilPixels(-metrics.descender));
 
     std::vector<RenderedLine> lines;
-    if (!text.empty()) {
-        std::u32string_view rest(text);
-        while (true) {
-            size_t end = rest.find(U'\n');
-            lines.push_back(renderLine(face, rest.substr(0, end)));
-            if (end == std::u32string_view::npos)
-                break;
-            rest = rest.substr(end + 1);
-        }
-    }
+    for (std::u32string_view line : splitLines(text))
+        lines.push_back(renderLine(face, line));
     int blockWidth = 0;
     for (RenderedLine const& line : lines)
         blockWidth = std::max(blockWidth, line.width);

@@ -16,7 +16,8 @@ enum class VerticalTextAlignment {
 
 // How far a line moves right inside a block that leaves `room` free beside it.
 // Whole pixels only, so pixel text stays on the pixel grid when centred.
-inline int alignedOffset(TextAlignment alignment, int room)
+template<typename Pixels>
+Pixels alignedOffset(TextAlignment alignment, Pixels room)
 {
     switch (alignment) {
     case TextAlignment::Left:
@@ -30,7 +31,8 @@ inline int alignedOffset(TextAlignment alignment, int room)
 }
 
 // How far a block moves down inside a box that leaves `room` free below it.
-inline int alignedOffset(VerticalTextAlignment alignment, int room)
+template<typename Pixels>
+Pixels alignedOffset(VerticalTextAlignment alignment, Pixels room)
 {
     switch (alignment) {
     case VerticalTextAlignment::Top:

@@ -53,4 +53,18 @@ std::u32string decodeUtf8(std::string_view text)
     return result;
 }
 
+std::vector<std::u32string_view> splitLines(std::u32string_view text)
+{
+    std::vector<std::u32string_view> lines;
+    if (text.empty())
+        return lines;
+    while (true) {
+        size_t end = text.find(U'\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::u32string_view::npos)
+            return lines;
+        text = text.substr(end + 1);
+    }
+}
+
 }

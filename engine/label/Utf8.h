@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -10,5 +11,8 @@ namespace engine {
 std::u32string decodeUtf8(std::string_view text);
 
 inline constexpr char32_t replacementCharacter = 0xFFFD;
+
+// The lines of a text, split at '\n'; an empty text has no lines, a trailing '\n' ends in an empty one.
+std::vector<std::u32string_view> splitLines(std::u32string_view text);
 
 }

@@ -233,6 +233,18 @@ TEST_F(LabelBMFontTest, MissingGlyphsAndBrokenBytesTakeNoRoom)
     EXPECT_EQ(label->getContentSize(), Size(0, 10));
 }
 
+TEST_F(LabelBMFontTest, CorruptMetricsAtTheEdgeOfTheirRangeDoNotOverflow)
+{
+    std::string text = replaceAll(fixtureFont, "lineHeight=10", "lineHeight=2147483647");
+    text = replaceAll(text, "xadvance=6 page=0 chnl=15\nchar id=86", "xadvance=2147483647 page=0 chnl=15\nchar id=86");
+    text = replaceAll(text, "amount=-2", "amount=2147483647");
+    LabelBMFont* label = LabelBMFont::create("AVAVA\nA", writeFont(tempDir() / "huge", text));
+    ASSERT_NE(label, nullptr);
+    // Three advances and two kerning pairs of 2^31 - 1, two lines of 2^31 - 1.
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 5 * 2147483647.0f + 12);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 2 * 2147483647.0f);
+}
+
 TEST_F(LabelBMFontTest, MalformedFontsGiveNoLabel)
 {
     std::string const common = "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1 packed=0";
