@@ -17,11 +17,15 @@ namespace {
 
 class MyAPIHostTest : public ::testing::Test {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        CSettings::sharedSettings()->enablePopupAd = false;
-        CSettings::sharedSettings()->m_language = 0;
+        // Made now, so its language lookup is not counted among a test's host calls.
+        CSettings::resetSharedSettings();
+        CSettings::sharedSettings();
+        m_host.calls.clear();
     }
+
+    void TearDown() override { CSettings::resetSharedSettings(); }
 
     testing_support::RecordingHost m_host;
 };

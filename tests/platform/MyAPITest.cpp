@@ -27,14 +27,16 @@ protected:
     {
         HeadlessFixture::SetUp();
         engine::AudioEngine::shared().setBackend(m_audio);
+        // Made now, so its language lookup is not counted among a test's host calls.
+        CSettings::resetSharedSettings();
+        CSettings::sharedSettings();
+        m_host.calls.clear();
     }
 
     void TearDown() override
     {
         engine::AudioEngine::shared().setBackend(nullptr);
-        CSettings* settings = CSettings::sharedSettings();
-        settings->settingSound = true;
-        settings->settingMusic = true;
+        CSettings::resetSharedSettings();
         HeadlessFixture::TearDown();
     }
 
