@@ -49,6 +49,17 @@ Field const Fields[] = {
     INT_FIELD("m_gameFlg_26", m_gameFlg[26], 0, 2),
 };
 
+// Each entry reads back from the store, and the loaded field holds it, with the value of `column`.
+void expectStored(CSettings& loaded, int Field::*column)
+{
+    for (Field const& field : Fields) {
+        int value = -999;
+        EXPECT_TRUE(loaded.ReadDataInt(&value, field.key)) << field.key;
+        EXPECT_EQ(value, field.*column) << field.key;
+        EXPECT_EQ(field.get(loaded), field.*column) << field.key;
+    }
+}
+
 using CSettingsBaseTest = StorageFixture;
 
 TEST_F(CSettingsBaseTest, FirstStartStoresEveryEntryWithItsInitialValue)
@@ -63,12 +74,7 @@ TEST_F(CSettingsBaseTest, FirstStartStoresEveryEntryWithItsInitialValue)
     std::srand(seedDrawing(41));
     CSettings& settings = restart();
     EXPECT_EQ(storedKeyCode(), 40);
-    for (Field const& field : Fields) {
-        int value = -999;
-        EXPECT_TRUE(settings.ReadDataInt(&value, field.key)) << field.key;
-        EXPECT_EQ(value, field.initial) << field.key;
-        EXPECT_EQ(field.get(settings), field.initial) << field.key;
-    }
+    expectStored(settings, &Field::initial);
 }
 
 TEST_F(CSettingsBaseTest, EveryFieldIsStoredUnderItsOwnKey)
@@ -78,13 +84,7 @@ TEST_F(CSettingsBaseTest, EveryFieldIsStoredUnderItsOwnKey)
         field.set(settings, field.changed);
     settings.Save();
 
-    CSettings& loaded = restart();
-    for (Field const& field : Fields) {
-        int value = -999;
-        EXPECT_TRUE(loaded.ReadDataInt(&value, field.key)) << field.key;
-        EXPECT_EQ(value, field.changed) << field.key;
-        EXPECT_EQ(field.get(loaded), field.changed) << field.key;
-    }
+    expectStored(restart(), &Field::changed);
 }
 
 TEST_F(CSettingsBaseTest, ResaveRescramblesEveryValueButKeepsEveryCheck)
