@@ -195,7 +195,7 @@ engine::Image buildReviewWindow(PixelFont const& font, ReviewWindowTexts const& 
     PixelRect close = toWindowPixels(kCloseArea);
     canvas.roundedFill(close, kInk);
     canvas.fill({ close.x + 1, close.y + 1, close.width - 2, close.height - 2 }, kRed);
-    canvas.fill({ close.x + 1, close.y + close.height - 3, close.width - 2, 2 }, kRedDark);
+    canvas.fill({ close.x + 1, close.y + close.height - 2, close.width - 2, 1 }, kRedDark);
     for (int i = 0; i < 6; ++i) {
         canvas.fill({ close.x + 3 + i, close.y + 2 + i, 1, 1 }, kWhite);
         canvas.fill({ close.x + 8 - i, close.y + 2 + i, 1, 1 }, kWhite);

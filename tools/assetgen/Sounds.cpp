@@ -14,7 +14,7 @@ float midi(int note)
 
 void buttonClick(SoundBuffer& s)
 {
-    s.tone(0.0f, 0.05f, 1800.0f, 1100.0f, Wave::Square, 0.5f, 0.001f, 0.012f);
+    s.tone(0.0f, 0.06f, 1800.0f, 1100.0f, Wave::Square, 0.5f, 0.001f, 0.012f);
     s.knock(0.0f, 900.0f, 0.4f, 0.015f);
 }
 
