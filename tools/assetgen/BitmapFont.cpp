@@ -95,7 +95,7 @@ std::optional<BitmapFont> buildBitmapFont(PixelFont const& font, std::vector<cha
 
     char header[512];
     std::snprintf(header, sizeof header,
-        "info face=\"misaki gothic\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
+        "info face=\"MisakiGothic\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
         "padding=0,0,0,0 spacing=%d,%d outline=%d\n"
         "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n"
         "page id=0 file=\"%s\"\n"

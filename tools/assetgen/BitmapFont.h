@@ -25,8 +25,8 @@ std::optional<BitmapFont> buildBitmapFont(PixelFont const& font, std::vector<cha
     std::string const& pageFile, GlyphStyle style, std::string& error);
 
 // Every code point the fonts must hold: printable ASCII, the common Japanese punctuation and
-// full-width digits, and each character of `texts`, sorted and without duplicates. Line breaks
-// and other control characters are left out.
+// full-width digits, and each character of `texts` (the whole strings files), sorted and without
+// duplicates. Line breaks and other control characters are left out.
 std::vector<char32_t> glyphCoverage(std::vector<std::u32string> const& texts);
 
 }

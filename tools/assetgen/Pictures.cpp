@@ -80,13 +80,17 @@ void arrow(Canvas& canvas, int cellX, int cellY, bool mirror)
 engine::Image buildCommonUi()
 {
     Canvas canvas(256, 256);
-    // Background (0, 0, 160, 240): a night-blue wallpaper with small gold diamonds.
+    // Background (0, 0, 160, 240): a night-blue wallpaper with small gold diamonds, lighter
+    // towards the floor.
     canvas.fill({ 0, 0, 160, 240 }, kNight);
+    canvas.dither({ 0, 150, 160, 30 }, kNight, kNightLight);
+    canvas.fill({ 0, 180, 160, 60 }, kNightLight);
     for (int y = 0; y < 240; y += 16) {
         for (int x = (y / 16) % 2 * 8; x < 160; x += 16) {
-            canvas.set(x + 4, y + 3, kNightLight);
-            canvas.fill({ x + 3, y + 4, 3, 1 }, kNightLight);
-            canvas.set(x + 4, y + 5, kNightLight);
+            Rgba const edge = y >= 160 ? Rgba { 78, 94, 146, 255 } : kNightLight;
+            canvas.set(x + 4, y + 3, edge);
+            canvas.fill({ x + 3, y + 4, 3, 1 }, edge);
+            canvas.set(x + 4, y + 5, edge);
             canvas.set(x + 4, y + 4, kGoldDark);
         }
     }

@@ -145,8 +145,7 @@ int main(int argc, char** argv)
 
     std::vector<std::u32string> texts;
     for (LoadedLanguage const& loaded : languages) {
-        for (auto const& [key, value] : loaded.table.entries())
-            texts.push_back(utf32(value));
+        texts.push_back(utf32(loaded.source));
         for (DisplayText const& shown : kDisplayTexts) {
             std::string value = *loaded.table.find(shown.key);
             if (font->measure(utf32(value)) > shown.maxWidth)
