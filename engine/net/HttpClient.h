@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     std::string m_error;
 };
 
+// Bounds of one transfer. Time-outs below one second are taken as one second, so no transfer waits
+// forever; a body larger than `maxBodyBytes` aborts the transfer; a negative redirect limit follows none.
 struct HttpLimits {
     long connectTimeoutSeconds { 10 };
     long totalTimeoutSeconds { 30 };
@@ -56,7 +59,8 @@ struct HttpLimits {
 };
 
 // Sends GET requests one at a time on a worker thread; completions are queued and delivered in order
-// on the main thread during the director's frame. After the director ends no completion runs.
+// on the main thread during the director's frame. After the director ends no completion runs, and its
+// unfinished requests are dropped. Only http and https are fetched, redirects included.
 class HttpClient {
 public:
     static HttpClient& shared();
@@ -68,6 +72,8 @@ public:
     HttpLimits limits() const;
     // Delivers finished requests; the director calls this once per frame.
     void dispatchCompletions();
+    // Finished requests waiting for the next frame (for tests and diagnostics).
+    size_t completionsWaiting() const;
 
     ~HttpClient();
 

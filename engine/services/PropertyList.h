@@ -36,6 +36,8 @@ struct PlistValue {
 class PropertyList {
 public:
     static constexpr size_t kMaxInputBytes = 4 * 1024 * 1024;
+    // Dictionaries and arrays nested deeper than this make the whole input malformed.
+    static constexpr int kMaxNestingDepth = 32;
 
     // The top-level dictionary of the text, or nullopt.
     static std::optional<PlistValue::Dictionary> dictionaryFromText(std::string const& text);

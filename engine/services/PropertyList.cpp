@@ -1,0 +1,278 @@
+#include "services/PropertyList.h"
+
+#include "services/FileUtils.h"
+
+#include <tinyxml2.h>
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+std::optional<std::string> PlistValue::asString() const
+{
+    if (auto const* text = std::get_if<std::string>(&value))
+        return *text;
+    if (auto const* integer = std::get_if<int64_t>(&value))
+        return std::to_string(*integer);
+    if (auto const* real = std::get_if<double>(&value)) {
+        // The shortest text that reads back as the same number, so 2.0 is "2" and 0.1 is "0.1".
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, *real);
+        return std::string(buffer, result.ptr);
+    }
+    if (auto const* flag = std::get_if<bool>(&value))
+        return std::string(*flag ? "true" : "false");
+    return std::nullopt;
+}
+
+PlistValue const* PlistValue::find(std::string const& key) const
+{
+    Dictionary const* dictionary = asDictionary();
+    if (!dictionary)
+        return nullptr;
+    auto found = dictionary->find(key);
+    return found == dictionary->end() ? nullptr : &found->second;
+}
+
+namespace {
+
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isBlank(std::string_view text)
+{
+    return trimmed(text).empty();
+}
+
+// The character content of a leaf element (text and CDATA pieces joined); nullopt when it holds elements.
+std::optional<std::string> leafText(XMLElement const& element)
+{
+    std::string text;
+    for (XMLNode const* child = element.FirstChild(); child; child = child->NextSibling()) {
+        if (child->ToElement())
+            return std::nullopt;
+        if (auto const* piece = child->ToText())
+            text += piece->Value();
+    }
+    return text;
+}
+
+// Containers may hold whitespace, comments and elements, but no stray text.
+bool hasStrayText(XMLElement const& element)
+{
+    for (XMLNode const* child = element.FirstChild(); child; child = child->NextSibling()) {
+        if (auto const* piece = child->ToText(); piece && !isBlank(piece->Value()))
+            return true;
+    }
+    return false;
+}
+
+// A whole decimal number (an optional sign, no other text), as `from_chars` reads it.
+template<typename Number>
+std::optional<Number> parseNumber(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    Number number {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return number;
+}
+
+int base64Digit(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Base64 with whitespace anywhere and optional '=' padding at the end only.
+std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text)
+{
+    std::vector<uint8_t> bytes;
+    uint32_t accumulator = 0;
+    int bits = 0;
+    int digits = 0;
+    int padding = 0;
+    for (char c : text) {
+        if (isSpace(c))
+            continue;
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
+        int digit = base64Digit(c);
+        if (digit < 0 || padding > 0)
+            return std::nullopt;
+        ++digits;
+        accumulator = (accumulator << 6) | static_cast<uint32_t>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<uint8_t>(accumulator >> bits));
+            accumulator &= (1u << bits) - 1;
+        }
+    }
+    if (padding > 2 || digits % 4 == 1 || (padding > 0 && (digits + padding) % 4 != 0))
+        return std::nullopt;
+    return bytes;
+}
+
+// The XML form of a date: "YYYY-MM-DDTHH:MM:SSZ".
+bool isIsoDate(std::string_view text)
+{
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != shape.size())
+        return false;
+    for (size_t index = 0; index < shape.size(); ++index) {
+        bool matches = shape[index] == 'd' ? (text[index] >= '0' && text[index] <= '9') : text[index] == shape[index];
+        if (!matches)
+            return false;
+    }
+    return true;
+}
+
+std::optional<PlistValue> parseValue(XMLElement const& element, int depth);
+
+std::optional<PlistValue> parseDictionary(XMLElement const& element, int depth)
+{
+    if (hasStrayText(element))
+        return std::nullopt;
+    PlistValue::Dictionary dictionary;
+    for (XMLElement const* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (std::strcmp(child->Name(), "key") != 0)
+            return std::nullopt;
+        std::optional<std::string> key = leafText(*child);
+        XMLElement const* valueElement = child->NextSiblingElement();
+        if (!key || !valueElement || std::strcmp(valueElement->Name(), "key") == 0)
+            return std::nullopt;
+        std::optional<PlistValue> value = parseValue(*valueElement, depth + 1);
+        if (!value)
+            return std::nullopt;
+        // A repeated key keeps its last value.
+        dictionary.insert_or_assign(std::move(*key), std::move(*value));
+        child = valueElement;
+    }
+    return PlistValue { std::move(dictionary) };
+}
+
+std::optional<PlistValue> parseArray(XMLElement const& element, int depth)
+{
+    if (hasStrayText(element))
+        return std::nullopt;
+    PlistValue::Array array;
+    for (XMLElement const* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        std::optional<PlistValue> value = parseValue(*child, depth + 1);
+        if (!value)
+            return std::nullopt;
+        array.push_back(std::move(*value));
+    }
+    return PlistValue { std::move(array) };
+}
+
+// `depth` counts the containers around this element; too deep a nest rejects the whole input.
+std::optional<PlistValue> parseValue(XMLElement const& element, int depth)
+{
+    std::string_view name = element.Name();
+    if (name == "dict" || name == "array") {
+        if (depth >= PropertyList::kMaxNestingDepth)
+            return std::nullopt;
+        return name == "dict" ? parseDictionary(element, depth) : parseArray(element, depth);
+    }
+    std::optional<std::string> text = leafText(element);
+    if (!text)
+        return std::nullopt;
+    if (name == "string")
+        return PlistValue { std::move(*text) };
+    if (name == "integer") {
+        if (auto number = parseNumber<int64_t>(*text))
+            return PlistValue { *number };
+        return std::nullopt;
+    }
+    if (name == "real") {
+        if (auto number = parseNumber<double>(*text))
+            return PlistValue { *number };
+        return std::nullopt;
+    }
+    if (name == "true" || name == "false") {
+        if (!isBlank(*text))
+            return std::nullopt;
+        return PlistValue { name == "true" };
+    }
+    if (name == "data") {
+        if (auto bytes = decodeBase64(*text))
+            return PlistValue { PlistValue::Data { std::move(*bytes) } };
+        return std::nullopt;
+    }
+    if (name == "date") {
+        std::string_view date = trimmed(*text);
+        if (!isIsoDate(date))
+            return std::nullopt;
+        return PlistValue { PlistValue::Date { std::string(date) } };
+    }
+    return std::nullopt;
+}
+
+}
+
+std::optional<PlistValue::Dictionary> PropertyList::dictionaryFromText(std::string const& text)
+{
+    if (text.empty() || text.size() > kMaxInputBytes)
+        return std::nullopt;
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return std::nullopt;
+    XMLElement const* root = document.RootElement();
+    if (!root || std::strcmp(root->Name(), "plist") != 0 || hasStrayText(*root))
+        return std::nullopt;
+    XMLElement const* top = root->FirstChildElement();
+    if (!top || top->NextSiblingElement() || std::strcmp(top->Name(), "dict") != 0)
+        return std::nullopt;
+    std::optional<PlistValue> value = parseValue(*top, 0);
+    if (!value || !value->isDictionary())
+        return std::nullopt;
+    return std::move(*std::get_if<PlistValue::Dictionary>(&value->value));
+}
+
+std::optional<PlistValue::Dictionary> PropertyList::dictionaryFromFile(std::string const& path)
+{
+    std::string fullPath = FileUtils::shared().fullPathForFilename(path);
+    if (fullPath.empty())
+        return std::nullopt;
+    // Look at the size first, so an oversized file is never read into memory.
+    std::error_code error;
+    auto size = std::filesystem::file_size(fullPath, error);
+    if (error || size > kMaxInputBytes)
+        return std::nullopt;
+    return dictionaryFromText(FileUtils::shared().getStringFromFile(fullPath));
+}
+
+}

@@ -1,0 +1,116 @@
+#include "support/HeadlessFixture.h"
+
+#include "services/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class FileUtilsTest : public testing_support::HeadlessFixture {
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        m_root = tempDir() / "res";
+        fs::create_directories(m_root);
+        files().setResourceRoot(m_root.string());
+    }
+
+    FileUtils& files() { return FileUtils::shared(); }
+
+    fs::path put(fs::path const& relative, std::string const& contents)
+    {
+        fs::path path = m_root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderBeforeTheRoot)
+{
+    put("hd/both.png", "hd");
+    put("sd/both.png", "sd");
+    put("both.png", "root");
+    put("sd/sdonly.png", "sd");
+    put("rootonly.png", "root");
+    put("hd/sub/nested.png", "hd");
+    put("sub/nested.png", "root");
+    files().setSearchPaths({ "hd", "sd" });
+
+    struct Case {
+        char const* name;
+        char const* contents; // null: not found
+    };
+    Case const cases[] = {
+        { "both.png", "hd" },
+        { "sdonly.png", "sd" },
+        { "rootonly.png", "root" },
+        { "sub/nested.png", "hd" },
+        { "absent.png", nullptr },
+        { "", nullptr },
+    };
+    for (auto const& c : cases) {
+        std::string path = files().fullPathForFilename(c.name);
+        if (!c.contents) {
+            EXPECT_EQ(path, "") << c.name;
+            continue;
+        }
+        EXPECT_TRUE(files().isFileExist(path)) << c.name;
+        EXPECT_EQ(files().getStringFromFile(path), c.contents) << c.name;
+    }
+
+    // Without search paths only the root counts.
+    files().setSearchPaths({});
+    EXPECT_EQ(files().getStringFromFile(files().fullPathForFilename("both.png")), "root");
+    EXPECT_EQ(files().fullPathForFilename("sdonly.png"), "");
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesAreTakenAsTheyAreWhenTheFileExists)
+{
+    fs::path outside = tempDir() / "outside.plist";
+    std::ofstream(outside) << "x";
+    put(fs::path("hd") / outside.relative_path(), "shadow");
+    files().setSearchPaths({ "hd" });
+
+    EXPECT_EQ(files().fullPathForFilename(outside.string()), outside.string());
+    EXPECT_EQ(files().fullPathForFilename((tempDir() / "missing.plist").string()), "");
+}
+
+TEST_F(FileUtilsTest, DirectoriesAndMissingFilesAreNotFiles)
+{
+    fs::create_directories(m_root / "folder.png");
+    EXPECT_EQ(files().fullPathForFilename("folder.png"), "");
+    EXPECT_FALSE(files().isFileExist((m_root / "folder.png").string()));
+    EXPECT_FALSE(files().isFileExist(""));
+    EXPECT_TRUE(files().getFileData((m_root / "missing.bin").string()).empty());
+    EXPECT_EQ(files().getStringFromFile((m_root / "missing.bin").string()), "");
+}
+
+TEST_F(FileUtilsTest, FileDataIsReadWholeAndUnchanged)
+{
+    std::string const bytes("a\0b\r\n\xff", 6);
+    fs::path path = put("blob.bin", bytes);
+    std::vector<uint8_t> data = files().getFileData(path.string());
+    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithOneSlash)
+{
+    fs::path const folders[] = { tempDir() / "save" / "deep", tempDir() / "slashed/" };
+    for (auto const& folder : folders) {
+        files().setWritablePath(folder.string());
+        std::string path = files().getWritablePath();
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back(), '/') << folder;
+        EXPECT_NE(path.substr(path.size() - 2), "//") << folder;
+        EXPECT_TRUE(fs::is_directory(path)) << folder;
+        // A file written there can be found again by its absolute name.
+        std::ofstream(path + "probe.txt") << "saved";
+        EXPECT_EQ(files().getStringFromFile(files().fullPathForFilename(path + "probe.txt")), "saved");
+    }
+}
