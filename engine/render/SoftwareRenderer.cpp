@@ -3,6 +3,7 @@
 #include "render/Texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -43,20 +44,61 @@ int centreIndex(double edge, int low, int high)
     return static_cast<int>(index);
 }
 
-inline void blendPixel(uint8_t* destination, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+// Pixels are handled as 32-bit words holding R, G, B, A in memory order.
+using Pixel = uint32_t;
+constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+constexpr Pixel kAlphaMask = Pixel(255) << kAlphaShift;
+
+constexpr int channelShift(int channel)
 {
-    if (a == 255) {
-        destination[0] = static_cast<uint8_t>(r);
-        destination[1] = static_cast<uint8_t>(g);
-        destination[2] = static_cast<uint8_t>(b);
-        destination[3] = 255;
-        return;
-    }
+    return std::endian::native == std::endian::little ? 8 * channel : 8 * (3 - channel);
+}
+
+inline Pixel loadPixel(uint8_t const* bytes)
+{
+    Pixel pixel;
+    std::memcpy(&pixel, bytes, 4);
+    return pixel;
+}
+
+inline void storePixel(uint8_t* bytes, Pixel pixel)
+{
+    std::memcpy(bytes, &pixel, 4);
+}
+
+inline uint32_t channel(Pixel pixel, int index)
+{
+    return (pixel >> channelShift(index)) & 255;
+}
+
+inline Pixel pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    return r << channelShift(0) | g << channelShift(1) | b << channelShift(2) | a << channelShift(3);
+}
+
+// (source * a + destination * (255 - a)) / 255 rounded, on all four bytes at once: two bytes per
+// 16-bit lane, and no lane can carry into the next (255 * 255 + 255 + 128 < 65536). With the
+// source's alpha byte set to 255 the alpha byte comes out as a + destination alpha * (255 - a) / 255.
+inline Pixel blendOver(Pixel source, Pixel destination, uint32_t a)
+{
+    constexpr Pixel kLanes = 0x00FF00FF;
+    constexpr Pixel kHalf = 0x00800080;
     uint32_t inverse = 255 - a;
-    destination[0] = static_cast<uint8_t>(div255(r * a + destination[0] * inverse));
-    destination[1] = static_cast<uint8_t>(div255(g * a + destination[1] * inverse));
-    destination[2] = static_cast<uint8_t>(div255(b * a + destination[2] * inverse));
-    destination[3] = static_cast<uint8_t>(a + div255(destination[3] * inverse));
+    Pixel low = (source & kLanes) * a + (destination & kLanes) * inverse + kHalf;
+    Pixel high = ((source >> 8) & kLanes) * a + ((destination >> 8) & kLanes) * inverse + kHalf;
+    low = ((low + ((low >> 8) & kLanes)) >> 8) & kLanes;
+    high = (high + ((high >> 8) & kLanes)) & ~kLanes;
+    return low | high;
+}
+
+// Writes one source pixel (straight alpha) over the pixel at `destination`.
+inline void shadePixel(uint8_t* destination, Pixel source)
+{
+    uint32_t a = (source >> kAlphaShift) & 255;
+    if (a == 255)
+        storePixel(destination, source);
+    else if (a != 0)
+        storePixel(destination, blendOver(source | kAlphaMask, loadPixel(destination), a));
 }
 
 int64_t toFixed(double value)
@@ -131,30 +173,27 @@ struct SoftwareRenderer::Source {
     uint32_t opacity { 255 };
     // Tint white and full opacity: texels go through unchanged.
     bool plain { true };
-    uint8_t solid[4] { 0, 0, 0, 0 };
+    uint32_t solid { 0 };
 };
 
 namespace {
+
+// Tint and opacity applied to one texel.
+inline Pixel modulate(Pixel texel, uint32_t const* tint, uint32_t opacity)
+{
+    return pack(div255(channel(texel, 0) * tint[0]), div255(channel(texel, 1) * tint[1]),
+        div255(channel(texel, 2) * tint[2]), div255(channel(texel, 3) * opacity));
+}
 
 // Shades `count` pixels from `destination` on, taking one texel per pixel from `fetch`.
 template<bool Plain, typename Fetch>
 void shadeSpan(uint8_t* destination, int count, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
     for (int index = 0; index < count; ++index, destination += 4) {
-        uint8_t texel[4];
-        fetch(texel);
-        uint32_t a = texel[3];
+        Pixel texel = fetch();
         if constexpr (!Plain)
-            a = div255(a * opacity);
-        if (a == 0)
-            continue;
-        uint32_t r = texel[0], g = texel[1], b = texel[2];
-        if constexpr (!Plain) {
-            r = div255(r * tint[0]);
-            g = div255(g * tint[1]);
-            b = div255(b * tint[2]);
-        }
-        blendPixel(destination, r, g, b, a);
+            texel = modulate(texel, tint, opacity);
+        shadePixel(destination, texel);
     }
 }
 
@@ -167,46 +206,81 @@ void shadeSpan(uint8_t* destination, int count, bool plain, uint32_t const* tint
         shadeSpan<false>(destination, count, tint, opacity, fetch);
 }
 
-void solidSpan(uint8_t* destination, int count, uint8_t const* colour)
+void solidSpan(uint8_t* destination, int count, Pixel colour)
 {
-    uint32_t a = colour[3];
-    if (a == 0)
-        return;
+    uint32_t a = (colour >> kAlphaShift) & 255;
     if (a == 255) {
         for (int index = 0; index < count; ++index, destination += 4)
-            std::memcpy(destination, colour, 4);
-        return;
+            storePixel(destination, colour);
+    } else if (a != 0) {
+        for (int index = 0; index < count; ++index, destination += 4)
+            storePixel(destination, blendOver(colour | kAlphaMask, loadPixel(destination), a));
     }
-    for (int index = 0; index < count; ++index, destination += 4)
-        blendPixel(destination, colour[0], colour[1], colour[2], a);
 }
+
+// Texels along one texture row, stepping u only: the loop for upright quads.
+struct NearestAlongRow {
+    uint8_t const* texels;
+    int width;
+    int64_t u;
+    int64_t step;
+    Pixel operator()()
+    {
+        Pixel texel = loadPixel(texels + texelIndex(u, width) * 4);
+        u += step;
+        return texel;
+    }
+};
+
+// Texels along any line through the texture.
+struct NearestAffine {
+    Image const* image;
+    int64_t u, v;
+    int64_t du, dv;
+    Pixel operator()()
+    {
+        Pixel texel = loadPixel(image->pixel(texelIndex(u, image->width), texelIndex(v, image->height)));
+        u += du;
+        v += dv;
+        return texel;
+    }
+};
 
 // Bilinear filtering of straight-alpha texels: colours are weighted by alpha as well as by
 // coverage, so a transparent neighbour adds no colour of its own.
-void bilinearTexel(Image const& image, int64_t u, int64_t v, uint8_t* texel)
-{
-    int64_t us = u - kHalfTexel;
-    int64_t vs = v - kHalfTexel;
-    uint32_t fx = static_cast<uint32_t>((us >> (kFractionBits - 8)) & 255);
-    uint32_t fy = static_cast<uint32_t>((vs >> (kFractionBits - 8)) & 255);
-    int x0 = texelIndex(us, image.width);
-    int x1 = texelIndex(us + (int64_t(1) << kFractionBits), image.width);
-    int y0 = texelIndex(vs, image.height);
-    int y1 = texelIndex(vs + (int64_t(1) << kFractionBits), image.height);
-    uint8_t const* corners[4] = { image.pixel(x0, y0), image.pixel(x1, y0), image.pixel(x0, y1), image.pixel(x1, y1) };
-    uint32_t weights[4] = { (256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy };
-    uint64_t alpha = 0;
-    uint64_t colour[3] = { 0, 0, 0 };
-    for (int corner = 0; corner < 4; ++corner) {
-        uint64_t weight = uint64_t(weights[corner]) * corners[corner][3];
-        alpha += weight;
-        for (int channel = 0; channel < 3; ++channel)
-            colour[channel] += weight * corners[corner][channel];
+struct Bilinear {
+    Image const* image;
+    int64_t u, v;
+    int64_t du, dv;
+    Pixel operator()()
+    {
+        int64_t us = u - kHalfTexel;
+        int64_t vs = v - kHalfTexel;
+        u += du;
+        v += dv;
+        uint32_t fx = static_cast<uint32_t>((us >> (kFractionBits - 8)) & 255);
+        uint32_t fy = static_cast<uint32_t>((vs >> (kFractionBits - 8)) & 255);
+        int x0 = texelIndex(us, image->width);
+        int x1 = texelIndex(us + (int64_t(1) << kFractionBits), image->width);
+        int y0 = texelIndex(vs, image->height);
+        int y1 = texelIndex(vs + (int64_t(1) << kFractionBits), image->height);
+        Pixel corners[4] = { loadPixel(image->pixel(x0, y0)), loadPixel(image->pixel(x1, y0)),
+            loadPixel(image->pixel(x0, y1)), loadPixel(image->pixel(x1, y1)) };
+        uint32_t weights[4] = { (256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy };
+        uint64_t alpha = 0;
+        uint64_t colour[3] = { 0, 0, 0 };
+        for (int corner = 0; corner < 4; ++corner) {
+            uint64_t weight = uint64_t(weights[corner]) * channel(corners[corner], 3);
+            alpha += weight;
+            for (int index = 0; index < 3; ++index)
+                colour[index] += weight * channel(corners[corner], index);
+        }
+        if (alpha == 0)
+            return 0;
+        auto average = [&](int index) { return static_cast<uint32_t>((colour[index] + alpha / 2) / alpha); };
+        return pack(average(0), average(1), average(2), static_cast<uint32_t>((alpha + 32768) >> 16));
     }
-    texel[3] = static_cast<uint8_t>((alpha + 32768) >> 16);
-    for (int channel = 0; channel < 3; ++channel)
-        texel[channel] = alpha == 0 ? 0 : static_cast<uint8_t>((colour[channel] + alpha / 2) / alpha);
-}
+};
 
 }
 
@@ -227,10 +301,10 @@ void SoftwareRenderer::beginFrame(FrameSetup const& setup)
         m_frame.height = height;
         m_frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     }
-    uint8_t clear[4] = { setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a };
+    Pixel clear = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     uint8_t* pixel = m_frame.pixels.data();
     for (size_t index = 0, count = m_frame.pixels.size() / 4; index < count; ++index, pixel += 4)
-        std::memcpy(pixel, clear, 4);
+        storePixel(pixel, clear);
     m_clip = fullFrame();
     m_counters = {};
 }
@@ -305,10 +379,7 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
         source.opacity = quad.color.a;
         source.plain = quad.color == Color4B { 255, 255, 255, 255 };
     } else {
-        source.solid[0] = quad.color.r;
-        source.solid[1] = quad.color.g;
-        source.solid[2] = quad.color.b;
-        source.solid[3] = quad.color.a;
+        source.solid = pack(quad.color.r, quad.color.g, quad.color.b, quad.color.a);
     }
 
     auto nearlyEqual = [](double a, double b) { return std::abs(a - b) <= kParallelogramTolerance; };
@@ -364,15 +435,10 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
     // One texel row per framebuffer row and a constant step along it: no per-pixel division,
     // no per-pixel work on v.
     Image const& image = *source.image;
-    int64_t step = map->dudx;
-    int width = image.width;
     for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
-        uint8_t const* texels = image.pixel(0, texelIndex(map->vAt(bounds.left, row), image.height));
-        int64_t u = map->uAt(bounds.left, row);
-        shadeSpan(rowStart, count, source.plain, source.tint, source.opacity, [&](uint8_t* texel) {
-            std::memcpy(texel, texels + texelIndex(u, width) * 4, 4);
-            u += step;
-        });
+        NearestAlongRow fetch { image.pixel(0, texelIndex(map->vAt(bounds.left, row), image.height)), image.width,
+            map->uAt(bounds.left, row), map->dudx };
+        shadeSpan(rowStart, count, source.plain, source.tint, source.opacity, fetch);
     }
 }
 
@@ -408,22 +474,12 @@ void SoftwareRenderer::drawSpan(int row, int left, int right, Source const& sour
         solidSpan(destination, count, source.solid);
         return;
     }
-    Image const& image = *source.image;
     int64_t u = map->uAt(left, row);
     int64_t v = map->vAt(left, row);
-    if (source.sampling == Sampling::Nearest) {
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, [&](uint8_t* texel) {
-            std::memcpy(texel, image.pixel(texelIndex(u, image.width), texelIndex(v, image.height)), 4);
-            u += map->dudx;
-            v += map->dvdx;
-        });
-        return;
-    }
-    shadeSpan(destination, count, source.plain, source.tint, source.opacity, [&](uint8_t* texel) {
-        bilinearTexel(image, u, v, texel);
-        u += map->dudx;
-        v += map->dvdx;
-    });
+    if (source.sampling == Sampling::Nearest)
+        shadeSpan(destination, count, source.plain, source.tint, source.opacity, NearestAffine { source.image, u, v, map->dudx, map->dvdx });
+    else
+        shadeSpan(destination, count, source.plain, source.tint, source.opacity, Bilinear { source.image, u, v, map->dudx, map->dvdx });
 }
 
 }
