@@ -259,7 +259,8 @@ BENCHMARK(OurRasterizer)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurRasterizerGeneralLoopOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(SdlSoftwareRenderer)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per frame, so the ratio can be printed after the table.
+// Keeps each benchmark's time per frame, so the ratio can be printed after the table; with
+// repetitions it takes the median.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter()
@@ -268,19 +269,27 @@ public:
     }
     void ReportRuns(std::vector<Run> const& runs) override
     {
-        for (Run const& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (Run const& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                m_last[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                m_median[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double milliseconds(std::string const& name) const
     {
-        auto found = m_milliseconds.find(name);
-        return found == m_milliseconds.end() ? 0 : found->second;
+        if (auto found = m_median.find(name); found != m_median.end())
+            return found->second;
+        auto found = m_last.find(name);
+        return found == m_last.end() ? 0 : found->second;
     }
 
 private:
-    std::map<std::string, double> m_milliseconds;
+    std::map<std::string, double> m_last;
+    std::map<std::string, double> m_median;
 };
 
 // How many pixels of the two pictures differ by more than a few levels in any channel, so the

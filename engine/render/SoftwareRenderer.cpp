@@ -20,7 +20,7 @@ constexpr int kMaxFrameSide = 8192;
 // Texture positions and steps beyond these would leave the 32.32 range within one frame; a quad
 // that needs them is squeezed far below a pixel per texel and is not drawn.
 constexpr double kMaxTexturePosition = 1 << 30;
-constexpr double kMaxTextureStep = 1 << 16;
+constexpr double kMaxTextureStep = 1 << 15;
 // Corners closer than this (in pixels) to a parallelogram are taken as one.
 constexpr double kParallelogramTolerance = 1.0 / 1024;
 
@@ -232,11 +232,14 @@ struct NearestAlongRow {
     }
 };
 
-// Texels along any line through the texture.
-struct NearestAffine {
+// A walk along any line through the texture, one step per pixel.
+struct AffineWalk {
     Image const* image;
     int64_t u, v;
     int64_t du, dv;
+};
+
+struct NearestAffine : AffineWalk {
     Pixel operator()()
     {
         Pixel texel = loadPixel(image->pixel(texelIndex(u, image->width), texelIndex(v, image->height)));
@@ -248,10 +251,7 @@ struct NearestAffine {
 
 // Bilinear filtering of straight-alpha texels: colours are weighted by alpha as well as by
 // coverage, so a transparent neighbour adds no colour of its own.
-struct Bilinear {
-    Image const* image;
-    int64_t u, v;
-    int64_t du, dv;
+struct Bilinear : AffineWalk {
     Pixel operator()()
     {
         int64_t us = u - kHalfTexel;
@@ -477,9 +477,9 @@ void SoftwareRenderer::drawSpan(int row, int left, int right, Source const& sour
     int64_t u = map->uAt(left, row);
     int64_t v = map->vAt(left, row);
     if (source.sampling == Sampling::Nearest)
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, NearestAffine { source.image, u, v, map->dudx, map->dvdx });
+        shadeSpan(destination, count, source.plain, source.tint, source.opacity, NearestAffine { { source.image, u, v, map->dudx, map->dvdx } });
     else
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, Bilinear { source.image, u, v, map->dudx, map->dvdx });
+        shadeSpan(destination, count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
 }
 
 }

@@ -28,7 +28,7 @@ enum class FastPath {
 // Sampling happens at pixel centres in 32.32 fixed point stepped once per pixel, so the fast and the
 // general loop pick the very same texels. Nearest takes the texel under the centre; linear blends
 // the four nearest texels, weighted by coverage and by their alpha (no dark fringes round
-// transparent texels). Both clamp at the texture's edges. A quad that would step more than 65536
+// transparent texels). Both clamp at the texture's edges. A quad that would step more than 32768
 // texels per pixel, or reach texels beyond 2^30, is not drawn: no real picture asks for that.
 //
 // Colour, in integers, each product rounded to the nearest value (div255 below):
@@ -44,11 +44,13 @@ public:
     void disableScissor() override;
     void endFrame() override;
 
-    // The pixels drawn so far, rows top to bottom; the last finished frame once `endFrame` ran.
+    // The frame being drawn, rows top to bottom; after `endFrame`, the finished frame until the next
+    // `beginFrame` clears it.
     Image const& framebuffer() const { return m_frame; }
     // Writes the framebuffer as a PNG; false when the file could not be written.
     bool saveScreenshot(std::string const& path) const;
 
+    // The specialised loop is on by default; both loops give the same pixels.
     void setFastPath(FastPath fastPath) { m_fastPath = fastPath; }
 
     // How the quads of the current frame were drawn, so a test can tell which loop it measured.
@@ -59,6 +61,7 @@ public:
     };
     Counters const& counters() const { return m_counters; }
 
+private:
     // A rectangle of framebuffer pixels: columns [left, right), rows [top, bottom).
     struct PixelRect {
         int left { 0 };
@@ -67,10 +70,6 @@ public:
         int bottom { 0 };
         bool empty() const { return left >= right || top >= bottom; }
     };
-    // The pixels that drawing may change now: the scissor rectangle, or the whole framebuffer.
-    PixelRect const& clipRect() const { return m_clip; }
-
-private:
     struct Point {
         double x;
         double y;
