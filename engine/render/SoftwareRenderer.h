@@ -31,11 +31,14 @@ enum class FastPath {
 // transparent texels). Both clamp at the texture's edges. A quad that would step more than 32768
 // texels per pixel, or reach texels beyond 2^30, is not drawn: no real picture asks for that.
 //
-// Colour, in integers, each product rounded to the nearest value (div255 below):
+// Colour, in integers, each division rounded to the nearest integer:
 //   source rgb = texel rgb * tint / 255, source alpha = texel alpha * opacity / 255;
 //   a solid quad's source is its colour and alpha as given;
 //   destination rgb = (source rgb * a + destination rgb * (255 - a)) / 255;
 //   destination alpha = a + destination alpha * (255 - a) / 255.
+//
+// Scissor: the rectangle keeps the pixels whose centres it holds, by the same edge rule as quads,
+// within the framebuffer. A new one replaces the old; every frame starts with none.
 class SoftwareRenderer : public Renderer {
 public:
     void beginFrame(FrameSetup const& setup) override;
