@@ -38,7 +38,7 @@ void paintPanelBody(Painter p)
 {
     p.bevel(0, 0, 48, 50, steel, steelLight, steelDark);
     for (int x : { 7, 29 }) {
-        p.frame(x, 7, 10, 12, ink);
+        p.frame(x, 7, 10, 12, steelDark);
         p.fill(x + 1, 8, 8, 10, doorLight);
         p.bevel(x - 1, 22, 12, 8, blue, blueLight, blueDark);
         p.art(x + 2, 24, { "..W..", ".WWW.", "WWWWW" }, { { 'W', white } });
@@ -53,7 +53,7 @@ void paintLockBody(Painter p)
 {
     p.bevel(0, 0, 40, 30, steel, steelLight, steelDark);
     for (int x : { 5, 17, 29 }) {
-        p.frame(x, 4, 6, 8, ink);
+        p.frame(x, 4, 6, 8, steelDark);
         p.fill(x + 1, 5, 4, 6, paperDark);
     }
     p.fill(15, 15, 10, 8, steelDark);
@@ -83,9 +83,10 @@ void paintBankClosed(Painter p, bool ready)
     p.fill(1, 1, 16, 20, rgb(70, 96, 150));
     p.hline(1, 1, 16, blueLight);
     p.vline(1, 1, 20, blueLight);
-    p.fill(4, 3, 10, 1, ink);
-    p.fill(5, 12, 8, 7, ink);
-    p.fill(6, 13, 6, 5, rgb(30, 40, 70));
+    // The card slot on top; the tray where the prize appears at the bottom.
+    p.fill(4, 0, 10, 2, ink);
+    p.fill(5, 15, 8, 6, ink);
+    p.fill(6, 16, 6, 4, rgb(30, 40, 70));
     p.fill(14, 8, 2, 4, steelLight);
     p.dot(3, 9, ready ? greenLight : redDark);
     p.dot(3, 10, ready ? greenLight : redDark);
@@ -95,7 +96,7 @@ void paintBankOpen(Painter p, BankInside inside)
 {
     p.fill(2, 0, 18, 22, blueDark);
     p.fill(3, 1, 16, 20, rgb(30, 40, 70));
-    p.fill(9, 3, 10, 1, ink);
+    p.fill(8, 0, 10, 2, ink);
     // The front lid swung open on the right.
     p.fill(19, 2, 3, 19, rgb(70, 96, 150));
     p.vline(21, 2, 19, blueLight);
@@ -120,7 +121,7 @@ void paintBankOpen(Painter p, BankInside inside)
         }
         break;
     }
-    p.fill(5, 16, 12, 3, ink);
+    p.fill(5, 16, 12, 5, ink);
     p.dot(4, 4, inside == BankInside::Ready ? greenLight : redDark);
 }
 
@@ -137,8 +138,7 @@ void paintButtonPanel(Painter p)
             p.fill(x, row, 4, 4, rgb(90, 30, 34));
         }
     }
-    p.small(6, 25, "PUSH", blueLight);
-    p.small(24, 25, "3", blueLight);
+    p.smallCentred(18, 25, "PUSH", blueLight);
 }
 
 // Item 9 standing in the bank box's card slot.

@@ -63,7 +63,9 @@ void paintMenuCell(Painter p, int width)
     p.frame(1, 1, width - 2, 22, uiBack);
 }
 
-void paintGear(Painter p, int cx, int cy, Rgba colour, Rgba hole)
+}
+
+void paintGearBadge(Painter p, int cx, int cy, Rgba colour, Rgba hole)
 {
     for (int i = 0; i < 8; ++i) {
         double const angle = i * 3.14159265358979 / 4;
@@ -75,7 +77,7 @@ void paintGear(Painter p, int cx, int cy, Rgba colour, Rgba hole)
     p.ellipse(cx - 2, cy - 2, 5, 5, hole);
 }
 
-void paintStarIcon(Painter p, int x, int y, Rgba colour)
+void paintStarBadge(Painter p, int x, int y, Rgba colour)
 {
     p.art(x, y, {
         "......X......",
@@ -91,7 +93,7 @@ void paintStarIcon(Painter p, int x, int y, Rgba colour)
     }, { { 'X', colour } });
 }
 
-void paintHouseIcon(Painter p, int x, int y, Rgba colour, Rgba door)
+void paintHouseBadge(Painter p, int x, int y, Rgba colour, Rgba door)
 {
     p.art(x, y, {
         "......X......",
@@ -106,6 +108,8 @@ void paintHouseIcon(Painter p, int x, int y, Rgba colour, Rgba door)
         "...XXXDDXX...",
     }, { { 'X', colour }, { 'D', door } });
 }
+
+namespace {
 
 void paintSelectFrame(Painter p)
 {
@@ -203,13 +207,13 @@ void paintInterface(Canvas& canvas)
     share.textCentred(25, 8, "SHARE", uiText);
     Painter options(canvas, 727, 990);
     paintMenuCell(options, 24);
-    paintGear(options, 12, 12, steelLight, uiFace);
+    paintGearBadge(options, 12, 12, steelLight, uiFace);
     Painter review(canvas, 753, 990);
     paintMenuCell(review, 24);
-    paintStarIcon(review, 6, 7, gold);
+    paintStarBadge(review, 6, 7, gold);
     Painter title(canvas, 779, 990);
     paintMenuCell(title, 24);
-    paintHouseIcon(title, 6, 7, paper, woodDark);
+    paintHouseBadge(title, 6, 7, paper, woodDark);
 
     paintSelectFrame(Painter(canvas, 704, 796));
     paintPanelFrame(Painter(canvas, 840, 992));
@@ -222,9 +226,5 @@ void paintInterface(Canvas& canvas)
     paintOptionMark(Painter(canvas, 672, 808), "ENG");
 }
 
-// Shared with the title and ending pictures.
-void paintStarBadge(Painter p, int x, int y, Rgba colour) { paintStarIcon(p, x, y, colour); }
-void paintHouseBadge(Painter p, int x, int y, Rgba colour, Rgba door) { paintHouseIcon(p, x, y, colour, door); }
-void paintGearBadge(Painter p, int cx, int cy, Rgba colour, Rgba hole) { paintGear(p, cx, cy, colour, hole); }
 
 }

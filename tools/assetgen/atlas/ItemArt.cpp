@@ -300,7 +300,7 @@ void paintNoteBack(Painter p)
     p.small(4, 8, "CURTAIN", ink);
     int const pattern[6] = { 0, 0, 1, 0, 0, 0 };
     for (int i = 0; i < 6; ++i)
-        paintArrow(p, 34 + 5 * i, 9, red, pattern[i] ? Flip::Yes : Flip::No);
+        paintArrow(p, 30 + 6 * i, 7, red, pattern[i] ? Flip::Yes : Flip::No);
     p.small(4, 16, "THEN BACK", ink);
     p.art(44, 15, { "..X.", ".XXX", "XXXXX" }, { { 'X', blue } });
 }
@@ -350,8 +350,8 @@ void paintPhotoFront(Painter p)
     int const taps[6] = { 0, 1, 1, 0, 1, 0 };
     for (int i = 0; i < 6; ++i) {
         int const x = 10 + 8 * i;
-        p.small(x, 31, taps[i] ? "R" : "L", redDark);
-        paintArrow(p, x, 37, shadow, taps[i] ? Flip::No : Flip::Yes);
+        p.small(x + 1, 30, taps[i] ? "R" : "L", redDark);
+        paintArrow(p, x, 36, shadow, taps[i] ? Flip::No : Flip::Yes);
     }
 }
 

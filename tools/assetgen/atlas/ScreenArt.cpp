@@ -20,17 +20,18 @@ void paintButtonFace(Painter p, int w, int h, std::string_view label, Rgba face,
     p.textCentred(w / 2, (h - 8) / 2, label, text);
 }
 
-void paintNightSky(Painter p, int w, int h, Rgba top, Rgba bottom)
+// A dithered sky with a fixed scatter of stars, none in the rows [clearTop, clearBottom).
+void paintNightSky(Painter p, int w, int h, Rgba top, Rgba bottom, int clearTop = 0, int clearBottom = 0)
 {
     p.gradient(0, 0, w, h, top, bottom);
-    // A fixed scatter of stars from a small linear congruential sequence.
     unsigned seed = 12345;
     for (int i = 0; i < 28; ++i) {
         seed = seed * 1103515245u + 12345u;
         int const x = static_cast<int>((seed >> 8) % static_cast<unsigned>(w));
         seed = seed * 1103515245u + 12345u;
         int const y = static_cast<int>((seed >> 8) % static_cast<unsigned>(h));
-        p.dot(x, y, i % 5 == 0 ? yellow : paperDark);
+        if (y < clearTop || y >= clearBottom)
+            p.dot(x, y, i % 5 == 0 ? yellow : paperDark);
     }
 }
 
@@ -100,12 +101,10 @@ void paintOptions(Painter p)
     Rgba const label = uiText;
     Rgba const choice = rgb(120, 120, 140);
     p.text(34, 41, "SOUND", label);
-    p.frame(88, 40, 24, 9, choice);
+    // The choices in grey; the marks put the chosen one on gold over them.
     p.textCentred(100, 41, "OFF", choice);
     p.text(26, 57, "LANGUAGE", label);
-    p.frame(88, 56, 24, 9, choice);
     p.textCentred(100, 57, "日本語", choice);
-    p.frame(120, 56, 24, 9, choice);
     p.textCentred(132, 57, "ENG", choice);
 
     p.small(34, 80, "TAP A CHOICE TO CHANGE IT", uiFace);
@@ -203,10 +202,9 @@ void paintEnding1(Painter p)
 
 void paintEnding2(Painter p)
 {
-    paintNightSky(p, 160, 240, rgb(10, 12, 30), rgb(30, 26, 70));
+    // Lines of text are drawn by the game at y 42 and 58: no stars behind them.
+    paintNightSky(p, 160, 240, rgb(10, 12, 30), rgb(30, 26, 70), 32, 68);
     p.textCentred(80, 8, "CONGRATULATIONS", gold);
-    // Lines of text are drawn by the game at y 42 and 58: keep them on plain sky.
-    p.fill(4, 34, 152, 32, rgb(10, 12, 30));
 
     // The link to the publisher's apps, under the pointer.
     Painter link = p.at(59, 82);

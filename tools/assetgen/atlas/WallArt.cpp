@@ -70,7 +70,7 @@ void paintSmallPanel(Painter p, Rgba led, bool open)
 {
     p.bevel(0, 0, 24, 25, steel, steelLight, steelDark);
     for (int x : { 3, 14 }) {
-        p.frame(x, 3, 6, 7, ink);
+        p.frame(x, 3, 6, 7, steelDark);
         p.fill(x + 1, 4, 4, 5, doorLight);
         p.fill(x + 1, 11, 4, 4, blue);
         p.hline(x + 1, 11, 4, blueLight);
@@ -151,8 +151,8 @@ void paintWall1(Canvas& canvas)
     // The corner worth a closer look: turn marks scratched into the wall.
     Rgba const scratch = rgb(150, 120, 92);
     for (int i = 0; i < 3; ++i) {
-        paintArrow(p, 137 + 5 * i, 99, scratch, i == 2 ? Flip::Yes : Flip::No);
-        paintArrow(p, 137 + 5 * i, 104, scratch, Flip::No);
+        paintArrow(p, 136 + 6 * i, 97, scratch, i == 2 ? Flip::Yes : Flip::No);
+        paintArrow(p, 136 + 6 * i, 103, scratch, Flip::No);
     }
 
     // Door pictures and panel states, cut from elsewhere in the atlas.
@@ -216,8 +216,11 @@ void paintCatHead(Painter p, Eyes eyes)
 
 void paintCatBody(Painter p)
 {
-    p.ellipse(1, -4, 22, 40, ink);
-    p.ellipse(2, -3, 20, 38, catFur);
+    // A sitting cat: narrow shoulders under the head, wide haunches on the floor.
+    p.ellipse(2, -6, 20, 30, ink);
+    p.ellipse(0, 10, 24, 30, ink);
+    p.ellipse(3, -5, 18, 28, catFur);
+    p.ellipse(1, 11, 22, 28, catFur);
     p.ellipse(7, -2, 10, 22, catCream);
     for (int y : { 8, 14, 20 }) {
         p.hline(3, y, 3, catFurDark);
@@ -299,25 +302,25 @@ void paintWall2(Canvas& canvas)
     p.hline(76, 72, 28, paperDark);
 
     // The capsule machine behind the cat.
-    p.fill(121, 86, 22, 26, red);
-    p.frame(121, 86, 22, 26, redDark);
-    p.fill(123, 65, 18, 22, steelDark);
-    p.fill(124, 66, 16, 20, skyLight);
+    p.fill(123, 86, 18, 26, red);
+    p.frame(123, 86, 18, 26, redDark);
+    p.fill(124, 65, 16, 22, steelDark);
+    p.fill(125, 66, 14, 20, skyLight);
     struct Capsule {
         int x;
         int y;
         Rgba colour;
     };
     for (Capsule c : { Capsule { 126, 76, yellow }, Capsule { 131, 79, blue }, Capsule { 135, 75, green },
-             Capsule { 128, 70, pink }, Capsule { 134, 69, orange }, Capsule { 137, 80, red } }) {
+             Capsule { 128, 70, pink }, Capsule { 134, 69, orange }, Capsule { 135, 81, red } }) {
         p.ellipse(c.x, c.y, 4, 4, c.colour);
     }
-    p.hline(124, 66, 16, white);
+    p.hline(125, 66, 14, white);
     p.fill(124, 101, 7, 3, ink);
     p.fill(129, 92, 6, 6, steel);
     p.frame(129, 92, 6, 6, steelDark);
     p.fill(132, 88, 4, 2, ink);
-    p.fill(135, 103, 7, 6, ink);
+    p.fill(134, 103, 6, 6, ink);
 
     // Sprites placed over the wall.
     Painter head(canvas, 280, 129);
@@ -547,11 +550,11 @@ void paintWall4(Canvas& canvas)
     p.dot(80, 16, steelDark);
 
     // A window, usually hidden behind the curtain.
-    p.fill(82, 35, 60, 46, paper);
-    p.fill(84, 37, 56, 42, sky);
-    p.fill(84, 64, 56, 15, skyLight);
-    p.vline(111, 37, 42, paper);
-    p.hline(84, 57, 56, paper);
+    p.fill(82, 35, 60, 38, paper);
+    p.fill(84, 37, 56, 34, sky);
+    p.fill(84, 58, 56, 13, skyLight);
+    p.vline(111, 37, 34, paper);
+    p.hline(84, 54, 56, paper);
     p.ellipse(90, 42, 10, 5, white);
 
     // Sprites placed over the wall.
@@ -589,7 +592,7 @@ void paintWallpaper(Painter& p, int width, int height, Rgba base, Rgba stripe, i
 
 void paintArrow(Painter& p, int x, int y, Rgba colour, Flip flip)
 {
-    p.art(x, y, { "..X.", "XXXX", "..X." }, { { 'X', colour } }, flip);
+    p.art(x, y, { "..X..", "...X.", "XXXXX", "...X.", "..X.." }, { { 'X', colour } }, flip);
 }
 
 void paintWalls(Canvas& canvas)
