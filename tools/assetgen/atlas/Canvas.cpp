@@ -196,7 +196,7 @@ void Painter::recolour(int x, int y, int w, int h, Rgba from, Rgba to)
     }
 }
 
-int Painter::text(int x, int y, std::string_view utf8, Rgba colour)
+int Painter::drawText(int x, int y, std::string_view utf8, Rgba colour, int size)
 {
     PixelFont const& font = PixelFont::shared();
     int pen = 0;
@@ -205,30 +205,17 @@ int Painter::text(int x, int y, std::string_view utf8, Rgba colour)
         for (int j = 0; j < glyph.height; ++j) {
             for (int i = 0; i < glyph.width; ++i) {
                 if (glyph.bits[static_cast<size_t>(j) * glyph.width + i] != 0)
-                    dot(x + pen + glyph.left + i, y + glyph.top + j, colour);
+                    fill(x + size * (pen + glyph.left + i), y + size * (glyph.top + j), size, size, colour);
             }
         }
         pen += glyph.advance;
     }
-    return pen;
+    return size * pen;
 }
 
-int Painter::textLarge(int x, int y, std::string_view utf8, Rgba colour)
-{
-    PixelFont const& font = PixelFont::shared();
-    int pen = 0;
-    for (char32_t cp : decodeUtf8(utf8)) {
-        Glyph const& glyph = font.glyph(cp);
-        for (int j = 0; j < glyph.height; ++j) {
-            for (int i = 0; i < glyph.width; ++i) {
-                if (glyph.bits[static_cast<size_t>(j) * glyph.width + i] != 0)
-                    fill(x + 2 * (pen + glyph.left + i), y + 2 * (glyph.top + j), 2, 2, colour);
-            }
-        }
-        pen += glyph.advance;
-    }
-    return 2 * pen;
-}
+int Painter::text(int x, int y, std::string_view utf8, Rgba colour) { return drawText(x, y, utf8, colour, 1); }
+
+int Painter::textLarge(int x, int y, std::string_view utf8, Rgba colour) { return drawText(x, y, utf8, colour, 2); }
 
 void Painter::textLargeCentred(int centreX, int y, std::string_view utf8, Rgba colour)
 {

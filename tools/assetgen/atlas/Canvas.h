@@ -87,6 +87,8 @@ public:
     static int smallWidth(std::string_view ascii);
 
 private:
+    int drawText(int x, int y, std::string_view utf8, Rgba colour, int size);
+
     Canvas& m_canvas;
     int m_x;
     int m_y;

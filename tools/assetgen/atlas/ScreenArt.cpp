@@ -58,7 +58,6 @@ void paintTitle(Painter p)
     p.fill(60, 68, 40, 76, wood);
     p.fill(64, 72, 32, 28, woodDark);
     p.fill(64, 104, 32, 34, woodDark);
-    p.fill(64, 104, 32, 34, woodDark);
     p.fill(63, 102, 5, 5, brass);
     p.fill(65, 109, 1, 3, ink);
     // The key that opens it.
