@@ -1,6 +1,7 @@
 #include "atlas/AtlasRegions.h"
 #include "atlas/MainAtlas.h"
 #include "atlas/Palette.h"
+#include "atlas/PixelFont.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,19 @@ TEST(MainAtlas, EveryNamedRegionLiesInsideTheAtlasAndIsPainted)
             EXPECT_GT(painted, 0);
         }
     }
+}
+
+TEST(MainAtlas, WordsComeFromThePixelFontInBothScripts)
+{
+    // Without the font every label of the atlas would be blank.
+    ASSERT_TRUE(atlas::PixelFont::shared().loaded());
+    for (char32_t c : { U'A', U'8', U'ゲ', U'語' }) {
+        auto const& glyph = atlas::PixelFont::shared().glyph(c);
+        EXPECT_GT(std::count(glyph.bits.begin(), glyph.bits.end(), 1), 4) << static_cast<uint32_t>(c);
+    }
+    // A button face carries its word: the new-game button holds the word's white pixels.
+    auto const face = pixelsOf({ 14, 784 + 154, 60, 20 });
+    EXPECT_GT(std::count(face.begin(), face.end(), atlas::palette::white), 20);
 }
 
 TEST(MainAtlas, RegionNamesAreUnique)

@@ -159,12 +159,17 @@ void paintBankButton(Painter p)
 
 void paintGarbageCan(Painter p)
 {
+    // Seen from above: the rim, the dark inside and some rubbish around the note.
     p.ellipse(0, 0, 20, 20, steelDark);
     p.ellipse(1, 1, 18, 18, steelLight);
     p.ellipse(3, 3, 14, 14, rgb(40, 42, 48));
-    p.fill(4, 12, 3, 2, paperDark);
-    p.fill(13, 6, 3, 2, yellow);
-    p.dot(14, 13, green);
+    p.ellipseFrame(3, 3, 14, 14, steelDark);
+    p.fill(5, 12, 3, 2, paperDark);
+    p.dot(6, 12, paper);
+    p.fill(12, 5, 3, 2, yellow);
+    p.dot(12, 6, brassDark);
+    p.fill(13, 13, 2, 2, green);
+    p.dot(6, 6, red);
 }
 
 // The open book: its two pages show the panel's code.

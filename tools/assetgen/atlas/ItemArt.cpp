@@ -296,13 +296,11 @@ void paintNoteBack(Painter p)
 {
     p.fill(0, 0, 64, 24, paper);
     p.frame(0, 0, 64, 24, paperDark);
-    p.small(4, 2, "WALL 4 OPEN", ink);
-    p.small(4, 8, "CURTAIN", ink);
+    p.smallCentred(32, 2, "OPEN CURTAIN", ink);
     int const pattern[6] = { 0, 0, 1, 0, 0, 0 };
     for (int i = 0; i < 6; ++i)
-        paintArrow(p, 30 + 6 * i, 7, red, pattern[i] ? Flip::Yes : Flip::No);
-    p.small(4, 16, "THEN BACK", ink);
-    p.art(44, 15, { "..X.", ".XXX", "XXXXX" }, { { 'X', blue } });
+        paintArrow(p, 14 + 6 * i, 9, red, pattern[i] ? Flip::Yes : Flip::No);
+    p.smallCentred(32, 16, "THEN BACK", ink);
 }
 
 void paintCardFront(Painter p)

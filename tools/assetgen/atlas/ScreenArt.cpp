@@ -204,6 +204,31 @@ void paintEnding2(Painter p)
     // Lines of text are drawn by the game at y 42 and 58: no stars behind them.
     paintNightSky(p, 160, 240, rgb(10, 12, 30), rgb(30, 26, 70), 32, 68);
     p.textCentred(80, 8, "CONGRATULATIONS", gold);
+    p.ellipse(128, 72, 14, 14, rgb(250, 240, 190));
+    p.ellipse(132, 70, 12, 12, rgb(16, 18, 40));
+
+    // Home at the foot of the night: hills, a lit house and the cat walking towards it.
+    p.ellipse(-40, 212, 140, 60, rgb(20, 34, 40));
+    p.ellipse(70, 218, 140, 50, rgb(26, 44, 48));
+    p.fill(110, 196, 26, 20, rgb(60, 44, 40));
+    p.art(106, 184, {
+        ".........KK.........",
+        ".......KKKKKK.......",
+        ".....KKKKKKKKKK.....",
+        "...KKKKKKKKKKKKKK...",
+        ".KKKKKKKKKKKKKKKKKK.",
+        "KKKKKKKKKKKKKKKKKKKK",
+    }, { { 'K', redDark } });
+    p.fill(114, 200, 6, 6, yellow);
+    p.fill(126, 204, 6, 12, woodDark);
+    p.art(40, 214, {
+        "K...K.........",
+        "KKKKK.........",
+        "KYKYK.......K.",
+        "KKKKKKKKKKKK..",
+        ".KKKKKKKKKKK..",
+        ".K.K.....K.K..",
+    }, { { 'K', catFur }, { 'Y', green } });
 
     // The link to the publisher's apps, under the pointer.
     Painter link = p.at(59, 82);

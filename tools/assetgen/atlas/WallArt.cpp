@@ -361,7 +361,7 @@ void paintWall3(Canvas& canvas)
     paintWallpaper(p, 160, kFloorTop, wall3, wall3Dark, 14);
     paintFloor(p, 160, kFloorTop);
 
-    // A shelf-less wall: a calendar and a clock above the furniture.
+    // A calendar and a clock above the furniture.
     p.fill(128, 22, 22, 26, paperDark);
     p.fill(129, 23, 20, 24, paper);
     p.fill(129, 23, 20, 6, red);
