@@ -2,6 +2,7 @@
 #include "atlas/Palette.h"
 
 #include <cmath>
+#include <utility>
 #include <string_view>
 
 // The game screen's controls: the key bar and its keys, the item panel's cells, buttons and
