@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kFloorTop = 109;
 
+// The wall's paper and the floor; returns a painter in the wall's own pixels.
+Painter paintBareWall(Canvas& canvas, int atlasX, Rgba paper, Rgba stripe, int pitch)
+{
+    Painter p(canvas, atlasX, 0);
+    paintWallpaper(p, 160, kFloorTop, paper, stripe, pitch);
+    paintFloor(p, 160, kFloorTop);
+    return p;
+}
+
 // --- Wall 1 -------------------------------------------------------------------------------
 
 void paintDoorClosed(Painter p)
@@ -116,9 +125,7 @@ void paintCoverLoose(Painter p, int step)
 
 void paintWall1(Canvas& canvas)
 {
-    Painter p(canvas, 0, 0);
-    paintWallpaper(p, 160, kFloorTop, wall1, wall1Dark, 12);
-    paintFloor(p, 160, kFloorTop);
+    Painter p = paintBareWall(canvas, 0, wall1, wall1Dark, 12);
 
     // An air vent in the panel cover's metal (its colour pixel lies on an unslatted row).
     p.fill(17, 21, 28, 18, coverPlateDark);
@@ -275,9 +282,7 @@ void paintCoinLight(Painter p)
 
 void paintWall2(Canvas& canvas)
 {
-    Painter p(canvas, 160, 0);
-    paintWallpaper(p, 160, kFloorTop, wall2, wall2Dark, 10);
-    paintFloor(p, 160, kFloorTop);
+    Painter p = paintBareWall(canvas, 160, wall2, wall2Dark, 10);
 
     // Three pots under the trees (the trees themselves are sprites standing on them).
     for (int cx : { 24, 44, 64 }) {
@@ -357,9 +362,7 @@ void paintDrawerFront(Painter& p, int x, int y, int w, int h)
 
 void paintWall3(Canvas& canvas)
 {
-    Painter p(canvas, 320, 0);
-    paintWallpaper(p, 160, kFloorTop, wall3, wall3Dark, 14);
-    paintFloor(p, 160, kFloorTop);
+    Painter p = paintBareWall(canvas, 320, wall3, wall3Dark, 14);
 
     // A calendar and a clock above the furniture.
     p.fill(128, 22, 22, 26, paperDark);
@@ -534,9 +537,7 @@ void paintWall4(Canvas& canvas)
     paintPoster(Painter(canvas, 512, 152), true);
     paintPoster(Painter(canvas, 512, 128), false);
 
-    Painter p(canvas, 480, 0);
-    paintWallpaper(p, 160, kFloorTop, wall4, wall4Dark, 12);
-    paintFloor(p, 160, kFloorTop);
+    Painter p = paintBareWall(canvas, 480, wall4, wall4Dark, 12);
 
     // Posters in two columns: the right ones as drawn, the left ones mirrored.
     Painter atlas(canvas, 0, 0);

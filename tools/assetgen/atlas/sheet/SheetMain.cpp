@@ -9,6 +9,27 @@
 
 namespace {
 
+// A magenta border through the pixels from (left, top) to (right, bottom), edges included.
+void outline(engine::Image& image, int left, int top, int right, int bottom)
+{
+    auto mark = [&image](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return;
+        uint8_t* d = image.pixel(x, y);
+        d[0] = 255;
+        d[1] = 0;
+        d[2] = 255;
+    };
+    for (int x = left; x <= right; ++x) {
+        mark(x, top);
+        mark(x, bottom);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        mark(left, y);
+        mark(right, y);
+    }
+}
+
 engine::Image sheetOf(engine::Image const& atlas, int x0, int y0, int w, int h, bool outlines)
 {
     engine::Image sheet;
@@ -28,26 +49,8 @@ engine::Image sheetOf(engine::Image const& atlas, int x0, int y0, int w, int h, 
     }
     if (outlines) {
         for (auto const& region : atlas::kAtlasRegions) {
-            int const left = (region.x - x0) * 2 - 1;
-            int const top = (region.y - y0) * 2 - 1;
-            int const right = (region.x + region.w - x0) * 2;
-            int const bottom = (region.y + region.h - y0) * 2;
-            auto mark = [&](int x, int y) {
-                if (x < 0 || y < 0 || x >= sheet.width || y >= sheet.height)
-                    return;
-                uint8_t* d = sheet.pixel(x, y);
-                d[0] = 255;
-                d[1] = 0;
-                d[2] = 255;
-            };
-            for (int x = left; x <= right; ++x) {
-                mark(x, top);
-                mark(x, bottom);
-            }
-            for (int y = top; y <= bottom; ++y) {
-                mark(left, y);
-                mark(right, y);
-            }
+            outline(sheet, (region.x - x0) * 2 - 1, (region.y - y0) * 2 - 1, (region.x + region.w - x0) * 2,
+                (region.y + region.h - y0) * 2);
         }
     }
     return sheet;
@@ -97,26 +100,8 @@ engine::Image compose(engine::Image const& atlas, int width, int height, std::ve
             }
         }
     }
-    for (auto const& o : outlines) {
-        for (int x = o.x * 2; x < (o.x + o.w) * 2; ++x) {
-            for (int y : { o.y * 2, (o.y + o.h) * 2 - 1 }) {
-                if (x >= 0 && y >= 0 && x < out.width && y < out.height) {
-                    out.pixel(x, y)[0] = 255;
-                    out.pixel(x, y)[1] = 0;
-                    out.pixel(x, y)[2] = 255;
-                }
-            }
-        }
-        for (int y = o.y * 2; y < (o.y + o.h) * 2; ++y) {
-            for (int x : { o.x * 2, (o.x + o.w) * 2 - 1 }) {
-                if (x >= 0 && y >= 0 && x < out.width && y < out.height) {
-                    out.pixel(x, y)[0] = 255;
-                    out.pixel(x, y)[1] = 0;
-                    out.pixel(x, y)[2] = 255;
-                }
-            }
-        }
-    }
+    for (auto const& o : outlines)
+        outline(out, o.x * 2, o.y * 2, (o.x + o.w) * 2 - 1, (o.y + o.h) * 2 - 1);
     return out;
 }
 
