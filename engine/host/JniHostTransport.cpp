@@ -2,6 +2,7 @@
 
 #include "host/JniHostTransport.h"
 
+#include "base/Utf8.h"
 #include "host/HostSignature.h"
 
 #include <atomic>
@@ -24,72 +25,20 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment t_attachment;
 
-constexpr char32_t s_replacement = 0xFFFD;
-
-void appendUtf16(std::u16string& out, char32_t codePoint)
-{
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-}
-
-// Strict UTF-8: overlong forms, surrogates and values past U+10FFFF are invalid; each invalid
-// sequence becomes one U+FFFD.
 std::u16string utf16FromUtf8(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
-    size_t position = 0;
-    while (position < text.size()) {
-        auto lead = static_cast<unsigned char>(text[position]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++position;
+    for (char32_t codePoint : decodeUtf8(text)) {
+        if (codePoint < 0x10000) {
+            out.push_back(static_cast<char16_t>(codePoint));
             continue;
         }
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        char32_t minimum = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
-        char32_t codePoint = lead & (0x7F >> length);
-        size_t consumed = 1;
-        bool valid = length != 0 && lead < 0xF8;
-        while (valid && consumed < length) {
-            if (position + consumed >= text.size()
-                || (static_cast<unsigned char>(text[position + consumed]) & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[position + consumed]) & 0x3F);
-            ++consumed;
-        }
-        if (valid && (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
-            valid = false;
-        appendUtf16(out, valid ? codePoint : s_replacement);
-        position += consumed;
+        codePoint -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
     }
     return out;
-}
-
-void appendUtf8(std::string& out, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
 }
 
 std::string utf8FromUtf16(std::u16string_view text)
@@ -103,7 +52,7 @@ std::string utf8FromUtf16(std::u16string_view text)
             appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[index + 1] - 0xDC00));
             ++index;
         } else {
-            appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? s_replacement : unit);
+            appendUtf8(out, unit);
         }
     }
     return out;

@@ -1,7 +1,7 @@
 #include "label/LabelBMFont.h"
 
 #include "label/BMFontConfiguration.h"
-#include "label/Utf8.h"
+#include "base/Utf8.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"

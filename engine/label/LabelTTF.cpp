@@ -1,6 +1,6 @@
 #include "label/LabelTTF.h"
 
-#include "label/Utf8.h"
+#include "base/Utf8.h"
 #include "render/Image.h"
 #include "scene/Director.h"
 

@@ -6,9 +6,11 @@
 
 namespace engine {
 
-// Decodes UTF-8 into code points. Malformed, overlong or surrogate sequences become U+FFFD,
-// one per offending byte, so broken text still shows every readable character around it.
+// Decodes UTF-8 into code points. Each malformed, overlong, surrogate or cut-off sequence becomes
+// one U+FFFD, so broken text still shows every readable character around it.
 std::u32string decodeUtf8(std::string_view text);
+// Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
 
 inline constexpr char32_t replacementCharacter = 0xFFFD;
 
