@@ -287,7 +287,7 @@ TEST_F(AdMediationManagerTest, ApplicationSettingsAreSavedOnlyWhenTheFileChanges
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         resetManagers();
-        CountingSettings& settings = m_application.settings;
+        promo_testing::CountingSettings& settings = m_application.settings;
         settings.enablePopupAd = false;
         settings.timeAdRefreshTime = 30;
         settings.saves = 0;

@@ -301,8 +301,9 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         EXPECT_EQ(readFile(appInfo() / kOldList), cachedList);
         EXPECT_EQ(readFile(appInfo() / kNewList), cachedList);
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 3u);
-        if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve)
+        if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve) {
             EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), staleHd);
+        }
         EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "7"));
     }
 }
