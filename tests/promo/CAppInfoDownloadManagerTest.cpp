@@ -183,6 +183,27 @@ TEST_F(CAppInfoDownloadManagerTest, AnIndexEndingInHdKeepsItsIconsUnderItsOwnNam
     EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7.png"));
 }
 
+TEST_F(CAppInfoDownloadManagerTest, TheCachedCatalogueServesTheWidgetsWhileTheListsDownload)
+{
+    cacheLists({}, { listed("3", "three") });
+    cacheIcons("3");
+    m_server.serve(serverPath(kOldList), appList({}), 200, PromoTestServer::Behaviour::Hang);
+    m_server.serve(serverPath(kNewList), appList({ listed("7", "seven") }));
+    serveIcons("7");
+
+    apps()->Init();
+    runUntil([&] { return m_server.requestCount(serverPath(kOldList)) == 1; });
+    EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateWaitListDownload);
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("3"));
+    std::vector<int> shown;
+    apps()->GetEnableAppInfoIndex(shown, -1);
+    EXPECT_THAT(shown, ElementsAre(0));
+
+    m_server.release();
+    runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("7"));
+}
+
 TEST_F(CAppInfoDownloadManagerTest, OfflineStartLoadsTheCachedCatalogueWithoutAnyRequest)
 {
     cacheLists({ listed("3", "three") }, { listed("7", "seven") });
@@ -283,7 +304,8 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
 {
     useShortTimeouts();
     ListedApp app = listed("7", "seven");
-    std::string cachedList = appList({ app });
+    // App 8's icons are current: whatever the server does, they are neither requested nor touched.
+    std::string cachedList = appList({ app, listed("8", "eight") });
     std::string staleHd = "a stale picture";
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
@@ -293,6 +315,7 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         writeFile(appInfo() / kNewList, cachedList);
         writeFile(appInfo() / "app_icon_7.png", iconsOf("7").normal);
         writeFile(appInfo() / "hd" / "app_icon_7.png", staleHd);
+        cacheIcons("8");
         for (std::string name : { kOldList, kNewList, "app_icon_7-hd.png" })
             m_server.serve(serverPath(name), fault.body, fault.status, fault.behaviour);
 
@@ -304,6 +327,10 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve) {
             EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), staleHd);
         }
-        EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "7"));
+        EXPECT_EQ(readFile(appInfo() / "app_icon_8.png"), iconsOf("8").normal);
+        EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_8.png"), iconsOf("8").hd);
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_8-hd.png")) + m_server.requestCount(serverPath("app_icon_8.png")), 0u);
+        EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "8"));
+        EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateIdle);
     }
 }
