@@ -204,6 +204,46 @@ TEST_F(CAppInfoDownloadManagerTest, TheCachedCatalogueServesTheWidgetsWhileTheLi
     EXPECT_THAT(catalogueIndexes(), ElementsAre("7"));
 }
 
+TEST_F(CAppInfoDownloadManagerTest, AnswersToARefreshThatWasStartedOverAreIgnored)
+{
+    m_server.serve(serverPath(kOldList), appList({}), 200, PromoTestServer::Behaviour::Hang);
+    m_server.serve(serverPath(kNewList), appList({ listed("7", "seven") }));
+    serveIcons("7");
+
+    // The application returns to the foreground while the first list is on its way.
+    apps()->Init();
+    runUntil([&] { return m_server.requestCount(serverPath(kOldList)) == 1; });
+    apps()->Init();
+    frame();
+    frame();
+    EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateWaitListDownload);
+    m_server.release();
+    runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+    for (int i = 0; i < 30; ++i)
+        frame();
+
+    // Had the older answer counted, a list would have been taken for an icon and fetched again.
+    EXPECT_EQ(m_server.requestCount(serverPath(kOldList)), 2u);
+    EXPECT_EQ(m_server.requestCount(serverPath(kNewList)), 1u);
+    EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 1u);
+    EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), iconsOf("7").hd);
+    EXPECT_EQ(readFile(appInfo() / "app_icon_7.png"), iconsOf("7").normal);
+    EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateIdle);
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AnEmptyCatalogueEndsTheRefreshWithoutTheIconCheck)
+{
+    serveLists({}, {});
+    m_application.settings.saves = 0;
+    m_application.settings.timeAppInfoDownload = 0;
+
+    refresh();
+
+    EXPECT_THAT(iconRequests(), IsEmpty());
+    EXPECT_EQ(m_application.settings.saves, 0);
+    EXPECT_EQ(m_application.settings.timeAppInfoDownload, 0);
+}
+
 TEST_F(CAppInfoDownloadManagerTest, OfflineStartLoadsTheCachedCatalogueWithoutAnyRequest)
 {
     cacheLists({ listed("3", "three") }, { listed("7", "seven") });

@@ -9,6 +9,8 @@ namespace promo_testing {
 
 PromoTestServer::PromoTestServer()
 {
+    // One request per connection: a connection kept alive would hold up the server's stop.
+    m_server.set_keep_alive_max_count(1);
     m_server.Get(".*", [this](httplib::Request const& request, httplib::Response& response) { answer(request, response); });
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
