@@ -29,7 +29,7 @@ TEST_F(CSettingsTest, FreshInstallationTakesTheDeviceLanguageAndNewGameState)
     };
     for (Case c : { Case { true, 0 }, Case { false, 1 } }) {
         CSettings::resetSharedSettings();
-        fake_host::setLangJapanese(c.japanese);
+        setLangJapanese(c.japanese);
         CSettings& settings = *CSettings::sharedSettings();
         EXPECT_EQ(settings.m_language, c.language);
         EXPECT_EQ(settings.m_currentRoomNo, 0);
@@ -167,7 +167,7 @@ TEST_F(CSettingsTest, LanguageAndRoomKeepTheirValuesWhenTheirEntriesFail)
     store().setStringForKey(hashed("m_currentRoomNoCheck").c_str(), hashed("2"));
     ASSERT_TRUE(store().flush());
 
-    fake_host::setLangJapanese(false);
+    setLangJapanese(false);
     CSettings& loaded = restart();
     EXPECT_EQ(loaded.m_language, 1);
     EXPECT_EQ(loaded.m_currentRoomNo, 0);
@@ -193,8 +193,8 @@ TEST_F(CSettingsTest, ShareTextFillsTheStoreUrlWithoutPrintfFormatting)
     CSettings& settings = *CSettings::sharedSettings();
     settings.m_language = 1;
     for (Case const& c : cases) {
-        fake_host::setString("TweetText2", 1, c.format);
-        fake_host::setAppURL(c.url);
+        setString("TweetText2", 1, c.format);
+        setAppURL(c.url);
         std::string text = "previous";
         settings.GetTweetTextFormat(1, text);
         EXPECT_EQ(text, c.expected) << c.format;
@@ -203,11 +203,11 @@ TEST_F(CSettingsTest, ShareTextFillsTheStoreUrlWithoutPrintfFormatting)
 
 TEST_F(CSettingsTest, ShareTextKeyFollowsKindAndLanguage)
 {
-    fake_host::setAppURL("U");
-    fake_host::setString("TweetText1", 0, "ja1 %s");
-    fake_host::setString("TweetText1", 1, "en1 %s");
-    fake_host::setString("TweetText2", 0, "ja2 %s");
-    fake_host::setString("TweetText2", 1, "en2 %s");
+    setAppURL("U");
+    setString("TweetText1", 0, "ja1 %s");
+    setString("TweetText1", 1, "en1 %s");
+    setString("TweetText2", 0, "ja2 %s");
+    setString("TweetText2", 1, "en2 %s");
     struct Case {
         int language;
         int kind;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "support/HeadlessFixture.h"
+#include "support/RecordingHost.h"
 
-#include "FakeHost.h"
 #include "services/UserDefault.h"
 #include "storage/CSettings.h"
 
@@ -11,13 +11,12 @@
 #include <string>
 
 // A temporary store file read and written through the engine's user-default store, a fresh
-// progress store, and the stand-in host answers reset. `restart` is the next start of the program.
+// progress store, and a recording host that knows no texts yet. `restart` is the next start of the program.
 class StorageFixture : public testing_support::HeadlessFixture {
 protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        fake_host::reset();
         CSettings::resetSharedSettings();
         m_storePath = (tempDir() / "UserDefault.xml").string();
         openStore();
@@ -70,7 +69,17 @@ protected:
     std::string rawCheck(std::string const& key) { return store().getStringForKey(hashed(key + "Check").c_str(), "<none>"); }
     int storedKeyCode() { return store().getIntegerForKey(hashed("keyCode").c_str(), -1); }
 
+    // Host answers: the device language, a localized text by key and language, the store URL.
+    void setLangJapanese(bool japanese) { m_host.localized["langCode"] = japanese ? "0" : "1"; }
+    void setString(std::string const& key, int index, std::string const& text) { m_host.localizedByIndex[{ key, index }] = text; }
+    void setAppURL(std::string const& url)
+    {
+        m_host.localized["AppURLFormatGoogle"] = "%s";
+        m_host.localized["AppID"] = url;
+    }
+
     std::string m_storePath;
+    testing_support::RecordingHost m_host;
 
 private:
     void openStore()

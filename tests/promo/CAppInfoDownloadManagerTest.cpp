@@ -1,0 +1,308 @@
+#include "PromoFixture.h"
+
+#include "promo/CAppInfoDownloadManager.h"
+#include "services/FileUtils.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+using promo_testing::Icons;
+using promo_testing::ListedApp;
+using promo_testing::PromoTestServer;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class CAppInfoDownloadManagerTest : public promo_testing::PromoFixture {
+protected:
+    CAppInfoDownloadManager* apps() { return CAppInfoDownloadManager::sharedAppInfoDownloadManager(); }
+
+    static std::string serverPath(std::string const& fileName) { return kAppInfoPath + fileName; }
+
+    void serveLists(std::vector<ListedApp> const& oldList, std::vector<ListedApp> const& newList)
+    {
+        m_server.serve(serverPath(kOldList), appList(oldList));
+        m_server.serve(serverPath(kNewList), appList(newList));
+    }
+
+    void serveIcons(std::string const& index)
+    {
+        Icons icons = iconsOf(index);
+        m_server.serve(serverPath("app_icon_" + index + ".png"), icons.normal);
+        m_server.serve(serverPath("app_icon_" + index + "-hd.png"), icons.hd);
+    }
+
+    void refresh()
+    {
+        apps()->Init();
+        runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+    }
+
+    std::vector<std::string> catalogueIndexes()
+    {
+        std::vector<std::string> indexes;
+        for (auto const& app : apps()->m_appInfos)
+            indexes.push_back(app->m_index);
+        return indexes;
+    }
+
+    std::vector<std::string> iconRequests() const
+    {
+        std::vector<std::string> icons;
+        for (std::string const& path : m_server.requests())
+            if (path.find("app_icon_") != std::string::npos)
+                icons.push_back(path);
+        return icons;
+    }
+};
+
+}
+
+TEST_F(CAppInfoDownloadManagerTest, RefreshDownloadsBothListsThenEveryIconAndSavesTheTime)
+{
+    serveLists({ listed("3", "three") }, { listed("7", "seven", "1"), listed("8", "eight", "2") });
+    for (char const* index : { "3", "7", "8" })
+        serveIcons(index);
+    m_application.settings.saves = 0;
+    auto before = static_cast<int>(std::time(nullptr));
+
+    refresh();
+
+    EXPECT_THAT(m_server.requests(),
+        ElementsAre(serverPath(kOldList), serverPath(kNewList), serverPath("app_icon_3-hd.png"), serverPath("app_icon_3.png"),
+            serverPath("app_icon_7-hd.png"), serverPath("app_icon_7.png"), serverPath("app_icon_8-hd.png"),
+            serverPath("app_icon_8.png")));
+    EXPECT_THAT(filesBelow(appInfo()),
+        ElementsAre("app_icon_3.png", "app_icon_7.png", "app_icon_8.png", kNewList, kOldList, "hd/app_icon_3.png",
+            "hd/app_icon_7.png", "hd/app_icon_8.png"));
+    for (char const* index : { "3", "7", "8" }) {
+        EXPECT_EQ(readFile(appInfo() / ("app_icon_" + std::string(index) + ".png")), iconsOf(index).normal) << index;
+        EXPECT_EQ(readFile(appInfo() / "hd" / ("app_icon_" + std::string(index) + ".png")), iconsOf(index).hd) << index;
+    }
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("3", "7", "8"));
+    EXPECT_EQ(apps()->m_appInfos[2]->m_groupType, 2);
+    EXPECT_EQ(m_application.settings.saves, 1);
+    EXPECT_GE(m_application.settings.timeAppInfoDownload, before);
+    EXPECT_LE(m_application.settings.timeAppInfoDownload, static_cast<int>(std::time(nullptr)));
+
+    // Everything is current now: the next refresh fetches the lists only.
+    m_server.clearRequests();
+    refresh();
+    EXPECT_THAT(m_server.requests(), ElementsAre(serverPath(kOldList), serverPath(kNewList)));
+    EXPECT_EQ(m_application.settings.saves, 2);
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AWrongHdIconIsFetchedByItsHdNameAndStoredInTheHdFolder)
+{
+    serveLists({}, { listed("7", "seven") });
+    serveIcons("7");
+    cacheIcons("7");
+    writeFile(appInfo() / "hd" / "app_icon_7.png", "an older picture");
+
+    refresh();
+
+    EXPECT_THAT(iconRequests(), ElementsAre(serverPath("app_icon_7-hd.png")));
+    EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), iconsOf("7").hd);
+    EXPECT_FALSE(std::filesystem::exists(appInfo() / "app_icon_7-hd.png"));
+    EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7-hd.png"));
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AnIconThatNeverVerifiesIsRequestedThreeTimesPerRefresh)
+{
+    struct Case {
+        char const* name;
+        bool lowerCaseDigest;
+        int status;
+        bool shown;
+    };
+    Case const cases[] = {
+        { "digest in lower case", true, 200, true },
+        { "icon not on the server", false, 404, false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetManagers();
+        m_server.clearRequests();
+        std::filesystem::remove_all(appInfo());
+        ListedApp app = listed("7", "seven");
+        if (c.lowerCaseDigest)
+            std::transform(app.md5Hd.begin(), app.md5Hd.end(), app.md5Hd.begin(), [](char ch) { return std::tolower(ch); });
+        serveLists({}, { app });
+        serveIcons("7");
+        m_server.serve(serverPath("app_icon_7-hd.png"), iconsOf("7").hd, c.status);
+
+        refresh();
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 3u);
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7.png")), 1u);
+        refresh();
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 6u) << "a new refresh tries again";
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7.png")), 1u);
+
+        engine::FileUtils::shared().setSearchPaths({ "hd" });
+        std::vector<int> shown;
+        apps()->GetEnableAppInfoIndex(shown, -1);
+        EXPECT_EQ(shown.size(), c.shown ? 1u : 0u);
+        engine::FileUtils::shared().setSearchPaths({});
+    }
+}
+
+TEST_F(CAppInfoDownloadManagerTest, UnsafeIndexesAreLeftOutAndNothingIsRequestedOrWrittenForThem)
+{
+    std::vector<ListedApp> unsafe;
+    for (char const* index : { "../../escaped", "a/b", "..", ".", "/abs" })
+        unsafe.push_back({ index, "bad", "0123456789ABCDEF0123456789ABCDEF", "0123456789ABCDEF0123456789ABCDEF", "1" });
+    unsafe.push_back({ "", "no index", "", "", "1" });
+    std::vector<ListedApp> newList = unsafe;
+    newList.push_back(listed("7", "seven"));
+    serveLists(unsafe, newList);
+    serveIcons("7");
+
+    refresh();
+
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("7"));
+    EXPECT_THAT(iconRequests(), ElementsAre(serverPath("app_icon_7-hd.png"), serverPath("app_icon_7.png")));
+    EXPECT_THAT(filesBelow(tempDir()),
+        ElementsAre("UserDefault.xml", "caches/app_info/app_icon_7.png", "caches/app_info/app_info_list.txt",
+            "caches/app_info/app_info_list_old.txt", "caches/app_info/hd/app_icon_7.png"));
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AnIndexEndingInHdKeepsItsIconsUnderItsOwnName)
+{
+    serveLists({}, { listed("7-hd", "sevenhd") });
+    serveIcons("7-hd");
+
+    refresh();
+
+    EXPECT_THAT(iconRequests(), ElementsAre(serverPath("app_icon_7-hd-hd.png"), serverPath("app_icon_7-hd.png")));
+    EXPECT_EQ(readFile(appInfo() / "app_icon_7-hd.png"), iconsOf("7-hd").normal);
+    EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7-hd.png"), iconsOf("7-hd").hd);
+    EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7.png"));
+}
+
+TEST_F(CAppInfoDownloadManagerTest, OfflineStartLoadsTheCachedCatalogueWithoutAnyRequest)
+{
+    cacheLists({ listed("3", "three") }, { listed("7", "seven") });
+    cacheIcons("3");
+    cacheIcons("7");
+    m_host.online = false;
+
+    apps()->Init();
+    apps()->Init();
+    runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+
+    EXPECT_THAT(m_server.requests(), IsEmpty());
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("3", "7"));
+    std::vector<int> shown;
+    apps()->GetEnableAppInfoIndex(shown, -1);
+    EXPECT_THAT(shown, ElementsAre(0, 1));
+}
+
+TEST_F(CAppInfoDownloadManagerTest, ShowableAppsNeedAnIconOnDiskAndMayNotBeInstalled)
+{
+    // 0: group 1 with both icons; 1: group 2 with both icons, installed; 2: group 2 without icons;
+    // 3: group 1 with the normal icon only.
+    cacheLists({}, { listed("1", "one", "1"), listed("2", "two", "2"), listed("3", "three", "2"), listed("4", "four", "1") });
+    cacheIcons("1");
+    cacheIcons("2");
+    writeFile(appInfo() / "app_icon_4.png", iconsOf("4").normal);
+    m_host.installed = { "jp.co.kestrowe.two" };
+    loadCachedCatalogue();
+
+    struct Case {
+        bool hd;
+        bool excludeInstalled;
+        int group;
+        std::vector<int> shown;
+    };
+    Case const cases[] = {
+        { false, true, -1, { 0, 3 } },
+        { false, false, -1, { 0, 1, 3 } },
+        { false, false, 2, { 1 } },
+        { false, true, 2, {} },
+        { false, false, 1, { 0, 3 } },
+        { true, false, -1, { 0, 1 } },
+        { true, true, 1, { 0 } },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hd " << c.hd << " exclude " << c.excludeInstalled << " group " << c.group);
+        engine::FileUtils::shared().setSearchPaths(c.hd ? std::vector<std::string> { "hd" } : std::vector<std::string> {});
+        std::vector<int> shown { 99 };
+        apps()->GetAppInfoIndex(shown, c.excludeInstalled, c.group);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST_F(CAppInfoDownloadManagerTest, BothListsStayWholeButThisGameIsLeftOut)
+{
+    std::string newList = plist("<key>root</key><array>"
+                                "<dict><key>index</key><string>7</string><key>app_id_android</key><string>seven</string></dict>"
+                                "<dict><key>index</key><string>20</string><key>app_id_android</key><string>dotroomescape</string></dict>"
+                                "<dict><key>index</key><string>21</string><key>app_id_android</key><string>jp.co.kestrowe.dotroomescape</string></dict>"
+                                "<dict><key>index</key><string>22</string><key>app_id_android</key><string></string></dict>"
+                                "<dict><key>index</key><string>23</string><key>group_type</key><integer>4</integer></dict>"
+                                "</array>");
+    writeFile(appInfo() / kOldList, appList({ listed("7", "seven"), listed("8", "eight") }));
+    writeFile(appInfo() / kNewList, newList);
+    loadCachedCatalogue();
+
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "23"));
+    auto const& last = *apps()->m_appInfos[3];
+    EXPECT_EQ(last.m_groupType, 4);
+    EXPECT_EQ(last.m_appId, "");
+    EXPECT_EQ(last.m_md5Hd, "");
+
+    std::string index;
+    std::string appId;
+    std::string url;
+    apps()->GetAppInfo(1, index, appId);
+    apps()->GetAppURL(1, url);
+    EXPECT_EQ(index, "8");
+    EXPECT_EQ(appId, "eight");
+    EXPECT_EQ(url, "https://store.example/details?id=eight");
+
+    std::string normal;
+    std::string hd;
+    apps()->GetAppIconFileName(1, normal);
+    engine::FileUtils::shared().setSearchPaths({ "hd" });
+    apps()->GetAppIconFileName(1, hd);
+    EXPECT_EQ(normal, (appInfo() / "app_icon_8.png").string());
+    EXPECT_EQ(hd, (appInfo() / "hd" / "app_icon_8.png").string());
+
+    // A position outside the catalogue changes nothing.
+    std::string untouched = "kept";
+    apps()->GetAppURL(4, untouched);
+    apps()->GetAppIconFileName(-1, untouched);
+    EXPECT_EQ(untouched, "kept");
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefreshGoesOn)
+{
+    useShortTimeouts();
+    ListedApp app = listed("7", "seven");
+    std::string cachedList = appList({ app });
+    std::string staleHd = "a stale picture";
+    for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
+        SCOPED_TRACE(fault.name);
+        resetManagers();
+        m_server.clearRequests();
+        writeFile(appInfo() / kOldList, cachedList);
+        writeFile(appInfo() / kNewList, cachedList);
+        writeFile(appInfo() / "app_icon_7.png", iconsOf("7").normal);
+        writeFile(appInfo() / "hd" / "app_icon_7.png", staleHd);
+        for (std::string name : { kOldList, kNewList, "app_icon_7-hd.png" })
+            m_server.serve(serverPath(name), fault.body, fault.status, fault.behaviour);
+
+        refresh();
+
+        EXPECT_EQ(readFile(appInfo() / kOldList), cachedList);
+        EXPECT_EQ(readFile(appInfo() / kNewList), cachedList);
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 3u);
+        if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve)
+            EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), staleHd);
+        EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "7"));
+    }
+}

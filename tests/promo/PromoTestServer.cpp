@@ -1,0 +1,102 @@
+#include "PromoTestServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+namespace promo_testing {
+
+PromoTestServer::PromoTestServer()
+{
+    m_server.Get(".*", [this](httplib::Request const& request, httplib::Response& response) { answer(request, response); });
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    m_server.wait_until_ready();
+}
+
+PromoTestServer::~PromoTestServer()
+{
+    release();
+    m_server.stop();
+    m_thread.join();
+}
+
+std::string PromoTestServer::baseURL() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + "/";
+}
+
+void PromoTestServer::serve(std::string const& path, std::string body, int status, Behaviour behaviour)
+{
+    std::lock_guard lock(m_mutex);
+    m_routes[path] = { std::move(body), status, behaviour };
+}
+
+void PromoTestServer::serveStaticRoot(std::filesystem::path root)
+{
+    std::lock_guard lock(m_mutex);
+    m_staticRoot = std::move(root);
+}
+
+void PromoTestServer::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_isReleased = true;
+    }
+    m_released.notify_all();
+}
+
+std::vector<std::string> PromoTestServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+size_t PromoTestServer::requestCount(std::string const& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<size_t>(std::count(m_requests.begin(), m_requests.end(), path));
+}
+
+void PromoTestServer::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+void PromoTestServer::answer(httplib::Request const& request, httplib::Response& response)
+{
+    std::unique_lock lock(m_mutex);
+    m_requests.push_back(request.path);
+    auto found = m_routes.find(request.path);
+    if (found == m_routes.end()) {
+        std::ifstream file(m_staticRoot / request.path.substr(1), std::ios::binary);
+        if (m_staticRoot.empty() || request.path.find("..") != std::string::npos || !file) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(std::string(std::istreambuf_iterator<char>(file), {}), "application/octet-stream");
+        return;
+    }
+    Route route = found->second;
+    if (route.behaviour == Behaviour::Hang)
+        m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_isReleased; });
+    lock.unlock();
+    response.status = route.status;
+    if (route.behaviour == Behaviour::Truncate) {
+        auto body = std::make_shared<std::string>(std::move(route.body));
+        response.set_content_provider(body->size(), "application/octet-stream",
+            [body](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0)
+                    return false; // drops the connection with the rest of the body unsent
+                sink.write(body->data(), body->size() / 2);
+                return true;
+            });
+        return;
+    }
+    response.set_content(route.body, "application/octet-stream");
+}
+
+}

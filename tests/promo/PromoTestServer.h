@@ -1,0 +1,67 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace promo_testing {
+
+// A real web server on 127.0.0.1 for the length of one test. Each path answers as it was told;
+// any other path is looked up as a file under the static root, if one is set, or answers 404.
+// Every request is logged before it is answered.
+class PromoTestServer {
+public:
+    enum class Behaviour {
+        Serve,
+        // Announces the whole body but sends only its first half, then drops the connection.
+        Truncate,
+        // Answers as told, but only once the test releases it or ends, so a client time-out fires first.
+        Hang,
+    };
+
+    PromoTestServer();
+    ~PromoTestServer();
+    PromoTestServer(PromoTestServer const&) = delete;
+    PromoTestServer& operator=(PromoTestServer const&) = delete;
+
+    // Ends with '/': the promotion server's base URL.
+    std::string baseURL() const;
+
+    void serve(std::string const& path, std::string body, int status = 200, Behaviour behaviour = Behaviour::Serve);
+    void serveStaticRoot(std::filesystem::path root);
+    // Lets every hanging request answer now.
+    void release();
+
+    // The paths requested so far, in order.
+    std::vector<std::string> requests() const;
+    size_t requestCount(std::string const& path) const;
+    void clearRequests();
+
+private:
+    struct Route {
+        std::string body;
+        int status { 200 };
+        Behaviour behaviour { Behaviour::Serve };
+    };
+
+    void answer(httplib::Request const& request, httplib::Response& response);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_isReleased { false };
+    std::map<std::string, Route> m_routes;
+    std::filesystem::path m_staticRoot;
+    std::vector<std::string> m_requests;
+
+    httplib::Server m_server;
+    int m_port { 0 };
+    std::thread m_thread;
+};
+
+}
