@@ -32,8 +32,9 @@ public:
     virtual void TouchCancel();
     virtual bool IsEnableShowAd();
     virtual CSettingsBase* GetSetting() = 0;
-    // The game's own last step of start-up: it runs the first scene.
-    virtual void applicationDidFinishLaunchingEnd() = 0;
+    // The game's own last step of start-up: it runs the first scene. Empty here, so an
+    // application object that only serves the settings (as in the service tests) needs no scene.
+    virtual void applicationDidFinishLaunchingEnd() { }
     // Starts the ad mediation settings over, while ads may be shown.
     virtual void ResetRollover();
 
