@@ -5,17 +5,23 @@
 #include "promo/CAppInfoDownloadManager.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 #include "storage/CSettings.h"
 
 namespace {
 
-// FIXME: the launch screen takes this place once it exists: until then the first scene is a plain
-// white screen layer that steps the services and answers the back key.
+// FIXME: the launch screen takes this place once it exists. Until then the first scene is a white
+// screen layer showing the splash picture; it steps the services and answers the back key.
 engine::Scene* createFirstScene()
 {
     engine::Scene* scene = engine::Scene::create();
     auto* layer = new LayerBase();
     layer->initWithColor({ 255, 255, 255, 255 });
+    engine::Size const window = engine::Director::shared().getWinSize();
+    if (engine::Sprite* splash = engine::Sprite::create("Default.png")) {
+        splash->setPosition(window.width / 2, window.height / 2);
+        layer->addChild(splash);
+    }
     layer->schedule(&LayerBase::tick);
     scene->addChild(layer);
     layer->release();
