@@ -20,7 +20,7 @@ protected:
         AdLayer* layer = AdLayer::create();
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(layer, 10);
-        director().runWithScene(scene);
+        director().replaceScene(scene);
         director().step(1.0f / 60);
         return layer;
     }

@@ -214,6 +214,23 @@ TEST_F(AdMediationManagerTest, RandomRotationDrawsOnlyWeightedPositionsAndAlways
     EXPECT_EQ(ads()->m_state, AdMediationManager::StateIdle);
 }
 
+TEST_F(AdMediationManagerTest, WithRandomRotationTheLoadDrawsTheFirstNetworkByWeight)
+{
+    // A has no weight, so only a draw from the weights can pick B first.
+    startOffline(root(network(value("index", "0") + value("func", "A") + value("rate", "0"))
+                     + network(value("index", "1") + value("func", "B") + value("rate", "3")))
+        + value("enableRotateAdRandom", "true"));
+    EXPECT_THAT(ads()->m_rotation, ElementsAre(1, 1, 1));
+    EXPECT_THAT(selected(), ElementsAre("B"));
+
+    // Turned off again by the next file, selection steps from the first network.
+    cacheSettings(value("enableRotateAdRandom", "false"));
+    m_host.online = false;
+    ads()->ResetRollover();
+    runUntil([&] { return ads()->m_state == AdMediationManager::StateIdle; });
+    EXPECT_THAT(selected(), ElementsAre("B", "A"));
+}
+
 TEST_F(AdMediationManagerTest, PopupDrawsFollowTheFileRatesAndWeights)
 {
     struct Case {
@@ -287,7 +304,7 @@ TEST_F(AdMediationManagerTest, ApplicationSettingsAreSavedOnlyWhenTheFileChanges
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         resetManagers();
-        CountingSettings& settings = m_application.settings;
+        promo_testing::CountingSettings& settings = m_application.settings;
         settings.enablePopupAd = false;
         settings.timeAdRefreshTime = 30;
         settings.saves = 0;

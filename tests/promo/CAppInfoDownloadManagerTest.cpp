@@ -183,6 +183,67 @@ TEST_F(CAppInfoDownloadManagerTest, AnIndexEndingInHdKeepsItsIconsUnderItsOwnNam
     EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7.png"));
 }
 
+TEST_F(CAppInfoDownloadManagerTest, TheCachedCatalogueServesTheWidgetsWhileTheListsDownload)
+{
+    cacheLists({}, { listed("3", "three") });
+    cacheIcons("3");
+    m_server.serve(serverPath(kOldList), appList({}), 200, PromoTestServer::Behaviour::Hang);
+    m_server.serve(serverPath(kNewList), appList({ listed("7", "seven") }));
+    serveIcons("7");
+
+    apps()->Init();
+    runUntil([&] { return m_server.requestCount(serverPath(kOldList)) == 1; });
+    EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateWaitListDownload);
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("3"));
+    std::vector<int> shown;
+    apps()->GetEnableAppInfoIndex(shown, -1);
+    EXPECT_THAT(shown, ElementsAre(0));
+
+    m_server.release();
+    runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("7"));
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AnswersToARefreshThatWasStartedOverAreIgnored)
+{
+    m_server.serve(serverPath(kOldList), appList({}), 200, PromoTestServer::Behaviour::Hang);
+    m_server.serve(serverPath(kNewList), appList({ listed("7", "seven") }));
+    serveIcons("7");
+
+    // The application returns to the foreground while the first list is on its way.
+    apps()->Init();
+    runUntil([&] { return m_server.requestCount(serverPath(kOldList)) == 1; });
+    apps()->Init();
+    frame();
+    frame();
+    EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateWaitListDownload);
+    m_server.release();
+    runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+    for (int i = 0; i < 30; ++i)
+        frame();
+
+    // Had the older answer counted, a list would have been taken for an icon and fetched again.
+    EXPECT_EQ(m_server.requestCount(serverPath(kOldList)), 2u);
+    EXPECT_EQ(m_server.requestCount(serverPath(kNewList)), 1u);
+    EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 1u);
+    EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), iconsOf("7").hd);
+    EXPECT_EQ(readFile(appInfo() / "app_icon_7.png"), iconsOf("7").normal);
+    EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateIdle);
+}
+
+TEST_F(CAppInfoDownloadManagerTest, AnEmptyCatalogueEndsTheRefreshWithoutTheIconCheck)
+{
+    serveLists({}, {});
+    m_application.settings.saves = 0;
+    m_application.settings.timeAppInfoDownload = 0;
+
+    refresh();
+
+    EXPECT_THAT(iconRequests(), IsEmpty());
+    EXPECT_EQ(m_application.settings.saves, 0);
+    EXPECT_EQ(m_application.settings.timeAppInfoDownload, 0);
+}
+
 TEST_F(CAppInfoDownloadManagerTest, OfflineStartLoadsTheCachedCatalogueWithoutAnyRequest)
 {
     cacheLists({ listed("3", "three") }, { listed("7", "seven") });
@@ -283,7 +344,8 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
 {
     useShortTimeouts();
     ListedApp app = listed("7", "seven");
-    std::string cachedList = appList({ app });
+    // App 8's icons are current: whatever the server does, they are neither requested nor touched.
+    std::string cachedList = appList({ app, listed("8", "eight") });
     std::string staleHd = "a stale picture";
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
@@ -293,6 +355,7 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         writeFile(appInfo() / kNewList, cachedList);
         writeFile(appInfo() / "app_icon_7.png", iconsOf("7").normal);
         writeFile(appInfo() / "hd" / "app_icon_7.png", staleHd);
+        cacheIcons("8");
         for (std::string name : { kOldList, kNewList, "app_icon_7-hd.png" })
             m_server.serve(serverPath(name), fault.body, fault.status, fault.behaviour);
 
@@ -301,8 +364,13 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         EXPECT_EQ(readFile(appInfo() / kOldList), cachedList);
         EXPECT_EQ(readFile(appInfo() / kNewList), cachedList);
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 3u);
-        if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve)
+        if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve) {
             EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), staleHd);
-        EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "7"));
+        }
+        EXPECT_EQ(readFile(appInfo() / "app_icon_8.png"), iconsOf("8").normal);
+        EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_8.png"), iconsOf("8").hd);
+        EXPECT_EQ(m_server.requestCount(serverPath("app_icon_8-hd.png")) + m_server.requestCount(serverPath("app_icon_8.png")), 0u);
+        EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "8"));
+        EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateIdle);
     }
 }

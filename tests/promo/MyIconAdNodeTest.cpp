@@ -3,12 +3,15 @@
 #include "input/Touch.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/MyIconAdNode.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 
 using testing::ElementsAre;
 using testing::IsEmpty;

@@ -9,10 +9,14 @@ namespace promo_testing {
 
 PromoTestServer::PromoTestServer()
 {
+    // One request per connection: a connection kept alive would hold up the server's stop.
+    m_server.set_keep_alive_max_count(1);
     m_server.Get(".*", [this](httplib::Request const& request, httplib::Response& response) { answer(request, response); });
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    m_server.wait_until_ready();
+    // The socket already listens once bound; waiting for the loop keeps the first request prompt.
+    while (!m_server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 PromoTestServer::~PromoTestServer()
