@@ -41,6 +41,18 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
                 result.error = "--screenshot needs a file name";
             else
                 options.screenshotPath = *text;
+        } else if (argument == "--promo-server") {
+            std::optional<std::string> text = value();
+            if (!text || !(text->starts_with("http://") || text->starts_with("https://")))
+                result.error = "--promo-server needs an http:// or https:// URL";
+            else
+                options.promoServer = *text;
+        } else if (argument == "--data-dir") {
+            std::optional<std::string> text = value();
+            if (!text || text->empty())
+                result.error = "--data-dir needs a folder";
+            else
+                options.dataDir = *text;
         } else if (argument == "--help" || argument == "-h") {
             options.showHelp = true;
         } else {
@@ -54,10 +66,12 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
 
 std::string usageText(std::string const& programName)
 {
-    return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png]\n"
-        "  --headless         run without a window, in fixed 1/60 s frames (60 frames unless --frames)\n"
-        "  --frames N         stop after N frames\n"
-        "  --screenshot FILE  write the last frame as a PNG when stopping\n";
+    return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png] [--promo-server URL] [--data-dir DIR]\n"
+        "  --headless           run without a window, in fixed 1/60 s frames (60 frames unless --frames)\n"
+        "  --frames N           stop after N frames\n"
+        "  --screenshot FILE    write the last frame as a PNG when stopping\n"
+        "  --promo-server URL   fetch the ad settings and the app catalogue from this server\n"
+        "  --data-dir DIR       keep the save file in DIR instead of the per-user data folder\n";
 }
 
 }

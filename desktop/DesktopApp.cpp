@@ -1,10 +1,10 @@
 #include "DesktopApp.h"
 
-#include "DemoScene.h"
 #include "DesktopWindow.h"
 
-#include "base/Object.h"
+#include "promo/PromoServerSettings.h"
 #include "scene/Director.h"
+#include "services/FileUtils.h"
 
 #include <SDL.h>
 
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 960;
-constexpr float kDesignWidth = 320;
-constexpr float kDesignHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kHeadlessDefaultFrames = 60;
 // After a stall (a dragged window, a debugger) the loop catches up this many frames at most and
@@ -33,8 +31,11 @@ DesktopApp::DesktopApp(CommandLine options)
 
 int DesktopApp::run()
 {
+    setUpServices();
+    m_application.initSurfaceAttributes();
     setUpDirector();
-    startFirstScene();
+    if (!m_application.applicationDidFinishLaunching())
+        return 1;
     int status = m_options.headless ? runHeadless() : runWindowed();
     if (status == 0 && !finish())
         status = 1;
@@ -43,21 +44,22 @@ int DesktopApp::run()
     return status;
 }
 
-void DesktopApp::setUpDirector()
+void DesktopApp::setUpServices()
 {
-    engine::Director& director = engine::Director::shared();
-    // The framebuffer is the director's frame; the window shows it scaled, and maps the mouse back.
-    director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
-    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
-    director.setContentScaleFactor(kFrameWidth / kDesignWidth);
-    director.setAnimationInterval(kFrameSeconds);
-    director.setRenderer(&m_renderer);
+    engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
+    if (!m_options.dataDir.empty())
+        engine::FileUtils::shared().setWritablePath(m_options.dataDir);
+    if (!m_options.promoServer.empty())
+        PromoServerSettings::SetBaseURL(m_options.promoServer);
 }
 
-void DesktopApp::startFirstScene()
+void DesktopApp::setUpDirector()
 {
-    // FIXME: the game's own start-up takes this place once it exists; the demo goes then.
-    engine::Director::shared().runWithScene(createDemoScene());
+    // Our rasterizer's framebuffer is the drawing surface; the window shows it scaled and maps the
+    // mouse back. The game chooses its resources and design resolution from this frame size.
+    engine::Director& director = engine::Director::shared();
+    director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
+    director.setRenderer(&m_renderer);
 }
 
 int DesktopApp::runHeadless()
@@ -73,17 +75,21 @@ int DesktopApp::runWindowed()
 {
     DesktopWindow window;
     std::string error;
-    if (!window.open(kFrameWidth, kFrameHeight, "escape-room: engine demo", error)) {
+    if (!window.open(kFrameWidth, kFrameHeight, "escape-room", error)) {
         std::fprintf(stderr, "escape-room: cannot open a window: %s\n", error.c_str());
         return 1;
     }
     engine::Director& director = engine::Director::shared();
+    WindowLifecycle const lifecycle {
+        .enterBackground = [this] { m_application.applicationDidEnterBackground(); },
+        .enterForeground = [this] { m_application.applicationWillEnterForeground(); },
+    };
     uint64_t const ticksPerSecond = SDL_GetPerformanceFrequency();
     uint64_t const ticksPerFrame = std::max<uint64_t>(1, uint64_t(ticksPerSecond * kFrameSeconds));
     uint64_t nextFrame = SDL_GetPerformanceCounter();
     int framesRun = 0;
     while (!director.hasEnded()) {
-        if (!window.pumpEvents(director))
+        if (!window.pumpEvents(director, lifecycle))
             break;
         uint64_t now = SDL_GetPerformanceCounter();
         int steps = 0;
@@ -105,6 +111,10 @@ int DesktopApp::runWindowed()
         if (after < nextFrame)
             SDL_Delay(uint32_t((nextFrame - after) * 1000 / ticksPerSecond));
     }
+    // Closing the window is leaving the application: the background sequence saves what the
+    // running screen keeps.
+    if (!window.inBackground())
+        m_application.applicationDidEnterBackground();
     return 0;
 }
 

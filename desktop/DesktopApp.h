@@ -2,12 +2,14 @@
 
 #include "CommandLine.h"
 
+#include "app/AppDelegate.h"
 #include "render/SoftwareRenderer.h"
 
 namespace desktop {
 
-// The desktop host: sets up the director and our rasterizer, starts the first scene and runs the
-// fixed-step frame loop, in a window or headless.
+// The desktop host: does what the phone's host glue does (the game's application object, its
+// surface, the window size, start-up, background and foreground), then runs the fixed-step frame
+// loop, in a window or headless.
 class DesktopApp {
 public:
     explicit DesktopApp(CommandLine options);
@@ -15,8 +17,9 @@ public:
     int run();
 
 private:
+    // Everything the game reads before its start-up: resources, data folder, promotion server.
+    void setUpServices();
     void setUpDirector();
-    void startFirstScene();
     int runHeadless();
     int runWindowed();
     // Writes the screenshot asked for, if any; false when it could not be written.
@@ -24,6 +27,8 @@ private:
 
     CommandLine m_options;
     engine::SoftwareRenderer m_renderer;
+    // Made before the surface, as on the phone; it lives as long as the host.
+    AppDelegate m_application;
 };
 
 }

@@ -81,8 +81,16 @@ engine::Vec2 DesktopWindow::toFramePixels(int windowX, int windowY) const
     return { float((x - box.x) * m_textureWidth / box.width), float((y - box.y) * m_textureHeight / box.height) };
 }
 
-bool DesktopWindow::pumpEvents(engine::Director& director)
+bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle)
 {
+    auto setBackground = [&](bool background) {
+        if (background == m_inBackground)
+            return;
+        m_inBackground = background;
+        auto const& report = background ? lifecycle.enterBackground : lifecycle.enterForeground;
+        if (report)
+            report();
+    };
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -114,6 +122,10 @@ bool DesktopWindow::pumpEvents(engine::Director& director)
                 SDL_GetMouseState(&x, &y);
                 director.queueTouches(engine::TouchPhase::Cancelled, { { kMouseTouchId, toFramePixels(x, y) } });
             }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                setBackground(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                setBackground(false);
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)

@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -26,6 +27,13 @@ struct Letterbox {
 };
 Letterbox letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
+// What the host does when the window is hidden from the player and when it is back, as a phone
+// reports the application entering the background and returning to the foreground.
+struct WindowLifecycle {
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+};
+
 // The desktop window: shows finished frames and turns mouse, keyboard and window events into
 // the director's input. It uses SDL for nothing else.
 class DesktopWindow {
@@ -37,8 +45,10 @@ public:
 
     // Opens a resizable window of the given size; on failure says why in `error`.
     bool open(int width, int height, std::string const& title, std::string& error);
-    // Hands the pending events to the director; false once the player closed the window.
-    bool pumpEvents(engine::Director& director);
+    // Hands the pending events to the director; focus loss or minimising is the background, focus
+    // or restoring the foreground, each reported once. False once the player closed the window.
+    bool pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle);
+    bool inBackground() const { return m_inBackground; }
     void present(engine::Image const& frame);
 
 private:
@@ -51,6 +61,7 @@ private:
     int m_textureWidth { 0 };
     int m_textureHeight { 0 };
     bool m_mouseDown { false };
+    bool m_inBackground { false };
     bool m_sdlStarted { false };
 };
 

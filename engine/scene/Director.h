@@ -66,6 +66,7 @@ public:
     void setDisplayStats(bool show) { m_displayStats = show; }
     bool isDisplayStats() const { return m_displayStats; }
     void setProjection2D() { m_projection2D = true; }
+    bool isProjection2D() const { return m_projection2D; }
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);

@@ -10,6 +10,8 @@ namespace testing_support {
 class TestApplication : public AppDelegateBase {
 public:
     CSettingsBase* GetSetting() override { return CSettings::sharedSettings(); }
+    // Tests run their scenes themselves.
+    void applicationDidFinishLaunchingEnd() override { }
 };
 
 }

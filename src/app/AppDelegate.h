@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/AppDelegateBase.h"
+
+// The game's application object: the progress store is the settings, and start-up ends by loading
+// it and running the first scene. One is made by the host glue and lives as long as the process.
+class AppDelegate : public AppDelegateBase {
+public:
+    CSettingsBase* GetSetting() override;
+    // Loads the progress store, starts the promoted-app catalogue and the ad mediation settings
+    // again, now with the stored settings, and runs the first scene.
+    void applicationDidFinishLaunchingEnd() override;
+};
