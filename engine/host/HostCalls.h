@@ -19,10 +19,12 @@ using HostArgument = std::variant<std::optional<std::string>, int32_t, bool>;
 using HostResultValue = std::variant<std::monostate, bool, int32_t, std::optional<std::string>>;
 
 // The result of a call: `found` is false when the method could not be resolved and nothing was called.
+// A method that was called but threw is found with no value, so the accessors give their fallbacks.
 struct HostResult {
     bool found { false };
     HostResultValue value;
 
+    // The returned boolean or integer, or `fallback` when the call gave no value of that type.
     bool boolean(bool fallback = false) const;
     int32_t integer(int32_t fallback = 0) const;
     // The returned string, or nullopt when the method was missing or returned null.
@@ -30,6 +32,8 @@ struct HostResult {
 };
 
 // Reaches the static methods of the host by (class path, method name, JNI type signature).
+// Signatures may use String, int and boolean parameters and a void, boolean, int or String result;
+// a call whose arguments do not fit its signature, or whose signature uses other types, is not found.
 class HostTransport {
 public:
     virtual ~HostTransport() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,8 +26,12 @@ public:
     // Points the store at another file and reads it; unflushed changes are dropped.
     void setXMLFilePath(std::string path);
 
-    // Forgets the loaded content and the path (for tests).
+    // Forgets the loaded content, the path and the replace hook (for tests).
     void reset();
+
+    // Called by `flush` after the new content is written and synced to `temporaryPath`, just
+    // before it replaces the backing file. Lets a test stop a writer at the worst instant.
+    void setBeforeReplaceHook(std::function<void(std::string const& temporaryPath)> hook);
 
 private:
     void ensureLoaded();
@@ -34,6 +39,7 @@ private:
     std::string m_path;
     bool m_loaded { false };
     std::map<std::string, std::string> m_values;
+    std::function<void(std::string const&)> m_beforeReplaceHook;
 };
 
 }

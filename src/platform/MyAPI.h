@@ -20,7 +20,8 @@ void PreloadEffect(char const* name);
 void PlayBackgroundMusic(char const* name, bool loop);
 void StopBackgroundMusic();
 
-// Small files.
+// Small files. `WriteFile` creates one directory level and replaces the file only when every byte
+// was written, so a failed write keeps the previous file.
 bool IsFileExist(char const* path);
 bool WriteFile(char const* directory, char const* fileName, void const* data, size_t length);
 void GetMD5String(char const* path, std::string& out);
@@ -36,7 +37,8 @@ void RotateAd();
 void RotateAdRandom();
 int GetRandomPopupAdType();
 
-// Calls into the host activity.
+// Calls into the host activity. A host method that cannot be found is skipped: outputs stay as
+// they were, the network counts as online and an app as installed. A null text goes to the host as null.
 void GetString(char const* key, std::string& out, int index);
 void GetCachesPath(std::string& out);
 bool IsInternetConnection();
@@ -53,7 +55,8 @@ bool IsInstalledApp(char const* name);
 void ShowQuitMessageBox();
 void SetGLViewPoint(int x1, int y1, int x2, int y2);
 
-// Built from localized texts, without a host method of their own.
+// Built from localized texts, without a host method of their own. The store link format is
+// returned as the host gave it; fill it with `FormatText`, never with printf.
 void GetAppURL(std::string& out);
 void GetReviewURL(std::string& out);
 void GetAppStoreLinkFormat(int store, std::string& out);
@@ -62,6 +65,8 @@ void GetAppStoreLinkFormat(int store, std::string& out);
 bool IsSoundPlayEnable();
 bool IsEnableDownloadSSPSetting();
 void GetURLScheme(std::string& out);
+// The platform's icon-ad views do not exist here: no view is made (id 0) and nothing is shown.
+int MakeIconAdView(int kind, engine::Vec2 const& position, int iconCount, bool vertical, int width, int height);
 void ShowHideIconAdView(int id, bool show);
 void DestroyIconAdView(int id);
 void InitMask();

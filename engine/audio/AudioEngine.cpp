@@ -1,0 +1,71 @@
+#include "audio/AudioEngine.h"
+
+#include "services/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// A name that no search path finds goes to the backend unchanged: it fails softly there, and a
+// recording backend still sees what was asked for.
+std::string resolve(std::string const& fileName)
+{
+    std::string path = FileUtils::shared().fullPathForFilename(fileName);
+    return path.empty() ? fileName : path;
+}
+
+}
+
+AudioEngine& AudioEngine::shared()
+{
+    static AudioEngine engine;
+    return engine;
+}
+
+void AudioEngine::preloadEffect(std::string const& fileName)
+{
+    if (m_backend)
+        m_backend->preloadEffect(resolve(fileName));
+}
+
+unsigned AudioEngine::playEffect(std::string const& fileName, bool loop, float pitch, float pan, float gain)
+{
+    return m_backend ? m_backend->playEffect(resolve(fileName), loop, pitch, pan, gain) : 0;
+}
+
+void AudioEngine::stopAllEffects()
+{
+    if (m_backend)
+        m_backend->stopAllEffects();
+}
+
+void AudioEngine::playBackgroundMusic(std::string const& fileName, bool loop)
+{
+    if (m_backend)
+        m_backend->playBackgroundMusic(resolve(fileName), loop);
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData)
+{
+    if (m_backend)
+        m_backend->stopBackgroundMusic(releaseData);
+}
+
+void AudioEngine::pauseBackgroundMusic()
+{
+    if (m_backend)
+        m_backend->pauseBackgroundMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic()
+{
+    if (m_backend)
+        m_backend->resumeBackgroundMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const
+{
+    return m_backend && m_backend->isBackgroundMusicPlaying();
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "audio/AudioEngine.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An audio backend for tests: plays nothing, remembers every call with its arguments in order,
+// and keeps the music state the calls imply (only paused music resumes, as on a real device).
+class RecordingAudioBackend : public AudioBackend {
+public:
+    enum class Kind {
+        PreloadEffect,
+        PlayEffect,
+        StopAllEffects,
+        PlayBackgroundMusic,
+        StopBackgroundMusic,
+        PauseBackgroundMusic,
+        ResumeBackgroundMusic,
+    };
+
+    // One call. Fields that the call does not take keep their defaults.
+    struct Call {
+        Kind kind { Kind::PlayEffect };
+        std::string path;
+        bool loop { false };
+        float pitch { 1 };
+        float pan { 0 };
+        float gain { 1 };
+        bool releaseData { false };
+        // The id a played effect was given.
+        unsigned id { 0 };
+
+        // The last component of `path` ("se06.ogg" for ".../assets/se06.ogg").
+        std::string fileName() const;
+    };
+
+    std::vector<Call> calls;
+
+    // The file names of the calls of one kind, in order.
+    std::vector<std::string> fileNames(Kind kind) const;
+
+    void preloadEffect(std::string const& path) override;
+    // Every effect gets the next id, starting at 1.
+    unsigned playEffect(std::string const& path, bool loop, float pitch, float pan, float gain) override;
+    void stopAllEffects() override;
+    void playBackgroundMusic(std::string const& path, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+
+private:
+    enum class MusicState {
+        Stopped,
+        Playing,
+        Paused,
+    };
+
+    unsigned m_lastId { 0 };
+    MusicState m_musicState { MusicState::Stopped };
+};
+
+}

@@ -1,0 +1,64 @@
+// The native methods the host activity calls, and the library's load hook that hands the Java VM
+// to the host-call service. Built only into the game's shared library.
+#include "app/NativePostDelegate.h"
+#include "host/HostCalls.h"
+#include "host/JniHostTransport.h"
+#include "platform/MyAPI.h"
+#include "scene/Director.h"
+
+#include <jni.h>
+
+#include <memory>
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
+    auto transport = std::make_shared<engine::JniHostTransport>();
+    transport->setJavaVM(vm);
+    engine::HostCalls::shared().setTransport(std::move(transport));
+    return JNI_VERSION_1_6;
+}
+
+// This build is not the one for the other app store.
+JNIEXPORT jboolean JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallIsBuildAmazonAppStore(JNIEnv*, jclass)
+{
+    return JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallSendTweetEnd(
+    JNIEnv*, jclass, jlong delegate, jint result)
+{
+    if (delegate != 0)
+        reinterpret_cast<NativePostDelegate*>(static_cast<intptr_t>(delegate))->NativePostDelegatePostEnd(result);
+}
+
+JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlayEffectAsync(
+    JNIEnv* env, jclass, jstring name)
+{
+    // A null name has no sound to play; reading it would fail inside the VM.
+    if (!name)
+        return;
+    char const* chars = env->GetStringUTFChars(name, nullptr);
+    if (!chars)
+        return;
+    MyAPI::PlayEffectAsync(chars, false);
+    env->ReleaseStringUTFChars(name, chars);
+}
+
+JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jclass)
+{
+    engine::Director::shared().end();
+}
+
+JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallRotateAd(JNIEnv*, jclass)
+{
+    MyAPI::RotateAd();
+}
+
+JNIEXPORT jboolean JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallIsEnableGameFeat(JNIEnv*, jclass)
+{
+    return JNI_TRUE;
+}
+
+}

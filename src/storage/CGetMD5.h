@@ -1,0 +1,24 @@
+#pragma once
+
+#include <md5.h>
+
+// An MD5 digest (RFC 1321) built up from any number of byte runs.
+class CGetMD5 {
+public:
+    // Starts a digest.
+    CGetMD5();
+    virtual ~CGetMD5();
+
+    // Starts a new digest, dropping whatever was added.
+    void Init();
+    // Adds `len` bytes; a length of 0 or less adds nothing.
+    void Update(unsigned char const* data, long len);
+    // Writes the 16 digest bytes to `out` and starts a new digest.
+    void GetBin(unsigned char* out);
+    // Writes the digest as 32 upper-case hexadecimal digits and a terminating zero (33 bytes).
+    // The state is spent afterwards: call `Init` before adding more.
+    void GetStr(char* out);
+
+private:
+    MD5_CTX m_context;
+};

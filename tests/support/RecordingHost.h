@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host/HostCalls.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A stand-in for the Java host activity over the table transport: every method of the host
+// interface is there, answers come from the fields below, and every call is recorded in order.
+// It installs itself as the host-call service's transport and removes itself when destroyed.
+class RecordingHost {
+public:
+    struct Call {
+        std::string classPath;
+        std::string method;
+        std::string signature;
+        std::vector<engine::HostArgument> arguments;
+    };
+
+    RecordingHost();
+    ~RecordingHost();
+    RecordingHost(RecordingHost const&) = delete;
+    RecordingHost& operator=(RecordingHost const&) = delete;
+
+    // Makes a host method unresolvable, as on a host that lacks it.
+    void remove(std::string const& method);
+
+    // The calls of one method, in order.
+    std::vector<Call> callsTo(std::string const& method) const;
+    // The method names of every call, in order.
+    std::vector<std::string> methods() const;
+
+    // "LocalizedString" answers by key whatever the index; a missing key answers null.
+    std::map<std::string, std::string> localized;
+    std::string cachesPath;
+    bool online { true };
+    // Package names "IsInstalledApp" answers true for.
+    std::vector<std::string> installed;
+
+    std::vector<Call> calls;
+
+private:
+    std::shared_ptr<engine::TableHostTransport> m_table;
+};
+
+// Readable forms of host arguments for comparisons: a null text is "<null>".
+std::string describe(engine::HostArgument const& argument);
+std::vector<std::string> describe(std::vector<engine::HostArgument> const& arguments);
+
+}
