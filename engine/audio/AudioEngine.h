@@ -6,7 +6,7 @@
 namespace engine {
 
 // Plays sound: short effects, several at once, each with an id, and one music channel.
-// File names are resolved through the file utilities.
+// It gets full paths: the audio engine resolves file names first.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -22,6 +22,8 @@ public:
     virtual bool isBackgroundMusicPlaying() const = 0;
 };
 
+// The game's sound service. File names are resolved through the file utilities; a name they do not
+// find is passed on unchanged, and the backend fails softly on it.
 class AudioEngine {
 public:
     static AudioEngine& shared();

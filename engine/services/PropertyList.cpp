@@ -1,5 +1,11 @@
 #include "services/PropertyList.h"
 
+// GCC 12 at -O2 and above reports moves of the value variant as "maybe uninitialized"; it is a known
+// false positive of its variant analysis, and the sanitizer build runs these paths clean.
+#if defined(__GNUC__) && !defined(__clang__)
+#    pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "services/FileUtils.h"
 
 #include <tinyxml2.h>

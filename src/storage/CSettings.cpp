@@ -1,5 +1,6 @@
 #include "storage/CSettings.h"
 
+#include "platform/FormatText.h"
 #include "platform/MyAPI.h"
 
 #include <algorithm>
@@ -42,28 +43,6 @@ std::string itemKey(int index)
 std::string gameFlgKey(int index)
 {
     return "m_gameFlg_" + std::to_string(index);
-}
-
-// Puts `argument` in place of the first "%s" and turns "%%" into "%", as printf would for a text
-// with one "%s", without ever handing the host's text to printf: any other '%' stays as it is.
-std::string fillFormat(std::string const& format, std::string const& argument)
-{
-    std::string result;
-    bool filled = false;
-    for (size_t index = 0; index < format.size(); ++index) {
-        char next = index + 1 < format.size() ? format[index + 1] : '\0';
-        if (format[index] == '%' && next == '%') {
-            result += '%';
-            ++index;
-        } else if (format[index] == '%' && next == 's' && !filled) {
-            result += argument;
-            filled = true;
-            ++index;
-        } else {
-            result += format[index];
-        }
-    }
-    return result;
 }
 
 }
@@ -197,5 +176,5 @@ void CSettings::GetTweetTextFormat(int kind, std::string& out)
     MyAPI::GetString(("TweetText" + std::to_string(kind + 1)).c_str(), format, m_language);
     std::string url;
     MyAPI::GetAppURL(url);
-    out = fillFormat(format, url);
+    out = MyAPI::FormatText(format, url);
 }

@@ -47,7 +47,11 @@ RecordingHost::RecordingHost()
             [this, entry, method](std::vector<engine::HostArgument> const& arguments) -> engine::HostResultValue {
                 calls.push_back({ entry.classPath, method, entry.signature, arguments });
                 if (method == "LocalizedString") {
-                    auto found = localized.find(textArgument(arguments, 0).value_or(""));
+                    std::string key = textArgument(arguments, 0).value_or("");
+                    auto byIndex = localizedByIndex.find({ key, std::get<int32_t>(arguments.at(1)) });
+                    if (byIndex != localizedByIndex.end())
+                        return std::optional<std::string>(byIndex->second);
+                    auto found = localized.find(key);
                     if (found == localized.end())
                         return std::optional<std::string>();
                     return std::optional<std::string>(found->second);

@@ -34,7 +34,9 @@ public:
     // The method names of every call, in order.
     std::vector<std::string> methods() const;
 
-    // "LocalizedString" answers by key whatever the index; a missing key answers null.
+    // "LocalizedString" answers by key and language index first, then by key whatever the index;
+    // a missing key answers null.
+    std::map<std::pair<std::string, int>, std::string> localizedByIndex;
     std::map<std::string, std::string> localized;
     std::string cachesPath;
     bool online { true };

@@ -14,9 +14,8 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
-    auto transport = std::make_shared<engine::JniHostTransport>();
-    transport->setJavaVM(vm);
-    engine::HostCalls::shared().setTransport(std::move(transport));
+    engine::JniHostTransport::setJavaVM(vm);
+    engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
     return JNI_VERSION_1_6;
 }
 

@@ -1,0 +1,220 @@
+#include "label/BMFontConfiguration.h"
+
+#include "services/FileUtils.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+// More pages than any real font uses; a larger count is a corrupt file, not a font.
+constexpr int maximumPages = 256;
+constexpr int maximumCodePoint = 0x10FFFF;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// One line of the file: its tag and its key=value pairs, values unquoted.
+struct Line {
+    std::string_view tag;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+
+    std::optional<std::string_view> text(std::string_view key) const
+    {
+        for (auto const& [name, value] : attributes)
+            if (name == key)
+                return value;
+        return std::nullopt;
+    }
+
+    std::optional<int> number(std::string_view key) const
+    {
+        std::optional<std::string_view> value = text(key);
+        if (!value || value->empty())
+            return std::nullopt;
+        int result = 0;
+        char const* end = value->data() + value->size();
+        auto [stop, error] = std::from_chars(value->data(), end, result);
+        if (error != std::errc() || stop != end)
+            return std::nullopt;
+        return result;
+    }
+};
+
+// Splits a line into its tag and attributes; a quoted value may hold spaces. Nullopt when a quote
+// is left open.
+std::optional<Line> splitLine(std::string_view text)
+{
+    Line line;
+    size_t index = 0;
+    auto skipSpaces = [&] {
+        while (index < text.size() && isSpace(text[index]))
+            ++index;
+    };
+    skipSpaces();
+    size_t start = index;
+    while (index < text.size() && !isSpace(text[index]))
+        ++index;
+    line.tag = text.substr(start, index - start);
+    while (true) {
+        skipSpaces();
+        if (index >= text.size())
+            return line;
+        start = index;
+        while (index < text.size() && !isSpace(text[index]) && text[index] != '=')
+            ++index;
+        std::string_view key = text.substr(start, index - start);
+        std::string_view value;
+        if (index < text.size() && text[index] == '=') {
+            ++index;
+            if (index < text.size() && text[index] == '"') {
+                size_t close = text.find('"', index + 1);
+                if (close == std::string_view::npos)
+                    return std::nullopt;
+                value = text.substr(index + 1, close - index - 1);
+                index = close + 1;
+            } else {
+                start = index;
+                while (index < text.size() && !isSpace(text[index]))
+                    ++index;
+                value = text.substr(start, index - start);
+            }
+        }
+        line.attributes.emplace_back(key, value);
+    }
+}
+
+// Reads every named number of a line into the given fields; false when one is absent or unreadable.
+template<size_t Count>
+bool readNumbers(Line const& line, std::pair<std::string_view, int*> const (&fields)[Count])
+{
+    for (auto const& [key, field] : fields) {
+        std::optional<int> value = line.number(key);
+        if (!value)
+            return false;
+        *field = *value;
+    }
+    return true;
+}
+
+bool fitsOnPage(BMFontGlyph const& glyph, int pageWidth, int pageHeight, int pageCount)
+{
+    return glyph.x >= 0 && glyph.y >= 0 && glyph.width >= 0 && glyph.height >= 0 && glyph.width <= pageWidth - glyph.x
+        && glyph.height <= pageHeight - glyph.y && glyph.page >= 0 && glyph.page < pageCount;
+}
+
+std::map<std::string, std::shared_ptr<BMFontConfiguration const>>& cache()
+{
+    static std::map<std::string, std::shared_ptr<BMFontConfiguration const>> fonts;
+    return fonts;
+}
+
+}
+
+std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::parse(std::string_view text, std::string const& folder)
+{
+    auto font = std::make_shared<BMFontConfiguration>();
+    bool haveCommon = false;
+    int pageCount = 0;
+    std::vector<std::string> pageFiles;
+    std::vector<std::pair<int, BMFontGlyph>> glyphs;
+
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view lineText = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        std::optional<Line> line = splitLine(lineText);
+        if (!line)
+            return nullptr;
+
+        if (line->tag == "common") {
+            if (!readNumbers(*line, { { "lineHeight", &font->m_lineHeight }, { "base", &font->m_base }, { "scaleW", &font->m_scaleW }, { "scaleH", &font->m_scaleH }, { "pages", &pageCount } }))
+                return nullptr;
+            if (font->m_lineHeight <= 0 || font->m_scaleW <= 0 || font->m_scaleH <= 0 || pageCount < 1 || pageCount > maximumPages)
+                return nullptr;
+            haveCommon = true;
+            pageFiles.assign(static_cast<size_t>(pageCount), std::string());
+        } else if (line->tag == "page") {
+            std::optional<int> id = line->number("id");
+            std::optional<std::string_view> file = line->text("file");
+            if (!haveCommon || !id || *id < 0 || *id >= pageCount || !file || file->empty())
+                return nullptr;
+            pageFiles[static_cast<size_t>(*id)] = std::string(*file);
+        } else if (line->tag == "char") {
+            int id = 0;
+            BMFontGlyph glyph;
+            if (!readNumbers(*line, { { "id", &id }, { "x", &glyph.x }, { "y", &glyph.y }, { "width", &glyph.width }, { "height", &glyph.height }, { "xoffset", &glyph.xOffset }, { "yoffset", &glyph.yOffset }, { "xadvance", &glyph.xAdvance }, { "page", &glyph.page } }))
+                return nullptr;
+            if (id < 0 || id > maximumCodePoint)
+                return nullptr;
+            glyphs.emplace_back(id, glyph);
+        } else if (line->tag == "kerning") {
+            int first = 0;
+            int second = 0;
+            int amount = 0;
+            if (!readNumbers(*line, { { "first", &first }, { "second", &second }, { "amount", &amount } }))
+                return nullptr;
+            font->m_kernings[{ static_cast<char32_t>(first), static_cast<char32_t>(second) }] = amount;
+        }
+    }
+
+    if (!haveCommon)
+        return nullptr;
+    for (std::string const& file : pageFiles) {
+        if (file.empty())
+            return nullptr;
+        font->m_pagePaths.push_back((std::filesystem::path(folder) / file).string());
+    }
+    // Glyphs are checked once every page is known, whatever order the lines came in.
+    for (auto const& [id, glyph] : glyphs) {
+        if (!fitsOnPage(glyph, font->m_scaleW, font->m_scaleH, pageCount))
+            return nullptr;
+        font->m_glyphs[static_cast<char32_t>(id)] = glyph;
+    }
+    return font;
+}
+
+std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::forFile(std::string const& fntFile)
+{
+    FileUtils& files = FileUtils::shared();
+    std::string path = files.fullPathForFilename(fntFile);
+    if (path.empty())
+        return nullptr;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return nullptr;
+    std::string key = absolute.lexically_normal().string();
+    auto found = cache().find(key);
+    if (found != cache().end())
+        return found->second;
+    // A failed parse is not remembered, so a repaired file is picked up on the next try.
+    auto font = parse(files.getStringFromFile(path), absolute.parent_path().string());
+    if (font)
+        cache()[key] = font;
+    return font;
+}
+
+void BMFontConfiguration::purgeCache()
+{
+    cache().clear();
+}
+
+BMFontGlyph const* BMFontConfiguration::glyph(char32_t codePoint) const
+{
+    auto found = m_glyphs.find(codePoint);
+    return found == m_glyphs.end() ? nullptr : &found->second;
+}
+
+int BMFontConfiguration::kerning(char32_t first, char32_t second) const
+{
+    auto found = m_kernings.find({ first, second });
+    return found == m_kernings.end() ? 0 : found->second;
+}
+
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// One glyph of a bitmap font, all in texture pixels: its rectangle on a page (origin top left),
+// where it sits relative to the pen and the top of the line, and how far the pen moves after it.
+struct BMFontGlyph {
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+    int height { 0 };
+    int xOffset { 0 };
+    int yOffset { 0 };
+    int xAdvance { 0 };
+    int page { 0 };
+};
+
+// A bitmap font read from a BMFont text-format ".fnt" file. Parsing is all or nothing: a file
+// missing its `common` line or a page, or with an unreadable number or a glyph outside its page,
+// gives no configuration at all, so a label never draws from a half-read font.
+class BMFontConfiguration {
+public:
+    // Parses the text of a ".fnt" file; page files are resolved against `folder`.
+    static std::shared_ptr<BMFontConfiguration const> parse(std::string_view text, std::string const& folder);
+    // The font of a file found through the file utilities, parsed once per resolved path.
+    static std::shared_ptr<BMFontConfiguration const> forFile(std::string const& fntFile);
+    // Forgets every parsed font, so changed files are read again.
+    static void purgeCache();
+
+    // Null when the font has no glyph for the code point.
+    BMFontGlyph const* glyph(char32_t codePoint) const;
+    // Extra pen movement between two neighbouring code points (0 without a kerning pair).
+    int kerning(char32_t first, char32_t second) const;
+
+    int lineHeight() const { return m_lineHeight; }
+    int base() const { return m_base; }
+    int pageWidth() const { return m_scaleW; }
+    int pageHeight() const { return m_scaleH; }
+    // Full paths of the page pictures, indexed by page id.
+    std::vector<std::string> const& pagePaths() const { return m_pagePaths; }
+
+private:
+    int m_lineHeight { 0 };
+    int m_base { 0 };
+    int m_scaleW { 0 };
+    int m_scaleH { 0 };
+    std::vector<std::string> m_pagePaths;
+    std::unordered_map<char32_t, BMFontGlyph> m_glyphs;
+    std::map<std::pair<char32_t, char32_t>, int> m_kernings;
+};
+
+}

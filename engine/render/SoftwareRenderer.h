@@ -1,0 +1,97 @@
+#pragma once
+
+#include "render/Image.h"
+#include "render/Renderer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Whether axis-aligned quads may take the specialised loop. Turning it off sends every quad through
+// the general affine loop, so tests and benchmarks can hold one against the other.
+enum class FastPath {
+    Enabled,
+    Disabled,
+};
+
+// Our own rasterizer: draws a frame into an RGBA framebuffer of the design size times the content
+// scale, the same on every machine, bit for bit.
+//
+// Geometry: world design points (y up) map to framebuffer pixels (y down) by px = x * s,
+// py = (H - y) * s. A pixel is drawn when its centre lies inside the quad; a centre exactly on an
+// edge belongs to the quad on its right or below it (left and top edges count, right and bottom
+// edges do not), so quads that share an edge never both draw, nor both miss, a pixel.
+// Each quad is two triangles (corners 0-1-2 and 0-2-3); a parallelogram, which is what every node
+// draws, maps to its texture through one affine map, others through one map per triangle.
+//
+// Sampling happens at pixel centres in 32.32 fixed point stepped once per pixel, so the fast and the
+// general loop pick the very same texels. Nearest takes the texel under the centre; linear blends
+// the four nearest texels, weighted by coverage and by their alpha (no dark fringes round
+// transparent texels). Both clamp at the texture's edges. A quad that would step more than 32768
+// texels per pixel, or reach texels beyond 2^30, is not drawn: no real picture asks for that.
+//
+// Colour, in integers, each division rounded to the nearest integer:
+//   source rgb = texel rgb * tint / 255, source alpha = texel alpha * opacity / 255;
+//   a solid quad's source is its colour and alpha as given;
+//   destination rgb = (source rgb * a + destination rgb * (255 - a)) / 255;
+//   destination alpha = a + destination alpha * (255 - a) / 255.
+//
+// Scissor: the rectangle keeps the pixels whose centres it holds, by the same edge rule as quads,
+// within the framebuffer. A new one replaces the old; every frame starts with none.
+class SoftwareRenderer : public Renderer {
+public:
+    void beginFrame(FrameSetup const& setup) override;
+    void drawQuad(QuadCommand const& quad) override;
+    void enableScissor(Rect const& worldRect) override;
+    void disableScissor() override;
+    void endFrame() override;
+
+    // The frame being drawn, rows top to bottom; after `endFrame`, the finished frame until the next
+    // `beginFrame` clears it.
+    Image const& framebuffer() const { return m_frame; }
+    // Writes the framebuffer as a PNG; false when the file could not be written.
+    bool saveScreenshot(std::string const& path) const;
+
+    // The specialised loop is on by default; both loops give the same pixels.
+    void setFastPath(FastPath fastPath) { m_fastPath = fastPath; }
+
+    // How the quads of the current frame were drawn, so a test can tell which loop it measured.
+    struct Counters {
+        unsigned fastQuads { 0 };
+        unsigned generalQuads { 0 };
+        unsigned skippedQuads { 0 };
+    };
+    Counters const& counters() const { return m_counters; }
+
+private:
+    // A rectangle of framebuffer pixels: columns [left, right), rows [top, bottom).
+    struct PixelRect {
+        int left { 0 };
+        int top { 0 };
+        int right { 0 };
+        int bottom { 0 };
+        bool empty() const { return left >= right || top >= bottom; }
+    };
+    struct Point {
+        double x;
+        double y;
+    };
+    struct TextureMap;
+    struct Source;
+
+    Point toPixels(Vec2 const& world) const;
+    PixelRect fullFrame() const { return { 0, 0, m_frame.width, m_frame.height }; }
+    void drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map);
+    void drawTriangle(Point const& a, Point const& b, Point const& c, Source const& source, TextureMap const* map);
+    void drawSpan(int row, int left, int right, Source const& source, TextureMap const* map);
+
+    Image m_frame;
+    double m_scale { 1 };
+    double m_designHeight { 0 };
+    PixelRect m_clip;
+    FastPath m_fastPath { FastPath::Enabled };
+    Counters m_counters;
+};
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "JavaCalls.h"
+#include "TestJvm.h"
+
+#include "storage/CSettings.h"
+#include "support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bridge_jni {
+
+// Loads the game's library from Java once per process, as the host activity does; its load hook
+// connects the host-call service to this VM, so no test installs a transport itself. Each test
+// starts from a fresh progress store and an empty host log, and must leave the VM without a warning.
+class HostBridgeFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadGameLibrary(); }
+
+    void SetUp() override
+    {
+        clearHostAnswers();
+        CSettings::resetSharedSettings();
+        CSettings::sharedSettings();
+        takeHostCalls();
+        testing_jni::takeJvmOutput();
+    }
+
+    void TearDown() override
+    {
+        CSettings::resetSharedSettings();
+        EXPECT_EQ(testing_jni::takeJvmOutput(), "");
+    }
+
+    struct CallCase {
+        char const* name;
+        std::function<void()> action;
+        // The host log the action leaves, one call per line.
+        char const* calls;
+    };
+
+    static void expectHostCalls(std::vector<CallCase> const& cases)
+    {
+        for (CallCase const& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.action();
+            EXPECT_EQ(takeHostCalls(), c.calls);
+        }
+    }
+
+    testing_support::TestApplication m_application;
+};
+
+}
