@@ -62,7 +62,9 @@ TEST_F(PanelTest, OpensWithTheStoredDigitsAndItsSound)
     tap(56, 195);
     step(0.5f);
     sounds();
-    tap(112, 186);
+    // The content starts small on the frame the close-up opens.
+    touchDown(1, 112, 186);
+    frames(1);
     EXPECT_THAT(sounds(), ElementsAre("se01"));
     auto* view = static_cast<RoomNodeZoomEventPanel*>(m_wall->m_zoomEvent.get());
     EXPECT_EQ(digitShown(view->m_leftDigits), 4);
@@ -72,6 +74,7 @@ TEST_F(PanelTest, OpensWithTheStoredDigitsAndItsSound)
     EXPECT_EQ(view->m_rightDigits->m_digitSprites[0]->getPosition(), Vec2(20, 24));
     EXPECT_EQ(view->m_leftDigits->m_digitSprites[0]->getZOrder(), 10);
     EXPECT_FLOAT_EQ(view->m_contentNode->getScale(), 0.8f);
+    touchUp(1, 112, 186);
     step(0.2f);
     EXPECT_FLOAT_EQ(view->m_contentNode->getScale(), 2);
 }
