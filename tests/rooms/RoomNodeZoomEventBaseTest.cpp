@@ -207,4 +207,8 @@ TEST_F(ZoomViewBaseTest, ContentCoordinatesDivideByTheContentScale)
     view->m_contentNode->setScale(4);
     EXPECT_EQ(view->convertToNodeSub({ 200, 100 }), engine::Vec2(10, 5));
     EXPECT_EQ(view->convertToNodeSub({ 160, 120 }), engine::Vec2(0, 0));
+    // Content set 32 points lower is measured from where it stands.
+    view->m_contentNode->setPosition(160, 480 - 216);
+    EXPECT_EQ(view->convertToNodeSub({ 160, 152 }), engine::Vec2(0, 0));
+    EXPECT_EQ(view->convertToNodeSub({ 200, 132 }), engine::Vec2(10, 5));
 }

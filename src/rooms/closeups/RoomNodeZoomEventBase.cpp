@@ -186,8 +186,14 @@ void RoomNodeZoomEventBase::DeleteClickEvent(int id)
 
 Vec2 RoomNodeZoomEventBase::convertToNodeSub(Vec2 const& point) const
 {
-    float s = m_contentNode ? m_contentNode->getScale() : 1;
-    return { (point.x - 160) / s, -(point.y - 120) / s };
+    if (!m_contentNode)
+        return { point.x - 160, 120 - point.y };
+    // Measured from where the content stands, so a view that sets its content lower (the bank
+    // box) is hit where it is drawn; for the others this is the centre of the wall area.
+    Vec2 centre = engine::Director::shared().convertToUI(m_contentNode->getPosition());
+    centre.y -= kWallAreaTop;
+    float s = m_contentNode->getScale();
+    return { (point.x - centre.x) / s, -(point.y - centre.y) / s };
 }
 
 void RoomNodeZoomEventBase::PlaySound(engine::Node*, void* data)

@@ -84,7 +84,7 @@ public:
     bool IsWaitDelete() const { return m_state == StateWaitDelete; }
     // Removes the first puzzle spot with that id, if any.
     void DeleteClickEvent(int id);
-    // A wall-area point to content coordinates at the content node's present scale.
+    // A wall-area point to content coordinates, from the content node's place and present scale.
     engine::Vec2 convertToNodeSub(engine::Vec2 const& point) const;
     // Target of a delayed call: plays sound number *data and frees it.
     void PlaySound(engine::Node* node, void* data);
