@@ -141,6 +141,14 @@ class BankBoxTest : public CloseUpTest {
 protected:
     RoomNodeZoomEventBankBox1* openBox() { return open<RoomNodeZoomEventBankBox1>(); }
     Rect boxPicture(RoomNodeZoomEventBankBox1* view) { return atlasRect(view->m_boxSprite); }
+    // A tap on the closed, prepared box opens the button panel; waits for its entrance.
+    RoomNodeZoomEventBankBox* openPanel(RoomNodeZoomEventBankBox1* view)
+    {
+        tapAt(kBox);
+        step(0.25f);
+        sounds();
+        return dynamic_cast<RoomNodeZoomEventBankBox*>(view->m_subEvent.get());
+    }
     void deselect() { m_room.selectedItem = 0; }
 };
 
@@ -216,10 +224,7 @@ TEST_F(BankBoxTest, TheButtonPatternIsFoundOnTheThirdTapAndThePrizeAppears)
     setFlag(GameFlag::CodePanelItem, 2);
     setFlag(GameFlag::BankBoxFirstItem, 2);
     auto* view = openBox();
-    tapAt(kBox);
-    step(0.25f);
-    sounds();
-    auto* panel = dynamic_cast<RoomNodeZoomEventBankBox*>(view->m_subEvent.get());
+    auto* panel = openPanel(view);
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->m_buttons.size(), 6u);
     for (auto const& button : panel->m_buttons)
@@ -254,11 +259,8 @@ TEST_F(BankBoxTest, TheButtonPatternIsFoundOnTheThirdTapAndThePrizeAppears)
     EXPECT_FALSE(view->m_prizeSprite->isVisible());
 
     // Once won, the buttons still toggle but find nothing more.
-    tapAt(kBox);
-    step(0.25f);
-    panel = dynamic_cast<RoomNodeZoomEventBankBox*>(view->m_subEvent.get());
+    panel = openPanel(view);
     ASSERT_NE(panel, nullptr);
-    sounds();
     for (int b : { 2, 3, 4 })
         tapAt(kButton[b]);
     EXPECT_EQ(sounds(), std::vector<std::string>(3, "se09"));
@@ -269,16 +271,12 @@ TEST_F(BankBoxTest, ButtonsWorkOnlyWhenTheBoxIsPrepared)
 {
     setFlag(GameFlag::CatItem, 0);
     setFlag(GameFlag::CodePanelItem, 2);
-    auto* view = openBox();
-    tapAt(kBox);
-    step(0.25f);
-    auto* panel = dynamic_cast<RoomNodeZoomEventBankBox*>(view->m_subEvent.get());
+    auto* panel = openPanel(openBox());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(atlasRect(panel->m_boxSprite), Rect(466, 154, 36, 30));
     EXPECT_EQ(panel->m_boxSprite->getPosition(), Vec2(0, -9));
     for (auto const& button : panel->m_buttons)
         EXPECT_FALSE(button->isVisible());
-    sounds();
     tapAt(kButton[0]);
     EXPECT_THAT(sounds(), IsEmpty());
     EXPECT_FALSE(panel->m_buttons[0]->isVisible());
@@ -289,10 +287,7 @@ TEST_F(BankBoxTest, BackClosesOnlyTheButtonPanelFirst)
     setFlag(GameFlag::CatItem, 3);
     setFlag(GameFlag::CodePanelItem, 2);
     auto* view = openBox();
-    tapAt(kBox);
-    step(0.25f);
-    sounds();
-    ASSERT_NE(view->m_subEvent.get(), nullptr);
+    ASSERT_NE(openPanel(view), nullptr);
 
     m_wall->Back();
     frames(1);

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,65 +158,36 @@ private:
 struct View {
     char const* name;
     char const* about;
-    std::function<void(Shot&, StandInRoom&)> reach;
+    // Game flags set before the wall is built, then taps at view points, each given time to settle.
+    std::vector<std::pair<int, int>> flags;
+    std::vector<engine::Vec2> taps;
 };
 
 // Wall 1's panel, as a tap point of the whole wall and of the wall zoomed onto it.
-constexpr float kPanelX = 56, kPanelY = 64 + 131;
-constexpr float kZoomedPanelX = 112, kZoomedPanelY = 64 + 122;
+constexpr engine::Vec2 kPanel { 56, 64 + 131 };
+constexpr engine::Vec2 kZoomedPanel { 112, 64 + 122 };
+constexpr engine::Vec2 kCorner { 289, 64 + 206 };
+
+std::vector<std::pair<int, int>> panelFlags(int lid, int left, int right)
+{
+    return { { GameFlag::PanelCover, 4 }, { GameFlag::CodePanel, lid }, { GameFlag::CodePanelLeftDigit, left },
+        { GameFlag::CodePanelRightDigit, right } };
+}
 
 std::vector<View> const& views()
 {
     static std::vector<View> const all {
-        { "wall1", "wall 1 at the start of a game, the cover over the panel",
-            [](Shot& shot, StandInRoom& room) { shot.wall(GameMainLayerRoomNode1::create(&room)); } },
-        { "wall1-cover2", "wall 1 with the cover loosened twice",
-            [](Shot& shot, StandInRoom& room) {
-                shot.flags({ { GameFlag::PanelCover, 3 } });
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-            } },
+        { "wall1", "wall 1 at the start of a game, the cover over the panel", {}, {} },
+        { "wall1-cover2", "wall 1 with the cover loosened twice", { { GameFlag::PanelCover, 3 } }, {} },
         { "wall1-open", "wall 1, cover off, code 9-3 entered and the lid open with the item inside",
-            [](Shot& shot, StandInRoom& room) {
-                shot.flags({ { GameFlag::PanelCover, 4 }, { GameFlag::CodePanel, 2 },
-                    { GameFlag::CodePanelLeftDigit, 9 }, { GameFlag::CodePanelRightDigit, 3 } });
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-            } },
-        { "wall1-panel", "wall 1 zoomed onto the panel, cover off, digits 4 and 7",
-            [](Shot& shot, StandInRoom& room) {
-                shot.flags({ { GameFlag::PanelCover, 4 }, { GameFlag::CodePanelLeftDigit, 4 },
-                    { GameFlag::CodePanelRightDigit, 7 } });
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-                shot.tap(kPanelX, kPanelY);
-            } },
-        { "wall1-corner", "wall 1 zoomed onto its lower right corner",
-            [](Shot& shot, StandInRoom& room) {
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-                shot.tap(289, 64 + 206);
-            } },
-        { "panel", "the code panel close-up, locked, digits 4 and 7",
-            [](Shot& shot, StandInRoom& room) {
-                shot.flags({ { GameFlag::PanelCover, 4 }, { GameFlag::CodePanelLeftDigit, 4 },
-                    { GameFlag::CodePanelRightDigit, 7 } });
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-                shot.tap(kPanelX, kPanelY);
-                shot.tap(kZoomedPanelX, kZoomedPanelY);
-            } },
-        { "panel-unlocked", "the code panel close-up after 9-3, the lid unlocked",
-            [](Shot& shot, StandInRoom& room) {
-                shot.flags({ { GameFlag::PanelCover, 4 }, { GameFlag::CodePanel, 1 },
-                    { GameFlag::CodePanelLeftDigit, 9 }, { GameFlag::CodePanelRightDigit, 3 } });
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-                shot.tap(kPanelX, kPanelY);
-                shot.tap(kZoomedPanelX, kZoomedPanelY);
-            } },
-        { "panel-open", "the code panel close-up with the lid open and the item inside",
-            [](Shot& shot, StandInRoom& room) {
-                shot.flags({ { GameFlag::PanelCover, 4 }, { GameFlag::CodePanel, 2 },
-                    { GameFlag::CodePanelLeftDigit, 9 }, { GameFlag::CodePanelRightDigit, 3 } });
-                shot.wall(GameMainLayerRoomNode1::create(&room));
-                shot.tap(kPanelX, kPanelY);
-                shot.tap(kZoomedPanelX, kZoomedPanelY);
-            } },
+            panelFlags(2, 9, 3), {} },
+        { "wall1-panel", "wall 1 zoomed onto the panel, cover off, digits 4 and 7", panelFlags(0, 4, 7), { kPanel } },
+        { "wall1-corner", "wall 1 zoomed onto its lower right corner", {}, { kCorner } },
+        { "panel", "the code panel close-up, locked, digits 4 and 7", panelFlags(0, 4, 7), { kPanel, kZoomedPanel } },
+        { "panel-unlocked", "the code panel close-up after 9-3, the lid unlocked", panelFlags(1, 9, 3),
+            { kPanel, kZoomedPanel } },
+        { "panel-open", "the code panel close-up with the lid open and the item inside", panelFlags(2, 9, 3),
+            { kPanel, kZoomedPanel } },
     };
     return all;
 }
@@ -249,7 +219,10 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     resetEngine(assets, scratch.string(), renderer);
     StandInRoom room;
     Shot shot(room);
-    view.reach(shot, room);
+    shot.flags(view.flags);
+    shot.wall(GameMainLayerRoomNode1::create(&room));
+    for (engine::Vec2 point : view.taps)
+        shot.tap(point.x, point.y);
     shot.wait(kFrame);
 
     std::filesystem::path file = out / (std::string(view.name) + ".png");

@@ -5,9 +5,6 @@
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "scene/Sprite.h"
-#include "storage/CSettings.h"
-
-#include <algorithm>
 
 using engine::Rect;
 using engine::Vec2;
@@ -31,13 +28,11 @@ struct BoxPicture {
 constexpr BoxPicture kBoxFront { { 466, 154, 36, 30 }, { 0, -9 } };
 constexpr BoxPicture kBoxFrontWithItem { { 466, 152, 36, 32 }, { 0, -5 } };
 
-CSettings& Settings() { return *CSettings::sharedSettings(); }
-
-bool ButtonsUsable()
-{
-    return Settings().GetGameFlg(GameFlag::CatItem) == 3 && Settings().GetGameFlg(GameFlag::CodePanelItem) == 2;
 }
 
+bool RoomNodeZoomEventBankBox::ButtonsUsable()
+{
+    return Flag(GameFlag::CatItem) == 3 && Flag(GameFlag::CodePanelItem) == 2;
 }
 
 RoomNodeZoomEventBankBox* RoomNodeZoomEventBankBox::create(RoomNodeZoomEventDelegate* delegate)
@@ -48,7 +43,7 @@ RoomNodeZoomEventBankBox* RoomNodeZoomEventBankBox::create(RoomNodeZoomEventDele
 void RoomNodeZoomEventBankBox::tickStateInitShow(float dt)
 {
     RoomNodeZoomEventBase::tickStateInitShow(dt);
-    BoxPicture const& box = Settings().GetGameFlg(GameFlag::CatItem) == 3 ? kBoxFrontWithItem : kBoxFront;
+    BoxPicture const& box = Flag(GameFlag::CatItem) == 3 ? kBoxFrontWithItem : kBoxFront;
     m_boxSprite = AddContentSprite(box.atlas, box.position, 4);
     bool usable = ButtonsUsable();
     for (int i = 0; i < kButtonCount; ++i) {
@@ -80,7 +75,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
                 continue;
             button->setVisible(!button->isVisible());
             RoomSound::Play(kButtonSound);
-            if (Settings().GetGameFlg(GameFlag::BankBoxCoin) < 1 && IsCorrectButtonState())
+            if (Flag(GameFlag::BankBoxCoin) < 1 && IsCorrectButtonState())
                 m_state = StateInitWaitBack;
         }
     }
@@ -104,9 +99,7 @@ void RoomNodeZoomEventBankBox::tickStateInitWaitBack(float)
 
 void RoomNodeZoomEventBankBox::tickStateWaitBack(float dt)
 {
-    if (m_waitTime > 0)
-        m_waitTime = std::max(m_waitTime - dt, 0.0f);
-    if (m_waitTime <= 0) {
+    if (CountDownWaitTime(dt)) {
         RoomSound::Play(kPickUpSound);
         m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
     }

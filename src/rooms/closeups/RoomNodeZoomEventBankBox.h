@@ -28,4 +28,6 @@ public:
 
 private:
     using RoomNodeZoomEventBase::RoomNodeZoomEventBase;
+    // The buttons show and work only once items 9 and 11 are in the box.
+    static bool ButtonsUsable();
 };

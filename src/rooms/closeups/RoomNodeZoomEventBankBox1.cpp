@@ -7,7 +7,6 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "storage/CSettings.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -28,15 +27,11 @@ constexpr Rect kLidOpenFirstItem { 477, 272, 22, 22 };
 constexpr Rect kLidOpenSecondItem { 477, 296, 22, 22 };
 constexpr Rect kLidOpenPrepared { 477, 320, 22, 22 };
 
-
 constexpr int kOpenCloseSound = 1;
 constexpr int kPickUpSound = 4;
 constexpr int kInsertSound = 12;
 constexpr int kPrizeSound = 13;
 
-CSettings& Settings() { return *CSettings::sharedSettings(); }
-int Flag(int number) { return Settings().GetGameFlg(number); }
-void SetFlag(int number, int value) { Settings().SetGameFlg(number, value); }
 
 }
 

@@ -7,6 +7,7 @@
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
+#include "storage/CSettings.h"
 
 #include <algorithm>
 
@@ -242,4 +243,21 @@ engine::Sprite* RoomNodeZoomEventBase::AddContentSprite(Rect const& atlasRect, V
     m_contentBatch->addChild(sprite, 0);
     AddFadeSprite(sprite);
     return sprite;
+}
+
+int RoomNodeZoomEventBase::Flag(int number)
+{
+    return CSettings::sharedSettings()->GetGameFlg(number);
+}
+
+void RoomNodeZoomEventBase::SetFlag(int number, int value)
+{
+    CSettings::sharedSettings()->SetGameFlg(number, value);
+}
+
+bool RoomNodeZoomEventBase::CountDownWaitTime(float dt)
+{
+    if (m_waitTime > 0)
+        m_waitTime = std::max(m_waitTime - dt, 0.0f);
+    return m_waitTime <= 0;
 }

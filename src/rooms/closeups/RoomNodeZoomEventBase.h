@@ -113,6 +113,12 @@ public:
 protected:
     explicit RoomNodeZoomEventBase(RoomNodeZoomEventDelegate* delegate);
 
+    // The puzzle state, kept in the progress store.
+    static int Flag(int number);
+    static void SetFlag(int number, int value);
+    // Lowers `m_waitTime` by dt, not below 0; true once it has run out.
+    bool CountDownWaitTime(float dt);
+
     // A pixel sprite of the content atlas at a content point, added to the content batch and the fade list.
     engine::Sprite* AddContentSprite(engine::Rect const& atlasRect, engine::Vec2 const& position, float scale);
 

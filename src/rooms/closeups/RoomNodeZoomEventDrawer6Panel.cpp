@@ -5,9 +5,7 @@
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "scene/Sprite.h"
-#include "storage/CSettings.h"
 
-#include <algorithm>
 
 using engine::Rect;
 using engine::Vec2;
@@ -31,8 +29,6 @@ constexpr int kDialSound = 9;
 constexpr int kInsertSound = 12;
 
 Rect DigitGlyph(int digit) { return { 416 + 5 * static_cast<float>(digit), 304, 4, 6 }; }
-int Flag(int number) { return CSettings::sharedSettings()->GetGameFlg(number); }
-void SetFlag(int number, int value) { CSettings::sharedSettings()->SetGameFlg(number, value); }
 
 }
 
@@ -121,9 +117,7 @@ void RoomNodeZoomEventDrawer6Panel::tickStateInitWaitBack(float)
 
 void RoomNodeZoomEventDrawer6Panel::tickStateWaitBack(float dt)
 {
-    if (m_waitTime > 0)
-        m_waitTime = std::max(m_waitTime - dt, 0.0f);
-    if (m_waitTime <= 0)
+    if (CountDownWaitTime(dt))
         m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
 }
 

@@ -6,7 +6,6 @@
 #include "rooms/ValueSprite.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "storage/CSettings.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -33,8 +32,6 @@ constexpr int kUnlockSound = 4;
 constexpr int kLidSound = 6;
 constexpr int kDigitSound = 9;
 
-int Flag(int number) { return CSettings::sharedSettings()->GetGameFlg(number); }
-void SetFlag(int number, int value) { CSettings::sharedSettings()->SetGameFlg(number, value); }
 
 }
 
