@@ -35,6 +35,11 @@ bool RoomNodeZoomEventBankBox::ButtonsUsable()
     return Flag(GameFlag::CatItem) == 3 && Flag(GameFlag::CodePanelItem) == 2;
 }
 
+RoomNodeZoomEventBankBox::RoomNodeZoomEventBankBox(RoomNodeZoomEventDelegate* delegate)
+    : RoomNodeZoomEventWaitBack(delegate, kWaitBeforeClosing)
+{
+}
+
 RoomNodeZoomEventBankBox* RoomNodeZoomEventBankBox::create(RoomNodeZoomEventDelegate* delegate)
 {
     return createView(new RoomNodeZoomEventBankBox(delegate));
@@ -82,27 +87,10 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
     RoomNodeZoomEventBase::TouchBeganStateIdle(touch);
 }
 
-void RoomNodeZoomEventBankBox::tick(float dt)
+void RoomNodeZoomEventBankBox::tickStateWaitBackEnd()
 {
-    if (m_state == StateInitWaitBack)
-        tickStateInitWaitBack(dt);
-    else if (m_state == StateWaitBack)
-        tickStateWaitBack(dt);
-    RoomNodeZoomEventBase::tick(dt);
-}
-
-void RoomNodeZoomEventBankBox::tickStateInitWaitBack(float)
-{
-    m_state = StateWaitBack;
-    m_waitTime = kWaitBeforeClosing;
-}
-
-void RoomNodeZoomEventBankBox::tickStateWaitBack(float dt)
-{
-    if (CountDownWaitTime(dt)) {
-        RoomSound::Play(kPickUpSound);
-        m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
-    }
+    RoomSound::Play(kPickUpSound);
+    m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
 }
 
 void RoomNodeZoomEventBankBox::tickStateInitDestroy(float dt)

@@ -32,6 +32,11 @@ Rect DigitGlyph(int digit) { return { 416 + 5 * static_cast<float>(digit), 304, 
 
 }
 
+RoomNodeZoomEventDrawer6Panel::RoomNodeZoomEventDrawer6Panel(RoomNodeZoomEventDelegate* delegate)
+    : RoomNodeZoomEventWaitBack(delegate, kWaitBeforeClosing)
+{
+}
+
 RoomNodeZoomEventDrawer6Panel* RoomNodeZoomEventDrawer6Panel::create(RoomNodeZoomEventDelegate* delegate)
 {
     return createView(new RoomNodeZoomEventDrawer6Panel(delegate));
@@ -100,25 +105,9 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
     RoomNodeZoomEventBase::TouchBeganStateIdle(touch);
 }
 
-void RoomNodeZoomEventDrawer6Panel::tick(float dt)
+void RoomNodeZoomEventDrawer6Panel::tickStateWaitBackEnd()
 {
-    if (m_state == StateInitWaitBack)
-        tickStateInitWaitBack(dt);
-    else if (m_state == StateWaitBack)
-        tickStateWaitBack(dt);
-    RoomNodeZoomEventBase::tick(dt);
-}
-
-void RoomNodeZoomEventDrawer6Panel::tickStateInitWaitBack(float)
-{
-    m_state = StateWaitBack;
-    m_waitTime = kWaitBeforeClosing;
-}
-
-void RoomNodeZoomEventDrawer6Panel::tickStateWaitBack(float dt)
-{
-    if (CountDownWaitTime(dt))
-        m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
+    m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
 }
 
 void RoomNodeZoomEventDrawer6Panel::tickStateInitDestroy(float dt)

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "rooms/closeups/RoomNodeZoomEventBase.h"
+#include "rooms/closeups/RoomNodeZoomEventWaitBack.h"
 
 #include <array>
 
 // The three-dial lock of drawer 6: item 15 makes the dials appear, 1-4-3 and a tap on the handle
 // open it; then it waits and asks its owner, every frame, to be closed.
-class RoomNodeZoomEventDrawer6Panel : public RoomNodeZoomEventBase {
+class RoomNodeZoomEventDrawer6Panel : public RoomNodeZoomEventWaitBack {
 public:
-    enum State {
-        StateInitWaitBack = 6,
-        StateWaitBack = 7,
-    };
-
     static RoomNodeZoomEventDrawer6Panel* create(RoomNodeZoomEventDelegate* delegate);
 
-    void tick(float dt) override;
     void TouchBeganStateIdle(engine::Touch* touch) override;
     void tickStateInitShow(float dt) override;
     void tickStateInitDestroy(float dt) override;
 
-    void tickStateInitWaitBack(float dt);
-    void tickStateWaitBack(float dt);
     bool IsCorrectButtonState() const;
 
     engine::Sprite* m_panelSprite { nullptr };
@@ -29,7 +21,10 @@ public:
     std::array<engine::Sprite*, 3> m_dialSprites {};
     std::array<int, 3> m_dialValues {};
 
+protected:
+    void tickStateWaitBackEnd() override;
+
 private:
-    using RoomNodeZoomEventBase::RoomNodeZoomEventBase;
+    explicit RoomNodeZoomEventDrawer6Panel(RoomNodeZoomEventDelegate* delegate);
     void ShowDial(size_t dial);
 };
