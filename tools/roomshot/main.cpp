@@ -205,6 +205,8 @@ void resetEngine(std::string const& assets, std::string const& scratch, engine::
     director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
     director.setContentScaleFactor(float(kFrameWidth) / 320);
     director.setRenderer(&renderer);
+    // Not black, so that a veil reaching past the wall area would show.
+    director.setClearColor({ 96, 104, 120, 255 });
     CSettings::resetSharedSettings();
     CSettings::sharedSettings();
 }
