@@ -161,6 +161,8 @@ struct View {
     // Game flags set before the wall is built, then taps at view points, each given time to settle.
     std::vector<std::pair<int, int>> flags;
     std::vector<engine::Vec2> taps;
+    // The wall state the taps must reach: 0 whole wall, 1 zoomed, 3 a close-up open.
+    int state;
 };
 
 // Wall 1's panel, as a tap point of the whole wall and of the wall zoomed onto it.
@@ -177,17 +179,17 @@ std::vector<std::pair<int, int>> panelFlags(int lid, int left, int right)
 std::vector<View> const& views()
 {
     static std::vector<View> const all {
-        { "wall1", "wall 1 at the start of a game, the cover over the panel", {}, {} },
-        { "wall1-cover2", "wall 1 with the cover loosened twice", { { GameFlag::PanelCover, 3 } }, {} },
+        { "wall1", "wall 1 at the start of a game, the cover over the panel", {}, {}, 0 },
+        { "wall1-cover2", "wall 1 with the cover loosened twice", { { GameFlag::PanelCover, 3 } }, {}, 0 },
         { "wall1-open", "wall 1, cover off, code 9-3 entered and the lid open with the item inside",
-            panelFlags(2, 9, 3), {} },
-        { "wall1-panel", "wall 1 zoomed onto the panel, cover off, digits 4 and 7", panelFlags(0, 4, 7), { kPanel } },
-        { "wall1-corner", "wall 1 zoomed onto its lower right corner", {}, { kCorner } },
-        { "panel", "the code panel close-up, locked, digits 4 and 7", panelFlags(0, 4, 7), { kPanel, kZoomedPanel } },
+            panelFlags(2, 9, 3), {}, 0 },
+        { "wall1-panel", "wall 1 zoomed onto the panel, cover off, digits 4 and 7", panelFlags(0, 4, 7), { kPanel }, 1 },
+        { "wall1-corner", "wall 1 zoomed onto its lower right corner", {}, { kCorner }, 1 },
+        { "panel", "the code panel close-up, locked, digits 4 and 7", panelFlags(0, 4, 7), { kPanel, kZoomedPanel }, 3 },
         { "panel-unlocked", "the code panel close-up after 9-3, the lid unlocked", panelFlags(1, 9, 3),
-            { kPanel, kZoomedPanel } },
+            { kPanel, kZoomedPanel }, 3 },
         { "panel-open", "the code panel close-up with the lid open and the item inside", panelFlags(2, 9, 3),
-            { kPanel, kZoomedPanel } },
+            { kPanel, kZoomedPanel }, 3 },
     };
     return all;
 }
@@ -222,14 +224,19 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     StandInRoom room;
     Shot shot(room);
     shot.flags(view.flags);
-    shot.wall(GameMainLayerRoomNode1::create(&room));
+    auto* wall = GameMainLayerRoomNode1::create(&room);
+    shot.wall(wall);
     for (engine::Vec2 point : view.taps)
         shot.tap(point.x, point.y);
     shot.wait(kFrame);
 
     std::filesystem::path file = out / (std::string(view.name) + ".png");
-    bool saved = renderer.saveScreenshot(file.string());
-    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
+    bool reached = wall->m_state == view.state;
+    bool saved = reached && renderer.saveScreenshot(file.string());
+    if (!reached)
+        std::printf("did not reach %s: the wall is in state %d, not %d\n", view.name, wall->m_state, view.state);
+    else
+        std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
 
     engine::Director::resetShared();
     CSettings::resetSharedSettings();
