@@ -38,8 +38,12 @@ void Scheduler::unscheduleAll()
 {
     for (auto& entry : m_entries)
         entry->removed = true;
-    if (!m_updating)
-        m_entries.clear();
+    if (m_updating)
+        return;
+    // Released after the list is emptied: the last reference to a node may go with its entry, and
+    // that node's cleanup unschedules again.
+    std::vector<std::unique_ptr<Entry>> removed = std::move(m_entries);
+    m_entries.clear();
 }
 
 bool Scheduler::isScheduled(Node const* target, ScheduleKey const& key) const

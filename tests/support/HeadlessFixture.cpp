@@ -1,9 +1,11 @@
 #include "support/HeadlessFixture.h"
 
 #include "base/Object.h"
+#include "render/Image.h"
 #include "render/TextureCache.h"
 #include "services/FileUtils.h"
 
+#include <algorithm>
 #include <random>
 
 namespace testing_support {
@@ -69,6 +71,22 @@ void HeadlessFixture::tap(float x, float y, int id)
     frames(1);
     touchUp(id, x, y);
     frames(1);
+}
+
+void HeadlessFixture::providePicture(std::string const& name, int width, int height)
+{
+    std::filesystem::path folder = m_tempDir / "pictures";
+    std::filesystem::create_directories(folder);
+    engine::Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    ASSERT_TRUE(engine::savePng((folder / name).string(), image));
+    auto paths = engine::FileUtils::shared().searchPaths();
+    if (std::find(paths.begin(), paths.end(), folder.string()) == paths.end()) {
+        paths.insert(paths.begin(), folder.string());
+        engine::FileUtils::shared().setSearchPaths(paths);
+    }
 }
 
 void HeadlessFixture::releaseKey(int keyCode)

@@ -29,6 +29,10 @@ protected:
     void tap(float x, float y, int id = 1);
     void releaseKey(int keyCode = 6);
 
+    // Makes a fully transparent PNG of that size findable by file name, for screens whose tests
+    // need a picture to load but not its pixels.
+    void providePicture(std::string const& name, int width, int height);
+
     // A folder removed again after the test.
     std::filesystem::path const& tempDir() const { return m_tempDir; }
 

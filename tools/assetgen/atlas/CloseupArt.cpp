@@ -38,8 +38,9 @@ void paintPanelBody(Painter p)
 {
     p.bevel(0, 0, 48, 50, steel, steelLight, steelDark);
     for (int x : { 7, 29 }) {
-        p.frame(x, 7, 10, 12, steelDark);
-        p.fill(x + 1, 8, 8, 10, doorLight);
+        // One digit pixel of light margin round the cell, as on the wall.
+        p.frame(x - 2, 5, 14, 16, steelDark);
+        p.fill(x - 1, 6, 12, 14, doorLight);
         p.bevel(x - 1, 22, 12, 8, blue, blueLight, blueDark);
         p.art(x + 2, 24, { "..W..", ".WWW.", "WWWWW" }, { { 'W', white } });
     }

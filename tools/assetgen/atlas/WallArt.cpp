@@ -79,8 +79,9 @@ void paintSmallPanel(Painter p, Rgba led, bool open)
 {
     p.bevel(0, 0, 24, 25, steel, steelLight, steelDark);
     for (int x : { 3, 14 }) {
-        p.frame(x, 3, 6, 7, steelDark);
-        p.fill(x + 1, 4, 4, 5, doorLight);
+        // A light margin round the digit cell, so the digit's strokes stand off the frame.
+        p.frame(x - 1, 2, 8, 9, steelDark);
+        p.fill(x, 3, 6, 7, doorLight);
         p.fill(x + 1, 11, 4, 4, blue);
         p.hline(x + 1, 11, 4, blueLight);
         p.dot(x + 2, 12, white);
