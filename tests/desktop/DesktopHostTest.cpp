@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -124,6 +127,35 @@ TEST_F(DesktopHostTest, OpensOnlyPlainWebAddresses)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "escape-room: open this page in a browser: https://example.com/page\n"
                    "escape-room: not opening an address that is not a plain http(s) page\n");
+}
+
+TEST_F(DesktopHostTest, WithAWindowStartsTheOpenerWithTheAddressAsItsOnlyArgument)
+{
+    // A stand-in opener on the search path records what it was given.
+    std::filesystem::path bin = tempDir() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::path record = tempDir() / "opened.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << record.string() << ".part\"\n"
+                                    << "/bin/mv \"" << record.string() << ".part\" \"" << record.string() << "\"\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    char const* oldPath = std::getenv("PATH");
+    std::string const savedPath = oldPath ? oldPath : "";
+    setenv("PATH", bin.c_str(), 1);
+
+    start({ .headless = false });
+    testing::internal::CaptureStderr();
+    MyAPI::OpenURLPopup("https://example.com/a?b=1&c=$(id);x");
+    for (int wait = 0; wait < 500 && !std::filesystem::exists(record); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record);
+    std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(opened, "1\nhttps://example.com/a?b=1&c=$(id);x\n");
+
+    // Without an opener the page is named on stderr instead.
+    std::filesystem::remove(bin / "xdg-open");
+    MyAPI::OpenURLPopup("https://example.com/b");
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "escape-room: open this page in a browser: https://example.com/b\n");
 }
 
 TEST_F(DesktopHostTest, AnswersTheOtherHostMethods)
