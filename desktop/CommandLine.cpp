@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace desktop {
 
@@ -53,6 +54,16 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
                 result.error = "--data-dir needs a folder";
             else
                 options.dataDir = *text;
+        } else if (argument == "--lang") {
+            std::optional<std::string> text = value();
+            if (text == "ja")
+                options.language = 0;
+            else if (text == "en")
+                options.language = 1;
+            else
+                result.error = "--lang needs ja or en";
+        } else if (argument == "--offline") {
+            options.offline = true;
         } else if (argument == "--help" || argument == "-h") {
             options.showHelp = true;
         } else {
@@ -64,14 +75,22 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
     return result;
 }
 
+int languageFromLocale(char const* lang)
+{
+    return lang && std::string_view(lang).starts_with("ja") ? 0 : 1;
+}
+
 std::string usageText(std::string const& programName)
 {
     return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png] [--promo-server URL] [--data-dir DIR]\n"
+        "       [--lang ja|en] [--offline]\n"
         "  --headless           run without a window, in fixed 1/60 s frames (60 frames unless --frames)\n"
         "  --frames N           stop after N frames\n"
         "  --screenshot FILE    write the last frame as a PNG when stopping\n"
         "  --promo-server URL   fetch the ad settings and the app catalogue from this server\n"
-        "  --data-dir DIR       keep the save file in DIR instead of the per-user data folder\n";
+        "  --data-dir DIR       keep the save file in DIR instead of the per-user data folder\n"
+        "  --lang ja|en         the language of the texts (default: from LANG)\n"
+        "  --offline            tell the game there is no network\n";
 }
 
 }

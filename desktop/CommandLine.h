@@ -18,6 +18,11 @@ struct CommandLine {
     std::string promoServer;
     // Where the save file goes; empty keeps the per-user default.
     std::string dataDir;
+    // The desktop's language for texts the game asks for in "the device language": 0 Japanese,
+    // 1 English; none means from the environment.
+    std::optional<int> language;
+    // Report no network to the game, as a phone in flight mode would.
+    bool offline { false };
     bool showHelp { false };
 };
 
@@ -30,5 +35,8 @@ struct CommandLineResult {
 // Reads the arguments after the program name; unknown options and bad values are errors.
 CommandLineResult parseCommandLine(std::vector<std::string> const& arguments);
 std::string usageText(std::string const& programName);
+
+// The language a LANG value asks for: Japanese (0) when it starts with "ja", else English (1).
+int languageFromLocale(char const* lang);
 
 }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace desktop {
 
@@ -22,10 +23,20 @@ constexpr int kHeadlessDefaultFrames = 60;
 // lets the rest of the lost time go, rather than racing.
 constexpr int kMaxCatchUpFrames = 4;
 
+DesktopHost::Settings hostSettings(CommandLine const& options)
+{
+    return {
+        .language = options.language.value_or(languageFromLocale(std::getenv("LANG"))),
+        .online = !options.offline,
+        .headless = options.headless,
+    };
+}
+
 }
 
 DesktopApp::DesktopApp(CommandLine options)
     : m_options(std::move(options))
+    , m_host(hostSettings(m_options))
 {
 }
 
@@ -51,6 +62,8 @@ void DesktopApp::setUpServices()
         engine::FileUtils::shared().setWritablePath(m_options.dataDir);
     if (!m_options.promoServer.empty())
         PromoServerSettings::SetBaseURL(m_options.promoServer);
+    m_host.loadStrings();
+    m_host.install();
 }
 
 void DesktopApp::setUpDirector()
@@ -79,6 +92,7 @@ int DesktopApp::runWindowed()
         std::fprintf(stderr, "escape-room: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    m_host.setWindow(window.sdlWindow());
     engine::Director& director = engine::Director::shared();
     WindowLifecycle const lifecycle {
         .enterBackground = [this] { m_application.applicationDidEnterBackground(); },
@@ -88,7 +102,7 @@ int DesktopApp::runWindowed()
     uint64_t const ticksPerFrame = std::max<uint64_t>(1, uint64_t(ticksPerSecond * kFrameSeconds));
     uint64_t nextFrame = SDL_GetPerformanceCounter();
     int framesRun = 0;
-    while (!director.hasEnded()) {
+    while (!director.hasEnded() && !m_host.quitChosen()) {
         if (!window.pumpEvents(director, lifecycle))
             break;
         uint64_t now = SDL_GetPerformanceCounter();
@@ -98,7 +112,7 @@ int DesktopApp::runWindowed()
             nextFrame += ticksPerFrame;
             ++steps;
             ++framesRun;
-            if (m_options.frames && framesRun >= *m_options.frames)
+            if (m_host.quitChosen() || (m_options.frames && framesRun >= *m_options.frames))
                 break;
         }
         if (now >= nextFrame)
@@ -111,10 +125,13 @@ int DesktopApp::runWindowed()
         if (after < nextFrame)
             SDL_Delay(uint32_t((nextFrame - after) * 1000 / ticksPerSecond));
     }
-    // Closing the window is leaving the application: the background sequence saves what the
-    // running screen keeps.
+    // Closing the window or quitting is leaving the application: the background sequence saves
+    // what the running screen keeps.
     if (!window.inBackground())
         m_application.applicationDidEnterBackground();
+    m_host.setWindow(nullptr);
+    if (m_host.quitChosen())
+        m_host.endGame();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "DesktopHost.h"
 
 #include "app/AppDelegate.h"
 #include "render/SoftwareRenderer.h"
@@ -27,6 +28,8 @@ private:
 
     CommandLine m_options;
     engine::SoftwareRenderer m_renderer;
+    // Answers the game's host calls from before start-up to the end.
+    DesktopHost m_host;
     // Made before the surface, as on the phone; it lives as long as the host.
     AppDelegate m_application;
 };

@@ -49,6 +49,8 @@ public:
     // or restoring the foreground, each reported once. False once the player closed the window.
     bool pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle);
     bool inBackground() const { return m_inBackground; }
+    // The open window, for dialogs and the clipboard; null until open() succeeded.
+    SDL_Window* sdlWindow() const { return m_window; }
     void present(engine::Image const& frame);
 
 private:

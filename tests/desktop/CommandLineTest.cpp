@@ -9,19 +9,24 @@ using desktop::parseCommandLine;
 TEST(CommandLine, ReadsEveryOption)
 {
     desktop::CommandLineResult result = parseCommandLine({ "--headless", "--frames", "12", "--screenshot", "out.png",
-        "--promo-server", "http://127.0.0.1:8000/", "--data-dir", "/tmp/save" });
+        "--promo-server", "http://127.0.0.1:8000/", "--data-dir", "/tmp/save", "--lang", "ja", "--offline" });
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_EQ(result.options.frames, 12);
     EXPECT_EQ(result.options.screenshotPath, "out.png");
     EXPECT_EQ(result.options.promoServer, "http://127.0.0.1:8000/");
     EXPECT_EQ(result.options.dataDir, "/tmp/save");
+    EXPECT_EQ(result.options.language, 0);
+    EXPECT_TRUE(result.options.offline);
+    EXPECT_EQ(parseCommandLine({ "--lang", "en" }).options.language, 1);
 
     desktop::CommandLine defaults = parseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
     EXPECT_FALSE(defaults.frames.has_value());
     EXPECT_EQ(defaults.promoServer, "") << "no flag keeps the game's own server";
     EXPECT_EQ(defaults.dataDir, "");
+    EXPECT_FALSE(defaults.language.has_value()) << "no flag takes the language from the environment";
+    EXPECT_FALSE(defaults.offline);
 }
 
 TEST(CommandLine, RejectsMissingAndBadValues)
@@ -39,6 +44,9 @@ TEST(CommandLine, RejectsMissingAndBadValues)
         { { "--promo-server", "127.0.0.1:8000" }, "--promo-server" },
         { { "--promo-server", "file:///etc/passwd" }, "--promo-server" },
         { { "--data-dir", "" }, "--data-dir" },
+        { { "--lang" }, "--lang" },
+        { { "--lang", "fr" }, "--lang" },
+        { { "--lang", "JA" }, "--lang" },
         { { "--promo-url", "http://127.0.0.1/" }, "unknown argument: --promo-url" },
     };
     for (Case const& c : cases) {
@@ -46,6 +54,25 @@ TEST(CommandLine, RejectsMissingAndBadValues)
         std::string error = parseCommandLine(c.arguments).error;
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
     }
+}
+
+TEST(CommandLine, TakesJapaneseOnlyFromAJapaneseLocale)
+{
+    struct Case {
+        char const* lang;
+        int language;
+    };
+    Case const cases[] = {
+        { "ja_JP.UTF-8", 0 },
+        { "ja", 0 },
+        { "en_GB.UTF-8", 1 },
+        { "de_DE.UTF-8", 1 },
+        { "C", 1 },
+        { "", 1 },
+        { nullptr, 1 },
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(desktop::languageFromLocale(c.lang), c.language) << (c.lang ? c.lang : "unset");
 }
 
 }

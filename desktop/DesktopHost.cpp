@@ -1,0 +1,253 @@
+#include "DesktopHost.h"
+
+#include "host/HostCalls.h"
+#include "platform/MyAPI.h"
+#include "scene/Director.h"
+#include "services/FileUtils.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace desktop {
+
+namespace {
+
+constexpr char const* kActivity = "jp/co/kestrowe/commonlib/ActivityBase";
+constexpr char const* kAdActivity = "jp/co/kestrowe/commonlib/AdActivity";
+constexpr std::string_view kEffectExtension = ".ogg";
+
+// Letters and digits plus the characters an address may hold unescaped (RFC 3986).
+bool isAddressCharacter(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
+}
+
+// A text for one line of the terminal: control characters (line breaks, escape sequences) become spaces.
+std::string oneLine(std::string text)
+{
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    return text;
+}
+
+std::optional<std::string> textArgument(std::vector<engine::HostArgument> const& arguments, size_t index)
+{
+    return std::get<std::optional<std::string>>(arguments[index]);
+}
+
+int32_t intArgument(std::vector<engine::HostArgument> const& arguments, size_t index)
+{
+    return std::get<int32_t>(arguments[index]);
+}
+
+// Waits for a started program off the main thread, so it never blocks a frame nor stays a zombie.
+void reapWhenDone(pid_t child)
+{
+    std::thread([child] {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}
+
+bool isWebAddress(std::string const& url)
+{
+    std::string_view rest(url);
+    if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else
+        return false;
+    if (rest.empty() || rest.front() == '/')
+        return false;
+    for (char c : rest) {
+        if (!isAddressCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+DesktopHost::DesktopHost(Settings settings)
+    : m_settings(settings)
+{
+}
+
+DesktopHost::~DesktopHost()
+{
+    engine::HostCalls& calls = engine::HostCalls::shared();
+    if (m_transport && calls.transport() == m_transport.get())
+        calls.setTransport(nullptr);
+}
+
+bool DesktopHost::loadStrings()
+{
+    bool complete = true;
+    engine::FileUtils& files = engine::FileUtils::shared();
+    for (assetgen::Language const& language : assetgen::kLanguages) {
+        std::string path = files.fullPathForFilename(language.fileName);
+        std::string error = "missing from the resources";
+        std::optional<assetgen::StringTable> table;
+        if (!path.empty())
+            table = assetgen::StringTable::parse(files.getStringFromFile(path), error);
+        if (!table) {
+            std::fprintf(stderr, "escape-room: cannot use %s: %s\n", language.fileName, error.c_str());
+            complete = false;
+        }
+        m_strings[size_t(language.index)] = std::move(table);
+    }
+    return complete;
+}
+
+void DesktopHost::install()
+{
+    m_transport = std::make_shared<engine::TableHostTransport>();
+    engine::TableHostTransport& table = *m_transport;
+    using Arguments = std::vector<engine::HostArgument>;
+    using Value = engine::HostResultValue;
+
+    table.add(kActivity, "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;", [this](Arguments const& a) -> Value {
+        std::optional<std::string> key = textArgument(a, 0);
+        return key ? localizedString(*key, intArgument(a, 1)) : std::nullopt;
+    });
+    table.add(kActivity, "GetCachesPath", "()Ljava/lang/String;", [this](Arguments const&) -> Value { return cachesPath(); });
+    table.add(kActivity, "IsInternetConnection", "()Z", [this](Arguments const&) -> Value { return m_settings.online; });
+    table.add(kActivity, "OpenURL", "(Ljava/lang/String;)V", [this](Arguments const& a) -> Value {
+        if (std::optional<std::string> url = textArgument(a, 0))
+            openURL(*url);
+        return {};
+    });
+    table.add(kActivity, "PlayEffectAsync", "(ILjava/lang/String;)V", [this](Arguments const& a) -> Value {
+        if (std::optional<std::string> file = textArgument(a, 1))
+            playEffect(intArgument(a, 0) != 0, *file);
+        return {};
+    });
+    table.add(kActivity, "SendShareText", "(Ljava/lang/String;Ljava/lang/String;)V", [this](Arguments const& a) -> Value {
+        shareText(textArgument(a, 0), textArgument(a, 1));
+        return {};
+    });
+    // No store app to ask, so every promoted app counts as not installed and may be shown.
+    table.add(kActivity, "IsInstalledApp", "(Ljava/lang/String;)Z", [](Arguments const&) -> Value { return false; });
+    table.add(kActivity, "ShowQuitMessageBox", "()V", [this](Arguments const&) -> Value {
+        showQuitMessageBox();
+        return {};
+    });
+    table.add(kActivity, "SetGLViewPoint", "(IIII)V", [this](Arguments const& a) -> Value {
+        m_viewPoint = { intArgument(a, 0), intArgument(a, 1), intArgument(a, 2), intArgument(a, 3) };
+        return {};
+    });
+    // There are no ad networks on the desktop; the game draws its own house ads.
+    table.add(kAdActivity, "SelectViewAd", "(Ljava/lang/String;)V", [](Arguments const&) -> Value { return {}; });
+    table.add(kAdActivity, "showAdBanner", "()V", [](Arguments const&) -> Value { return {}; });
+    table.add(kAdActivity, "hideAdBanner", "()V", [](Arguments const&) -> Value { return {}; });
+    table.add(kAdActivity, "ShowPopupAdView", "(I)V", [](Arguments const&) -> Value { return {}; });
+
+    engine::HostCalls::shared().setTransport(m_transport);
+}
+
+std::optional<std::string> DesktopHost::localizedString(std::string const& key, int index) const
+{
+    if (index == -1)
+        index = m_settings.language;
+    if (index < 0 || size_t(index) >= m_strings.size() || !m_strings[size_t(index)])
+        return std::nullopt;
+    return m_strings[size_t(index)]->find(key);
+}
+
+std::optional<std::string> DesktopHost::cachesPath() const
+{
+    std::string path = engine::FileUtils::shared().getWritablePath() + "caches";
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error))
+        return std::nullopt;
+    return path;
+}
+
+void DesktopHost::openURL(std::string const& url) const
+{
+    if (!isWebAddress(url)) {
+        // Not echoed: it may hold anything, terminal control sequences included.
+        std::fprintf(stderr, "escape-room: not opening an address that is not a plain http(s) page\n");
+        return;
+    }
+    if (!m_settings.headless) {
+        // An argument vector and no shell: the address is one argument and nothing else.
+        std::string argument = url;
+        char program[] = "xdg-open";
+        char* arguments[] = { program, argument.data(), nullptr };
+        pid_t child = 0;
+        if (::posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) == 0) {
+            reapWhenDone(child);
+            return;
+        }
+    }
+    std::fprintf(stderr, "escape-room: open this page in a browser: %s\n", url.c_str());
+}
+
+void DesktopHost::playEffect(bool loop, std::string const& file) const
+{
+    // The game asks the host to play "<name>.ogg" asynchronously; the desktop plays it at once on
+    // the engine's effect player, which takes the base name. (Answering with the game's own
+    // asynchronous entry would ask the host again, without end.)
+    std::string_view name(file);
+    if (!name.ends_with(kEffectExtension))
+        return;
+    name.remove_suffix(kEffectExtension.size());
+    MyAPI::PlayEffect(std::string(name).c_str(), loop);
+}
+
+void DesktopHost::shareText(std::optional<std::string> const& text, std::optional<std::string> const& image) const
+{
+    if (!text)
+        return;
+    if (m_window)
+        SDL_SetClipboardText(text->c_str());
+    std::fprintf(stderr, "escape-room: shared%s: %s%s\n", m_window ? " (on the clipboard)" : "", oneLine(*text).c_str(),
+        image ? (" [picture " + oneLine(*image) + "]").c_str() : "");
+}
+
+void DesktopHost::showQuitMessageBox()
+{
+    if (!m_window)
+        return;
+    bool japanese = m_settings.language == 0;
+    SDL_MessageBoxButtonData const buttons[] = {
+        { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, japanese ? "いいえ" : "No" },
+        { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, japanese ? "はい" : "Yes" },
+    };
+    SDL_MessageBoxData const box {
+        SDL_MESSAGEBOX_INFORMATION,
+        m_window,
+        "escape-room",
+        japanese ? "ゲームを終了しますか？" : "Quit the game?",
+        SDL_arraysize(buttons),
+        buttons,
+        nullptr,
+    };
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1)
+        m_quitChosen = true;
+}
+
+void DesktopHost::endGame() const
+{
+    // What the host's exit call does on the phone: end the director, which stops the main loop.
+    engine::Director::shared().end();
+}
+
+}
