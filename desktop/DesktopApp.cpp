@@ -2,6 +2,7 @@
 
 #include "DesktopWindow.h"
 
+#include "audio/AudioEngine.h"
 #include "promo/PromoServerSettings.h"
 #include "scene/Director.h"
 #include "services/FileUtils.h"
@@ -43,16 +44,39 @@ DesktopApp::DesktopApp(CommandLine options)
 int DesktopApp::run()
 {
     setUpServices();
+    if (!m_options.headless)
+        openAudio();
     m_application.initSurfaceAttributes();
     setUpDirector();
-    if (!m_application.applicationDidFinishLaunching())
-        return 1;
-    int status = m_options.headless ? runHeadless() : runWindowed();
-    if (status == 0 && !finish())
-        status = 1;
+    int status = 1;
+    if (m_application.applicationDidFinishLaunching()) {
+        status = m_options.headless ? runHeadless() : runWindowed();
+        if (status == 0 && !finish())
+            status = 1;
+    }
     engine::Director::shared().end();
     engine::Director::shared().setRenderer(nullptr);
+    closeAudio();
     return status;
+}
+
+void DesktopApp::openAudio()
+{
+    // Without a sound card the game plays on silently.
+    auto audio = std::make_shared<engine::SdlMixerAudioBackend>();
+    if (!audio->open())
+        return;
+    m_audio = std::move(audio);
+    engine::AudioEngine::shared().setBackend(m_audio);
+}
+
+void DesktopApp::closeAudio()
+{
+    if (!m_audio)
+        return;
+    engine::AudioEngine::shared().setBackend(nullptr);
+    m_audio->close();
+    m_audio.reset();
 }
 
 void DesktopApp::setUpServices()

@@ -4,6 +4,7 @@
 #include "DesktopHost.h"
 
 #include "app/AppDelegate.h"
+#include "audio/SdlMixerAudioBackend.h"
 #include "render/SoftwareRenderer.h"
 
 namespace desktop {
@@ -21,6 +22,9 @@ private:
     // Everything the game reads before its start-up: resources, data folder, promotion server.
     void setUpServices();
     void setUpDirector();
+    // Windowed runs play sound through the sound card; headless runs stay silent.
+    void openAudio();
+    void closeAudio();
     int runHeadless();
     int runWindowed();
     // Writes the screenshot asked for, if any; false when it could not be written.
@@ -32,6 +36,7 @@ private:
     DesktopHost m_host;
     // Made before the surface, as on the phone; it lives as long as the host.
     AppDelegate m_application;
+    std::shared_ptr<engine::SdlMixerAudioBackend> m_audio;
 };
 
 }
