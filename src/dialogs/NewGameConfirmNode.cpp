@@ -75,7 +75,7 @@ void NewGameConfirmNode::Init()
             m_batchNode->addChild(m_highlight, 0);
     }
     DrawTexts();
-    m_state = StateShowInit;
+    m_state = StateInitShow;
 }
 
 void NewGameConfirmNode::DrawTexts()
@@ -102,11 +102,11 @@ void NewGameConfirmNode::DrawTexts()
 
 void NewGameConfirmNode::tick(float)
 {
-    if (m_state == StateShowInit)
-        tickStateShowInit();
+    if (m_state == StateInitShow)
+        tickStateInitShow();
 }
 
-void NewGameConfirmNode::tickStateShowInit()
+void NewGameConfirmNode::tickStateInitShow()
 {
     if (m_dimSprite)
         m_dimSprite->runAction(engine::FadeTo::create(kShowDuration, kDimOpacity));

@@ -14,12 +14,12 @@ class SpriteBatchNode;
 // it, forwards the touches and acts on the answer; the node never removes itself.
 //
 // State      what a tick does                                   what leaves it
-// ShowInit   starts the dim fade and the window's growth        always, to Show
+// InitShow   starts the dim fade and the window's growth        always, to Show
 // Show       nothing; touches work from the first tick on       never
 class NewGameConfirmNode : public engine::Node, public TextureUpdateWrapper {
 public:
     enum State {
-        StateShowInit = 1,
+        StateInitShow = 1,
         StateShow = 2,
     };
     enum Button {
@@ -44,7 +44,7 @@ public:
 
 private:
     void Init();
-    void tickStateShowInit();
+    void tickStateInitShow();
     void DrawTexts();
     // The button whose tap rectangle holds the touch, or -1.
     int ButtonAt(engine::Touch const* touch) const;

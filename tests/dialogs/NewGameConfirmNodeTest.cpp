@@ -81,7 +81,7 @@ constexpr Vec2 kAbove { 104, 260 };
 TEST_F(NewGameConfirmNodeTest, FirstTickFadesInTheDimAndGrowsTheWindow)
 {
     NewGameConfirmNode* confirm = open();
-    EXPECT_EQ(confirm->m_state, NewGameConfirmNode::StateShowInit);
+    EXPECT_EQ(confirm->m_state, NewGameConfirmNode::StateInitShow);
     EXPECT_EQ(confirm->m_window->getPosition(), gl(160, 264));
     EXPECT_EQ(confirm->m_window->getScale(), 0);
     EXPECT_EQ(confirm->m_dimSprite->getOpacity(), 0);

@@ -23,10 +23,13 @@
 #include "services/FileUtils.h"
 #include "storage/CSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,58 +126,79 @@ void wait(float seconds)
         engine::Director::shared().step(kFrame);
 }
 
-bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
-{
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "dialogshot-progress";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
+// A fresh engine for one view, drawing into a software frame of the phone's size, with its own
+// progress store in a scratch folder; all of it is undone when the view is written.
+class Session {
+public:
+    Session(std::string const& assets, int language)
+        : m_scratch(std::filesystem::temp_directory_path() / "dialogshot-progress")
+    {
+        std::filesystem::remove_all(m_scratch);
+        std::filesystem::create_directories(m_scratch);
+        engine::Director::resetShared();
+        engine::TextureCache::shared().removeAllTextures();
+        engine::FileUtils& files = engine::FileUtils::shared();
+        files.reset();
+        files.setResourceRoot(assets);
+        files.setWritablePath(m_scratch.string());
+        engine::Director& director = engine::Director::shared();
+        director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
+        director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        director.setContentScaleFactor(float(kFrameWidth) / 320);
+        director.setRenderer(&renderer);
+        CSettings::resetSharedSettings();
+        CSettings::sharedSettings()->m_language = language;
+    }
+    ~Session()
+    {
+        engine::Director::resetShared();
+        CSettings::resetSharedSettings();
+        engine::AutoreleasePool::shared().drain();
+        std::filesystem::remove_all(m_scratch);
+    }
 
     engine::SoftwareRenderer renderer;
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::FileUtils::shared().reset();
-    engine::FileUtils::shared().setResourceRoot(assets);
-    engine::FileUtils::shared().setWritablePath(scratch.string());
-    engine::Director& director = engine::Director::shared();
-    director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
-    director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    director.setContentScaleFactor(float(kFrameWidth) / 320);
-    director.setRenderer(&renderer);
-    CSettings::resetSharedSettings();
-    CSettings::sharedSettings()->m_language = view.language;
 
-    auto* scene = engine::Scene::create();
-    if (view.dialog == Dialog::Howto) {
-        scene = HowtoLayer::scene();
-        director.runWithScene(scene);
+private:
+    std::filesystem::path m_scratch;
+};
+
+// Opens the view's dialog as its owner would: the how-to screen as a scene of its own, the
+// windows over a screen that ticks them and hands them its touches.
+void open(Dialog dialog)
+{
+    engine::Director& director = engine::Director::shared();
+    if (dialog == Dialog::Howto) {
+        director.runWithScene(HowtoLayer::scene());
         wait(kFrame);
-    } else {
-        auto* owner = Owner::create();
-        scene->addChild(owner);
-        director.runWithScene(scene);
-        wait(kFrame);
-        if (view.dialog == Dialog::Confirm) {
-            owner->confirm = NewGameConfirmNode::create(owner);
-            owner->addChild(owner->confirm, 100);
-        } else {
-            owner->review = ReviewRequestWindow::create(owner);
-            owner->addChild(owner->review, 20);
-        }
+        return;
     }
+    auto* scene = engine::Scene::create();
+    auto* owner = Owner::create();
+    scene->addChild(owner);
+    director.runWithScene(scene);
+    wait(kFrame);
+    if (dialog == Dialog::Confirm) {
+        owner->confirm = NewGameConfirmNode::create(owner);
+        owner->addChild(owner->confirm, 100);
+    } else {
+        owner->review = ReviewRequestWindow::create(owner);
+        owner->addChild(owner->review, 20);
+    }
+}
+
+bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
+{
+    Session session(assets, view.language);
+    open(view.dialog);
     wait(0.4f);
     if (view.press) {
-        director.queueTouchesInView(engine::TouchPhase::Began, { { 1, *view.press } });
+        engine::Director::shared().queueTouchesInView(engine::TouchPhase::Began, { { 1, *view.press } });
         wait(kFrame);
     }
-
-    std::filesystem::path file = out / (std::string(view.name) + ".png");
-    bool saved = renderer.saveScreenshot(file.string());
-    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
-
-    engine::Director::resetShared();
-    CSettings::resetSharedSettings();
-    engine::AutoreleasePool::shared().drain();
-    std::filesystem::remove_all(scratch);
+    std::string file = (out / (std::string(view.name) + ".png")).string();
+    bool saved = session.renderer.saveScreenshot(file);
+    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.c_str(), view.about);
     return saved;
 }
 
@@ -188,33 +212,35 @@ int usage()
 
 }
 
+bool isView(std::string const& name)
+{
+    auto const& all = views();
+    return std::any_of(all.begin(), all.end(), [&](View const& view) { return name == view.name; });
+}
+
 int main(int argc, char** argv)
 {
     std::string assets = ESCAPE_ASSET_DIR;
     std::filesystem::path strings = ESCAPE_STRINGS_DIR;
     std::filesystem::path out = ".";
-    std::vector<std::string> names;
+    std::set<std::string> wanted;
+    std::map<std::string, std::function<void(char const*)>> const options {
+        { "--assets", [&](char const* value) { assets = value; } },
+        { "--strings", [&](char const* value) { strings = value; } },
+        { "--out", [&](char const* value) { out = value; } },
+    };
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
-        if (argument == "--assets" && index + 1 < argc)
-            assets = argv[++index];
-        else if (argument == "--strings" && index + 1 < argc)
-            strings = argv[++index];
-        else if (argument == "--out" && index + 1 < argc)
-            out = argv[++index];
-        else if (argument.rfind("--", 0) == 0)
-            return usage();
-        else
-            names.push_back(argument);
-    }
-    for (std::string const& name : names) {
-        bool known = false;
-        for (View const& view : views())
-            known = known || name == view.name;
-        if (!known) {
-            std::fprintf(stderr, "dialogshot: no view named %s\n", name.c_str());
+        auto option = options.find(argument);
+        if (option != options.end() && index + 1 < argc) {
+            option->second(argv[++index]);
+            continue;
+        }
+        if (!isView(argument)) {
+            std::fprintf(stderr, "dialogshot: %s is neither an option nor a view\n", argument.c_str());
             return usage();
         }
+        wanted.insert(argument);
     }
 
     std::vector<assetgen::StringTable> tables;
@@ -233,10 +259,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out, error);
     int failures = 0;
     for (View const& view : views()) {
-        bool wanted = names.empty();
-        for (std::string const& name : names)
-            wanted = wanted || name == view.name;
-        if (wanted && !render(view, assets, out))
+        if ((wanted.empty() || wanted.count(view.name)) && !render(view, assets, out))
             ++failures;
     }
     engine::HostCalls::shared().setTransport(nullptr);
