@@ -65,6 +65,8 @@ TEST_F(HowtoLayerTest, ShowsThePictureAndTheFourTextsOnWhite)
     EXPECT_THAT(texts, ElementsAre("Escape!", "Tap things.", "", "Items\ngo below."))
         << "an empty text still gets its label";
     EXPECT_THAT(positions, ElementsAre(gl(160, 88), gl(160, 120), gl(160, 184), gl(160, 284)));
+    // The atlas and the font page of every label are kept for texture reload.
+    EXPECT_EQ(layer->m_needTextures.size(), 5u);
 }
 
 TEST_F(HowtoLayerTest, TextsComeInTheChosenLanguage)
