@@ -91,6 +91,16 @@ std::vector<RecordingHost::Call> RecordingHost::callsTo(std::string const& metho
     return result;
 }
 
+std::vector<std::string> RecordingHost::effectsPlayed() const
+{
+    std::vector<std::string> names;
+    for (Call const& call : callsTo("PlayEffectAsync")) {
+        std::string file = describe(call.arguments.back());
+        names.push_back(file.substr(0, file.find('.')));
+    }
+    return names;
+}
+
 std::vector<std::string> RecordingHost::methods() const
 {
     std::vector<std::string> result;

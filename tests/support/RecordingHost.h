@@ -33,6 +33,8 @@ public:
     std::vector<Call> callsTo(std::string const& method) const;
     // The method names of every call, in order.
     std::vector<std::string> methods() const;
+    // The effects handed to the host's player, in order, by base name ("se00").
+    std::vector<std::string> effectsPlayed() const;
 
     // "LocalizedString" answers by key and language index first, then by key whatever the index;
     // a missing key answers null.

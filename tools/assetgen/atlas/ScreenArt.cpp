@@ -119,29 +119,32 @@ void paintHowto(Painter p)
     p.textCentred(88, 8, "HOW TO PLAY", gold);
     p.hline(40, 18, 96, uiFace);
 
-    // Text blocks come from the game at y 44, 60, 92 and 142; between them, small pictures:
-    // the key bar with its turn keys, and the item panel.
-    Painter bar = p.at(20, 108);
+    // Text blocks come from the game centred at y 44, 60, 92 and 142, the last two four and five
+    // lines high (76 to 108 and 122 to 162). The small pictures keep clear of them: the key bar
+    // between the third and the fourth, the item panel and a room below the fourth.
+    Painter bar = p.at(20, 110);
     bar.fill(0, 0, 120, 10, uiDark);
     bar.frame(0, 0, 120, 10, uiFace);
     bar.art(6, 2, { "..X", ".XX", "XXX", ".XX", "..X" }, { { 'X', gold } });
     bar.art(111, 2, { "X..", "XX.", "XXX", "XX.", "X.." }, { { 'X', gold } });
     bar.small(46, 3, "BACK", uiText);
+
+    Painter panel = p.at(20, 165);
     for (int i = 0; i < 5; ++i) {
-        bar.fill(6 + 16 * i, 12, 12, 12, uiLight);
-        bar.fill(7 + 16 * i, 13, 10, 10, uiDark);
+        panel.fill(26 + 16 * i, 1, 12, 12, uiLight);
+        panel.fill(27 + 16 * i, 2, 10, 10, uiDark);
     }
-    bar.frame(5, 11, 14, 14, gold);
-    bar.fill(9, 15, 6, 6, yellow);
+    panel.frame(25, 0, 14, 14, gold);
+    panel.fill(29, 4, 6, 6, yellow);
 
     // A finger tapping a drawer, and the door it all leads to.
-    Painter scene = p.at(20, 162);
-    scene.fill(0, 0, 120, 66, wall1);
-    scene.fill(0, 54, 120, 12, floorLight);
-    scene.fill(10, 34, 40, 20, wood);
-    scene.frame(10, 34, 40, 20, woodDark);
-    scene.fill(26, 42, 8, 2, brass);
-    scene.art(30, 22, {
+    Painter scene = p.at(20, 182);
+    scene.fill(0, 0, 120, 52, wall1);
+    scene.fill(0, 42, 120, 10, floorLight);
+    scene.fill(10, 24, 40, 18, wood);
+    scene.frame(10, 24, 40, 18, woodDark);
+    scene.fill(26, 31, 8, 2, brass);
+    scene.art(30, 12, {
         "..KK....",
         ".KWWK...",
         ".KWWK...",
@@ -151,10 +154,10 @@ void paintHowto(Painter p)
         "KWWWWWWK",
         ".KWWWWK.",
     }, { { 'K', ink }, { 'W', paper } });
-    scene.fill(80, 8, 28, 46, woodDeep);
-    scene.fill(82, 10, 24, 44, doorLight);
-    scene.fill(98, 10, 8, 44, wood);
-    scene.frame(0, 0, 120, 66, uiFace);
+    scene.fill(80, 4, 28, 38, woodDeep);
+    scene.fill(82, 6, 24, 36, doorLight);
+    scene.fill(98, 6, 8, 36, wood);
+    scene.frame(0, 0, 120, 52, uiFace);
 }
 
 // --- Endings --------------------------------------------------------------------------------
