@@ -22,6 +22,7 @@ constexpr Rect kVeilPixel { 680, 858, 1, 1 };
 constexpr uint8_t kVeilOpacity = 127;
 constexpr float kFadeDuration = 0.2f;
 constexpr float kEntranceDuration = 0.2f;
+constexpr float kSlideHeight = 16;
 constexpr int kBackKey = 2;
 constexpr int kPickUpSound = 4;
 // Spots reach this far below their rectangle, so a finger that covers the lower edge still hits.
@@ -231,6 +232,13 @@ void RoomNodeZoomEventBase::GrowIn(float from, float to)
 {
     m_contentNode->setScale(from);
     m_contentNode->runAction(engine::EaseOut::create(engine::ScaleTo::create(kEntranceDuration, to), 2));
+}
+
+void RoomNodeZoomEventBase::SlideIn()
+{
+    Vec2 place = m_contentNode->getPosition();
+    m_contentNode->setPosition(place + Vec2 { 0, kSlideHeight });
+    m_contentNode->runAction(engine::EaseOut::create(engine::MoveTo::create(kEntranceDuration, place), 2));
 }
 
 engine::Sprite* RoomNodeZoomEventBase::AddContentSprite(Rect const& atlasRect, Vec2 const& position, float scale)

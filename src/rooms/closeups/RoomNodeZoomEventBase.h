@@ -98,6 +98,8 @@ public:
     static engine::Vec2 WallAreaPoint(engine::Touch* touch);
     // The content's entrance: its scale set to `from` and eased to `to` over 0.2 s.
     void GrowIn(float from, float to);
+    // The content's other entrance: moved 16 points up at once and eased back down over 0.2 s.
+    void SlideIn();
 
     engine::SpriteBatchNode* m_backBatch { nullptr };
     engine::SpriteBatchNode* m_contentBatch { nullptr };
