@@ -84,8 +84,23 @@ std::vector<std::string> sequence(char const* sound)
     return sound ? std::vector<std::string> { sound } : std::vector<std::string> {};
 }
 
+struct CloseCase {
+    Vec2 wallPoint;
+    bool closes;
+};
+
 class ContainerTest : public CloseUpTest {
 protected:
+    // Taps each wall-area point on the open view and checks whether it asked to be closed.
+    void expectClosesAt(std::initializer_list<CloseCase> cases)
+    {
+        for (CloseCase c : cases) {
+            SCOPED_TRACE(testing::Message() << c.wallPoint.x << ", " << c.wallPoint.y);
+            m_room.pushedKeys.clear();
+            tapAt(onWall(c.wallPoint.x, c.wallPoint.y));
+            EXPECT_EQ(m_room.pushedKeys, c.closes ? std::vector<int> { 2 } : std::vector<int> {});
+        }
+    }
     RoomNodeZoomEventContainer* openContainer(TestWall::Factory factory)
     {
         return open<RoomNodeZoomEventContainer>(std::move(factory));
@@ -156,18 +171,9 @@ TEST_F(ContainerTest, ATapOnTheDrawerFrontClosesOnlyTheDrawersAndTheColourBox)
 TEST_F(ContainerTest, TheDrawerFrontIncludesItsEdgesAndDoesNotReachFurtherDown)
 {
     setFlag(GameFlag::PanelCover, 1);
-    struct Case {
-        Vec2 wallPoint;
-        bool closes;
-    };
     openContainer(Delayed<RoomNodeZoomEventDrawer1>(0));
-    for (Case c : { Case { { 144, 174 }, true }, Case { { 176, 198 }, true }, Case { { 143, 186 }, false },
-             Case { { 160, 173 }, false }, Case { { 160, 199 }, false } }) {
-        SCOPED_TRACE(testing::Message() << c.wallPoint.x << ", " << c.wallPoint.y);
-        m_room.pushedKeys.clear();
-        tapAt(onWall(c.wallPoint.x, c.wallPoint.y));
-        EXPECT_EQ(m_room.pushedKeys.size(), c.closes ? 1u : 0u);
-    }
+    expectClosesAt({ { { 144, 174 }, true }, { { 176, 198 }, true }, { { 143, 186 }, false }, { { 160, 173 }, false },
+        { { 160, 199 }, false } });
 }
 
 TEST_F(ContainerTest, Drawer1ItemSpotReachesTenPointsBelowButNotToTheFront)
@@ -327,7 +333,7 @@ std::vector<Poster> const& posters()
     return all;
 }
 
-using PosterTest = CloseUpTest;
+using PosterTest = ContainerTest;
 
 }
 
@@ -380,16 +386,7 @@ TEST_F(PosterTest, TheCloseAreaCoversThePosterAndSixteenPointsBelowIt)
 {
     setFlag(GameFlag::LowerRightPosterItem, 1);
     open<RoomNodeZoomEventPoster>(Plain<RoomNodeZoomEventPosterUnder>());
-    struct Case {
-        Vec2 wallPoint;
-        bool closes;
-    };
-    for (Case c : { Case { { 128, 140 }, true }, Case { { 192, 220 }, true }, Case { { 160, 221 }, false },
-             Case { { 127, 172 }, false }, Case { { 160, 60 }, false } }) {
-        SCOPED_TRACE(testing::Message() << c.wallPoint.x << ", " << c.wallPoint.y);
-        m_room.pushedKeys.clear();
-        tapAt(onWall(c.wallPoint.x, c.wallPoint.y));
-        EXPECT_EQ(m_room.pushedKeys.size(), c.closes ? 1u : 0u);
-    }
+    expectClosesAt({ { { 128, 140 }, true }, { { 192, 220 }, true }, { { 160, 221 }, false }, { { 127, 172 }, false },
+        { { 160, 60 }, false } });
     EXPECT_THAT(sounds(), IsEmpty());
 }

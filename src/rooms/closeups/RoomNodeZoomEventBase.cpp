@@ -253,6 +253,19 @@ engine::Sprite* RoomNodeZoomEventBase::AddContentSprite(Rect const& atlasRect, V
     return sprite;
 }
 
+void RoomNodeZoomEventBase::HideItemSprite(engine::Sprite*& sprite)
+{
+    if (sprite)
+        sprite->setVisible(false);
+    sprite = nullptr;
+}
+
+void RoomNodeZoomEventBase::PushBackKeyOnTapIn(Rect const& area, engine::Touch* touch)
+{
+    if (area.containsPoint(WallAreaPoint(touch)))
+        m_delegate->RoomNodeZoomEventDelegatePushKey(kBackKey);
+}
+
 int RoomNodeZoomEventBase::Flag(int number)
 {
     return CSettings::sharedSettings()->GetGameFlg(number);

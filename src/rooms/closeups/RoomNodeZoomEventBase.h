@@ -121,6 +121,11 @@ protected:
     // Lowers `m_waitTime` by dt, not below 0; true once it has run out.
     bool CountDownWaitTime(float dt);
 
+    // Hides an offered item's picture for good once the item is taken, and forgets it.
+    static void HideItemSprite(engine::Sprite*& sprite);
+    // A tap inside `area` (wall-area points, edges included) asks the owner to close the view.
+    void PushBackKeyOnTapIn(engine::Rect const& area, engine::Touch* touch);
+
     // A pixel sprite of the content atlas at a content point, added to the content batch and the fade list.
     engine::Sprite* AddContentSprite(engine::Rect const& atlasRect, engine::Vec2 const& position, float scale);
 

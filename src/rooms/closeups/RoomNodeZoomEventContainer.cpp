@@ -181,8 +181,8 @@ void RoomNodeZoomEventContainer::AddPicture()
 
 void RoomNodeZoomEventContainer::TouchBeganStateIdle(engine::Touch* touch)
 {
-    if (RowOf(m_kind).closeArea == CloseArea::DrawerFront && kDrawerFront.containsPoint(WallAreaPoint(touch)))
-        m_delegate->RoomNodeZoomEventDelegatePushKey(kBackKey);
+    if (RowOf(m_kind).closeArea == CloseArea::DrawerFront)
+        PushBackKeyOnTapIn(kDrawerFront, touch);
     RoomNodeZoomEventBase::TouchBeganStateIdle(touch);
 }
 
@@ -191,9 +191,7 @@ void RoomNodeZoomEventContainer::GetItemProc(int item)
     OfferedItem const& offered = RowOf(m_kind).offered;
     if (offered.item == 0 || item != offered.item)
         return;
-    if (m_itemSprite)
-        m_itemSprite->setVisible(false);
-    m_itemSprite = nullptr;
+    HideItemSprite(m_itemSprite);
     if (offered.record != Record::Carried)
         SetFlag(offered.flag, 1);
 }

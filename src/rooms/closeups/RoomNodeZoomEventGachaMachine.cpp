@@ -133,9 +133,7 @@ void RoomNodeZoomEventGachaMachine::GetItemProc(int item)
 {
     if (item != GameItem::ExitKey)
         return;
-    if (m_prizeSprite)
-        m_prizeSprite->setVisible(false);
-    m_prizeSprite = nullptr;
+    HideItemSprite(m_prizeSprite);
     SetFlag(GameFlag::GachaPrize, kPrizeTaken);
 }
 

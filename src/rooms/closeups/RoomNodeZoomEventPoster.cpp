@@ -3,7 +3,6 @@
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
-#include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 
@@ -50,7 +49,6 @@ static_assert(RowsInKindOrder(kRows), "one row per kind, in the order of the kin
 PosterRow const& RowOf(Kind kind) { return kRows[static_cast<size_t>(kind)]; }
 
 constexpr float kScale = 4;
-constexpr int kBackKey = 2;
 constexpr int kPosterSound = 2;
 
 }
@@ -71,8 +69,8 @@ void RoomNodeZoomEventPoster::tickStateInitShow(float)
 void RoomNodeZoomEventPoster::TouchBeganStateIdle(engine::Touch* touch)
 {
     // Tested before the base takes the item, so the tap that takes it never closes the poster.
-    if (m_itemEvents.empty() && RowOf(m_kind).closeArea.containsPoint(WallAreaPoint(touch)))
-        m_delegate->RoomNodeZoomEventDelegatePushKey(kBackKey);
+    if (m_itemEvents.empty())
+        PushBackKeyOnTapIn(RowOf(m_kind).closeArea, touch);
     RoomNodeZoomEventBase::TouchBeganStateIdle(touch);
 }
 
@@ -81,9 +79,7 @@ void RoomNodeZoomEventPoster::GetItemProc(int item)
     PosterRow const& row = RowOf(m_kind);
     if (row.item == 0 || item != row.item)
         return;
-    if (m_itemSprite)
-        m_itemSprite->setVisible(false);
-    m_itemSprite = nullptr;
+    HideItemSprite(m_itemSprite);
     SetFlag(row.flag, 1);
 }
 
