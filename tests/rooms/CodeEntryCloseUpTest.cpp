@@ -1,6 +1,5 @@
-#include "app/CCSpriteUnRetina.h"
+#include "rooms/CloseUpTest.h"
 #include "rooms/GameFlag.h"
-#include "rooms/WallTestStage.h"
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
 #include "rooms/closeups/RoomNodeZoomEventBankBox1.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer6Panel.h"
@@ -11,39 +10,10 @@ using engine::Rect;
 using engine::Vec2;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing_support::TestWall;
-using Info = GameMainLayerRoomNodeBase::ClickEventInfo;
+using testing_support::atlasRect;
+using testing_support::CloseUpTest;
 
 namespace {
-
-Rect atlasRect(engine::Sprite* sprite) { return static_cast<CCSpriteUnRetina*>(sprite)->getTextureRect(); }
-
-// Opens a close-up from a wall whose one hotspot covers the whole wall, and waits for its entrance.
-class CloseUpTest : public testing_support::WallTest {
-protected:
-    template<typename View>
-    View* open()
-    {
-        m_wall = show(TestWall::create(&m_room, { { 0, { 0, 0, 320, 240 }, Info::KindZoomEvent, 1, {}, -1, true } }));
-        m_wall->closeUps[1] = [](RoomNodeZoomEventDelegate* owner) { return View::create(owner); };
-        tap(5, 70);
-        step(0.25f);
-        sounds();
-        return dynamic_cast<View*>(m_wall->m_zoomEvent.get());
-    }
-    void tapAt(Vec2 p, int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-            tap(p.x, p.y);
-    }
-    void carryAndSelect(int item)
-    {
-        CSettings::sharedSettings()->AddItem(item);
-        m_room.selectedItem = item;
-    }
-
-    TestWall* m_wall { nullptr };
-};
 
 // The dial lock fills the wall area at its scale of 4: dials along the top, the handle below.
 constexpr Vec2 kDial[] { { 64, 128 }, { 160, 128 }, { 256, 128 } };

@@ -14,7 +14,22 @@
 #include "render/SoftwareRenderer.h"
 #include "render/TextureCache.h"
 #include "rooms/GameFlag.h"
+#include "app/CCSpriteUnRetina.h"
 #include "rooms/GameMainLayerRoomNode1.h"
+#include "rooms/closeups/RoomNodeZoomEventBook.h"
+#include "rooms/closeups/RoomNodeZoomEventColorBox.h"
+#include "rooms/closeups/RoomNodeZoomEventDrawer1.h"
+#include "rooms/closeups/RoomNodeZoomEventDrawer2.h"
+#include "rooms/closeups/RoomNodeZoomEventDrawer3.h"
+#include "rooms/closeups/RoomNodeZoomEventDrawer4.h"
+#include "rooms/closeups/RoomNodeZoomEventDrawer6.h"
+#include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
+#include "rooms/closeups/RoomNodeZoomEventGarbageCan.h"
+#include "rooms/closeups/RoomNodeZoomEventPosterUnder.h"
+#include "rooms/closeups/RoomNodeZoomEventPosterUnderLeft.h"
+#include "rooms/closeups/RoomNodeZoomEventPosterUpper.h"
+#include "rooms/closeups/RoomNodeZoomEventPosterUpperLeft.h"
+#include "scene/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
@@ -105,6 +120,41 @@ public:
     GameMainLayerRoomNodeBase* m_wall { nullptr };
 };
 
+using CloseUpFactory = RoomNodeZoomEventBase* (*)(RoomNodeZoomEventDelegate*);
+
+// Stands in for a wall not built yet: the wall's bare picture, and one close-up hotspot over the
+// whole wall that opens the close-up of the view. With a zoom rectangle, a first tap zooms there
+// and the hotspot covers the zoomed view, as the posters are opened from the zoomed wall 4.
+class StandInWall : public GameMainLayerRoomNodeBase {
+public:
+    static StandInWall* create(GameMainLayerRoomNodeDelegate* delegate, engine::Rect const& picture,
+        engine::Rect const& zoom, CloseUpFactory closeUp)
+    {
+        using Info = ClickEventInfo;
+        auto* wall = new StandInWall(delegate);
+        wall->m_closeUp = closeUp;
+        wall->autorelease();
+        wall->Init();
+        if (wall->m_batchNode) {
+            auto* sprite = CCSpriteUnRetina::createWithTexture(wall->m_batchNode->getTexture(), picture);
+            sprite->setScale(2);
+            sprite->setPosition(ConvertPositionToSpritePos({ 160, 120 }));
+            wall->m_batchNode->addChild(sprite, 0);
+        }
+        engine::Rect const everything { 0, 0, 320, 240 };
+        bool zoomed = zoom.size.width > 0;
+        if (zoomed)
+            wall->AddClickEvent({ 0, everything, Info::KindZoom, 0, zoom, -1, true });
+        wall->AddClickEvent({ zoomed ? 1 : 0, everything, Info::KindZoomEvent, 1, {}, -1, false });
+        return wall;
+    }
+    void ZoomEvent(int) override { m_zoomEvent = m_closeUp(this); }
+
+private:
+    using GameMainLayerRoomNodeBase::GameMainLayerRoomNodeBase;
+    CloseUpFactory m_closeUp { nullptr };
+};
+
 class Shot {
 public:
     explicit Shot(StandInRoom& room)
@@ -163,6 +213,10 @@ struct View {
     std::vector<engine::Vec2> taps;
     // The wall state the taps must reach: 0 whole wall, 1 zoomed, 3 a close-up open.
     int state;
+    // Wall 1 itself when none; else a stand-in wall with this picture (and zoom) opening it.
+    CloseUpFactory closeUp { nullptr };
+    engine::Rect standInPicture {};
+    engine::Rect standInZoom {};
 };
 
 // Wall 1's panel, as a tap point of the whole wall and of the wall zoomed onto it.
@@ -174,6 +228,34 @@ std::vector<std::pair<int, int>> panelFlags(int lid, int left, int right)
 {
     return { { GameFlag::PanelCover, 4 }, { GameFlag::CodePanel, lid }, { GameFlag::CodePanelLeftDigit, left },
         { GameFlag::CodePanelRightDigit, right } };
+}
+
+// The bare pictures of walls 2, 3 and 4, and the zoom of wall 4 that shows its posters.
+constexpr engine::Rect kWall2 { 160, 0, 160, 120 };
+constexpr engine::Rect kWall3 { 320, 0, 160, 120 };
+constexpr engine::Rect kWall4 { 480, 0, 160, 120 };
+constexpr engine::Rect kPosterZoom { 0, 50, 160, 120 };
+constexpr engine::Vec2 kWallMiddle { 160, 64 + 120 };
+
+template<typename View>
+RoomNodeZoomEventBase* Open(RoomNodeZoomEventDelegate* owner)
+{
+    return View::create(owner);
+}
+template<typename View>
+RoomNodeZoomEventBase* OpenAtOnce(RoomNodeZoomEventDelegate* owner)
+{
+    return View::create(owner, 0);
+}
+
+// A close-up opened from the stand-in of its wall with one tap, or two for the zoomed posters.
+View closeUp(char const* name, char const* about, std::vector<std::pair<int, int>> flags, CloseUpFactory factory,
+    engine::Rect const& wall, engine::Rect const& zoom = {})
+{
+    std::vector<engine::Vec2> taps { kWallMiddle };
+    if (zoom.size.width > 0)
+        taps.push_back(kWallMiddle);
+    return { name, about, std::move(flags), std::move(taps), 3, factory, wall, zoom };
 }
 
 std::vector<View> const& views()
@@ -190,6 +272,30 @@ std::vector<View> const& views()
             { kPanel, kZoomedPanel }, 3 },
         { "panel-open", "the code panel close-up with the lid open and the item inside", panelFlags(2, 9, 3),
             { kPanel, kZoomedPanel }, 3 },
+        closeUp("garbage-can", "the garbage can close-up with item 1 inside", {}, Open<RoomNodeZoomEventGarbageCan>, kWall3),
+        closeUp("book", "the open book", {}, Open<RoomNodeZoomEventBook>, kWall3),
+        closeUp("colour-box", "the colour box the cat holds", {}, Open<RoomNodeZoomEventColorBox>, kWall2),
+        closeUp("drawer1", "drawer 1 with item 7 inside", {}, OpenAtOnce<RoomNodeZoomEventDrawer1>, kWall3),
+        closeUp("drawer1-empty", "drawer 1 once item 7 is taken", { { GameFlag::PanelCover, 1 } },
+            OpenAtOnce<RoomNodeZoomEventDrawer1>, kWall3),
+        closeUp("drawer2", "drawer 2 with item 10 inside", {}, Open<RoomNodeZoomEventDrawer2>, kWall3),
+        closeUp("drawer3", "drawer 3, empty", {}, Open<RoomNodeZoomEventDrawer3>, kWall3),
+        closeUp("drawer4", "drawer 4 with item 8 inside", {}, Open<RoomNodeZoomEventDrawer4>, kWall3),
+        closeUp("drawer6", "drawer 6 with item 12 inside", {}, OpenAtOnce<RoomNodeZoomEventDrawer6>, kWall3),
+        closeUp("poster-upper", "the upper right poster over zoomed wall 4, item 3 behind it", {},
+            Open<RoomNodeZoomEventPosterUpper>, kWall4, kPosterZoom),
+        closeUp("poster-under", "the lower right poster over zoomed wall 4, item 2 behind it", {},
+            Open<RoomNodeZoomEventPosterUnder>, kWall4, kPosterZoom),
+        closeUp("poster-upper-left", "the upper left poster over zoomed wall 4", {},
+            Open<RoomNodeZoomEventPosterUpperLeft>, kWall4, kPosterZoom),
+        closeUp("poster-under-left", "the lower left poster over zoomed wall 4", {},
+            Open<RoomNodeZoomEventPosterUnderLeft>, kWall4, kPosterZoom),
+        closeUp("gacha", "the gacha machine with one coin in", { { GameFlag::FloorCoin, 2 } },
+            Open<RoomNodeZoomEventGachaMachine>, kWall2),
+        closeUp("gacha-prize", "the gacha machine with all three coins in and item 13 in the outlet",
+            { { GameFlag::UpperRightPosterCoin, 2 }, { GameFlag::FloorCoin, 2 }, { GameFlag::BankBoxCoin, 3 },
+                { GameFlag::GachaPrize, 1 } },
+            Open<RoomNodeZoomEventGachaMachine>, kWall2),
     };
     return all;
 }
@@ -224,7 +330,11 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     StandInRoom room;
     Shot shot(room);
     shot.flags(view.flags);
-    auto* wall = GameMainLayerRoomNode1::create(&room);
+    GameMainLayerRoomNodeBase* wall = nullptr;
+    if (view.closeUp)
+        wall = StandInWall::create(&room, view.standInPicture, view.standInZoom, view.closeUp);
+    else
+        wall = GameMainLayerRoomNode1::create(&room);
     shot.wall(wall);
     for (engine::Vec2 point : view.taps)
         shot.tap(point.x, point.y);
@@ -249,7 +359,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: roomshot [--assets DIR] [--out DIR] [VIEW...]\nviews:\n");
     for (View const& view : views())
-        std::fprintf(stderr, "  %-16s %s\n", view.name, view.about);
+        std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
     return 2;
 }
 

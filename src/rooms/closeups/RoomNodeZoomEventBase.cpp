@@ -22,6 +22,7 @@ constexpr Rect kVeilPixel { 680, 858, 1, 1 };
 constexpr uint8_t kVeilOpacity = 127;
 constexpr float kFadeDuration = 0.2f;
 constexpr float kEntranceDuration = 0.2f;
+constexpr float kSlideHeight = 16;
 constexpr int kBackKey = 2;
 constexpr int kPickUpSound = 4;
 // Spots reach this far below their rectangle, so a finger that covers the lower edge still hits.
@@ -233,6 +234,13 @@ void RoomNodeZoomEventBase::GrowIn(float from, float to)
     m_contentNode->runAction(engine::EaseOut::create(engine::ScaleTo::create(kEntranceDuration, to), 2));
 }
 
+void RoomNodeZoomEventBase::SlideIn()
+{
+    Vec2 place = m_contentNode->getPosition();
+    m_contentNode->setPosition(place + Vec2 { 0, kSlideHeight });
+    m_contentNode->runAction(engine::EaseOut::create(engine::MoveTo::create(kEntranceDuration, place), 2));
+}
+
 engine::Sprite* RoomNodeZoomEventBase::AddContentSprite(Rect const& atlasRect, Vec2 const& position, float scale)
 {
     if (!m_contentBatch)
@@ -243,6 +251,19 @@ engine::Sprite* RoomNodeZoomEventBase::AddContentSprite(Rect const& atlasRect, V
     m_contentBatch->addChild(sprite, 0);
     AddFadeSprite(sprite);
     return sprite;
+}
+
+void RoomNodeZoomEventBase::HideItemSprite(engine::Sprite*& sprite)
+{
+    if (sprite)
+        sprite->setVisible(false);
+    sprite = nullptr;
+}
+
+void RoomNodeZoomEventBase::PushBackKeyOnTapIn(Rect const& area, engine::Touch* touch)
+{
+    if (area.containsPoint(WallAreaPoint(touch)))
+        m_delegate->RoomNodeZoomEventDelegatePushKey(kBackKey);
 }
 
 int RoomNodeZoomEventBase::Flag(int number)

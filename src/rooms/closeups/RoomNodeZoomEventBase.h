@@ -98,6 +98,8 @@ public:
     static engine::Vec2 WallAreaPoint(engine::Touch* touch);
     // The content's entrance: its scale set to `from` and eased to `to` over 0.2 s.
     void GrowIn(float from, float to);
+    // The content's other entrance: moved 16 points up at once and eased back down over 0.2 s.
+    void SlideIn();
 
     engine::SpriteBatchNode* m_backBatch { nullptr };
     engine::SpriteBatchNode* m_contentBatch { nullptr };
@@ -118,6 +120,11 @@ protected:
     static void SetFlag(int number, int value);
     // Lowers `m_waitTime` by dt, not below 0; true once it has run out.
     bool CountDownWaitTime(float dt);
+
+    // Hides an offered item's picture for good once the item is taken, and forgets it.
+    static void HideItemSprite(engine::Sprite*& sprite);
+    // A tap inside `area` (wall-area points, edges included) asks the owner to close the view.
+    void PushBackKeyOnTapIn(engine::Rect const& area, engine::Touch* touch);
 
     // A pixel sprite of the content atlas at a content point, added to the content batch and the fade list.
     engine::Sprite* AddContentSprite(engine::Rect const& atlasRect, engine::Vec2 const& position, float scale);

@@ -147,9 +147,7 @@ void RoomNodeZoomEventPanel::GetItemProc(int item)
 {
     if (item != GameItem::CodePanelItem)
         return;
-    if (m_itemSprite)
-        m_itemSprite->setVisible(false);
-    m_itemSprite = nullptr;
+    HideItemSprite(m_itemSprite);
     SetFlag(GameFlag::CodePanelItem, 1);
 }
 

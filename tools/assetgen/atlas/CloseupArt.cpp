@@ -303,7 +303,8 @@ void paintCloseups(Canvas& canvas)
     paintColourBox(Painter(canvas, 312, 128));
     paintDrawer(Painter(canvas, 360, 128), 48, 44, rgb(70, 90, 150), 34);
     paintDrawer(Painter(canvas, 360, 176), 48, 44, woodLight, 34);
-    paintDrawer(Painter(canvas, 416, 200), 44, 56, rgb(120, 60, 60), 44);
+    // Drawer 6 is deeper; its front stands higher so that its handle, too, lies where a tap closes it.
+    paintDrawer(Painter(canvas, 416, 200), 44, 56, rgb(120, 60, 60), 40);
 
     paintGachaMachine(Painter(canvas, 235, 128));
     paintGachaHandle(Painter(canvas, 240, 184));

@@ -466,7 +466,8 @@ void paintPoster(Painter p, bool upper)
             "..KOK..KOK.K",
             "..KK....KK..",
         }, { { 'K', ink }, { 'O', catFur }, { 'E', green } });
-        p.ellipse(10, 2, 4, 4, yellow);
+        // The sun stays clear of the upper right corner, where item 3 shows on the right-hand poster.
+        p.ellipse(2, 1, 3, 3, yellow);
     } else {
         // A sailing boat heading left on the sea.
         p.fill(1, 10, 14, 5, blue);
