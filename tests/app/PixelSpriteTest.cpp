@@ -121,6 +121,13 @@ TEST_F(PixelSprite, SamplingRefreshRunsOnceOneSecondAfterUpdate)
     texture->setAntiAliasTexParameters();
     manager().tick(1.5f);
     EXPECT_EQ(texture->sampling(), Sampling::Linear) << "one refresh per request";
+
+    // A full second, reached exactly, is enough.
+    manager().Update();
+    manager().tick(0.5f);
+    EXPECT_EQ(texture->sampling(), Sampling::Linear);
+    manager().tick(0.5f);
+    EXPECT_EQ(texture->sampling(), Sampling::Nearest);
 }
 
 TEST_F(PixelSprite, RefreshSkipsATextureThatIsGone)
