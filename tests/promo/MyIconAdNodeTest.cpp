@@ -222,3 +222,25 @@ TEST_F(MyIconAdNodeTest, AHiddenRowTakesNoPress)
     EXPECT_FALSE(node->m_pressedIcon);
     EXPECT_THAT(openedURLs(), IsEmpty());
 }
+
+TEST_F(MyIconAdNodeTest, ARowBuiltAfterAnIconWasReplacedShowsTheNewPicture)
+{
+    // The cached normal icon is an older, smaller picture that no longer matches its digest.
+    std::vector<promo_testing::ListedApp> const list { listed("1", "one") };
+    cacheLists({}, list);
+    cacheIcons("1");
+    writeFile(appInfo() / "app_icon_1.png", iconPicture(30, 9));
+    loadCachedCatalogue();
+    EXPECT_NEAR(titleRow()->m_icons.at(0)->m_sprite->boundingBox().size.width, 30 * kIconScale, 0.01f);
+
+    m_server.serve(std::string(kAppInfoPath) + kOldList, appList({}));
+    m_server.serve(std::string(kAppInfoPath) + kNewList, appList(list));
+    m_server.serve(std::string(kAppInfoPath) + "app_icon_1.png", iconsOf("1").normal);
+    CAppInfoDownloadManager* catalogue = CAppInfoDownloadManager::sharedAppInfoDownloadManager();
+    catalogue->Init();
+    runUntil([&] { return catalogue->m_state == CAppInfoDownloadManager::StateIdle; });
+    ASSERT_EQ(m_server.requestCount(std::string(kAppInfoPath) + "app_icon_1.png"), 1u);
+
+    EXPECT_NEAR(titleRow()->m_icons.at(0)->m_sprite->boundingBox().size.width, 57 * kIconScale, 0.01f)
+        << "the picture cached under the icon's path was not dropped";
+}
