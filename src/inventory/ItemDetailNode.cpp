@@ -158,17 +158,7 @@ void ItemDetailNode::tickStateInitShowEnd()
 void ItemDetailNode::tickStateInitShowReverse(float)
 {
     m_state = StateShowReverseTurning;
-    float scaleX = 0;
-    float scaleY = 0;
-    GetItemTextureRect(true, scaleX, scaleY, -1, nullptr);
-    m_frontSprite->runAction(engine::EaseOut::create(engine::ScaleTo::create(kTurnDuration, 0, scaleY), kEaseRate));
-
-    GetItemTextureRect(false, scaleX, scaleY, -1, nullptr);
-    m_reverseSprite->setScaleX(0);
-    m_reverseSprite->setVisible(true);
-    m_reverseSprite->runAction(engine::Sequence::create(engine::DelayTime::create(kTurnDuration),
-        engine::EaseOut::create(engine::ScaleTo::create(kTurnDuration, scaleX, scaleY), kEaseRate),
-        engine::CallFunc::create(this, &ItemDetailNode::tickStateInitShowReverseEnd)));
+    Turn(false, &ItemDetailNode::tickStateInitShowReverseEnd);
 }
 
 void ItemDetailNode::tickStateInitShowReverseEnd()
@@ -180,22 +170,36 @@ void ItemDetailNode::tickStateInitShowReverseEnd()
 void ItemDetailNode::tickStateInitShowFront(float)
 {
     m_state = StateShowFrontTurning;
-    float scaleX = 0;
-    float scaleY = 0;
-    GetItemTextureRect(false, scaleX, scaleY, -1, nullptr);
-    m_reverseSprite->runAction(engine::Sequence::create(
-        engine::EaseOut::create(engine::ScaleTo::create(kTurnDuration, 0, scaleY), kEaseRate), engine::Hide::create()));
-
-    GetItemTextureRect(true, scaleX, scaleY, -1, nullptr);
-    m_frontSprite->runAction(engine::Sequence::create(engine::DelayTime::create(kTurnDuration),
-        engine::EaseOut::create(engine::ScaleTo::create(kTurnDuration, scaleX, scaleY), kEaseRate),
-        engine::CallFunc::create(this, &ItemDetailNode::tickStateInitShowFrontEnd)));
+    Turn(true, &ItemDetailNode::tickStateInitShowFrontEnd);
 }
 
 void ItemDetailNode::tickStateInitShowFrontEnd()
 {
     if (m_state == StateShowFrontTurning)
         m_state = StateIdle;
+}
+
+void ItemDetailNode::Turn(bool toFront, void (ItemDetailNode::*end)())
+{
+    engine::Sprite* leaving = toFront ? m_reverseSprite : m_frontSprite;
+    engine::Sprite* coming = toFront ? m_frontSprite : m_reverseSprite;
+    float scaleX = 0;
+    float scaleY = 0;
+    GetItemTextureRect(!toFront, scaleX, scaleY, -1, nullptr);
+    // The side going away narrows to nothing; a back that has gone is hidden.
+    std::vector<engine::FiniteTimeAction*> narrow {
+        engine::EaseOut::create(engine::ScaleTo::create(kTurnDuration, 0, scaleY), kEaseRate)
+    };
+    if (toFront)
+        narrow.push_back(engine::Hide::create());
+    leaving->runAction(engine::Sequence::createWithArray(narrow));
+
+    GetItemTextureRect(toFront, scaleX, scaleY, -1, nullptr);
+    coming->setScaleX(0);
+    coming->setVisible(true);
+    coming->runAction(engine::Sequence::create(engine::DelayTime::create(kTurnDuration),
+        engine::EaseOut::create(engine::ScaleTo::create(kTurnDuration, scaleX, scaleY), kEaseRate),
+        engine::CallFunc::create(this, end)));
 }
 
 void ItemDetailNode::tickStateInitDestroy(float)

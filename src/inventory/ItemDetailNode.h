@@ -91,6 +91,8 @@ private:
     void tickStateInitShowReverseEnd();
     void tickStateInitShowFront(float dt);
     void tickStateInitShowFrontEnd();
+    // One side narrows to nothing, then the other widens into place and `end` runs.
+    void Turn(bool toFront, void (ItemDetailNode::*end)());
     void tickStateInitDestroy(float dt);
     void tickStateInitDestroyEnd();
     void TouchBeganStateIdle(engine::Touch* touch);
