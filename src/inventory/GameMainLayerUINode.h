@@ -57,6 +57,8 @@ public:
     // No close-up is open, so the room may have the touch too.
     bool IsEnableTouchScreen() const { return m_itemDetail == nullptr; }
     void TouchBegan(engine::Touch* touch);
+    // Keys and buttons act on touch-down and touch-up only; the game screen passes moves anyway.
+    void TouchMoved(engine::Touch* touch) { (void)touch; }
     void TouchEnded(engine::Touch* touch);
     void tick(float dt);
 
