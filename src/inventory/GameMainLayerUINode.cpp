@@ -155,6 +155,8 @@ bool GameMainLayerUINode::IsAnyKeyEnabled() const
 
 void GameMainLayerUINode::FadeKey(engine::Sprite* key, bool enable)
 {
+    if (!key)
+        return;
     key->stopActionByTag(kKeyActionTag);
     engine::Action* fade = engine::FadeTo::create(kKeyFadeDuration, enable ? 255 : 0);
     fade->setTag(kKeyActionTag);

@@ -1,6 +1,7 @@
 #include "inventory/GameMainLayerUINode.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/TextureUpdateManager.h"
 #include "inventory/GameMainLayerUINodeDelegate.h"
 #include "inventory/InventoryTestStage.h"
 #include "inventory/ItemDetailNode.h"
@@ -92,6 +93,8 @@ TEST_F(GameUIOverlayTest, TheKeyBarStandsBelowTheWallAreaWithTheTurnKeysOn)
     EXPECT_FALSE(m_overlay->IsEnableKey(0));
     EXPECT_FALSE(m_overlay->IsEnableKey(4));
     EXPECT_TRUE(m_overlay->IsEnableTouchScreen());
+    // Its own batch and the panel's keep the atlas in the reload registry.
+    EXPECT_EQ(TextureUpdateManager::sharedTextureUpdateManager()->GetCount(m_overlay->m_batchNode->getTexture()), 2);
 }
 
 TEST_F(GameUIOverlayTest, KeysActOnTouchDownAndBlink)
