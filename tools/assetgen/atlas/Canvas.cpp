@@ -41,7 +41,14 @@ Painter::Painter(Canvas& canvas, int originX, int originY)
 {
 }
 
-void Painter::dot(int x, int y, Rgba colour) { m_canvas.set(m_x + x, m_y + y, colour); }
+void Painter::dot(int x, int y, Rgba colour)
+{
+    int cx = m_x + x;
+    int cy = m_y + y;
+    if (cx < m_left || cy < m_top || cx >= m_right || cy >= m_bottom)
+        return;
+    m_canvas.set(cx, cy, colour);
+}
 
 Rgba Painter::get(int x, int y) const { return m_canvas.get(m_x + x, m_y + y); }
 

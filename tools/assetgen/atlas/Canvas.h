@@ -2,6 +2,7 @@
 
 #include "render/Image.h"
 
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -47,8 +48,25 @@ class Painter {
 public:
     Painter(Canvas& canvas, int originX, int originY);
 
-    // A painter whose origin is moved by (dx, dy) from this one.
-    Painter at(int dx, int dy) const { return Painter(m_canvas, m_x + dx, m_y + dy); }
+    // A painter whose origin is moved by (dx, dy) from this one, with the same bounds.
+    Painter at(int dx, int dy) const
+    {
+        Painter moved = *this;
+        moved.m_x += dx;
+        moved.m_y += dy;
+        return moved;
+    }
+    // The same painter, writing only inside (0, 0, w, h) of its coordinates, so a picture whose
+    // shapes hang over its edges leaves its neighbours in the atlas alone.
+    Painter within(int w, int h) const
+    {
+        Painter bounded = *this;
+        bounded.m_left = m_x;
+        bounded.m_top = m_y;
+        bounded.m_right = m_x + w;
+        bounded.m_bottom = m_y + h;
+        return bounded;
+    }
 
     void dot(int x, int y, Rgba colour);
     Rgba get(int x, int y) const;
@@ -92,6 +110,11 @@ private:
     Canvas& m_canvas;
     int m_x;
     int m_y;
+    // Writes land only in [m_left, m_right) x [m_top, m_bottom) of the canvas.
+    int m_left { INT_MIN };
+    int m_top { INT_MIN };
+    int m_right { INT_MAX };
+    int m_bottom { INT_MAX };
 };
 
 }

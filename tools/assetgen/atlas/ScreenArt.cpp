@@ -369,7 +369,8 @@ void paintScreens(Canvas& canvas)
     paintOptions(Painter(canvas, 168, 784));
     paintHowto(Painter(canvas, 336, 784));
     paintEnding1(Painter(canvas, 504, 784));
-    paintEnding2(Painter(canvas, 600, 536));
+    // Its hills hang over the picture's edges.
+    paintEnding2(Painter(canvas, 600, 536).within(160, 240));
     paintPointer(Painter(canvas, 552, 584));
     Painter titleButton(canvas, 536, 600);
     titleButton.fill(0, 0, 46, 20, ink);
