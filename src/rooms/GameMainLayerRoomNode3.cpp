@@ -79,19 +79,35 @@ constexpr Rect kButtonMark { 465, 186, 1, 1 };
 constexpr Vec2 kFirstButtonMarkAt { 213, 139 };
 constexpr float kButtonMarkPitch = 4;
 
+// Drawers 1 and 4 by their flags: 0 no key found, 1 key found, 2 unlocked with the key.
+constexpr int kKeyFound = 1;
+constexpr int kUnlocked = 2;
 constexpr float kLockedPause = 0.5f;
 constexpr float kDrawer1UnlockDelay = 0.5f;
 // The lock view fades out first; the drawer then comes in this much later.
 constexpr float kDrawer6AfterLockDelay = 0.25f;
 
+constexpr int kNoSound = -1;
 constexpr int kOpenSound = 1;
 constexpr int kDrawer4UnlockSound = 3;
 constexpr int kLockedSound = 5;
 constexpr int kDrawer1UnlockSound = 6;
 
+// flag, key, sound on unlocking, sound while locked (when no key is found or the key is not selected)
+constexpr GameMainLayerRoomNode3::KeyedDrawer kDrawer1Lock { GameFlag::LowerRightPosterItem, GameItem::Drawer1Key,
+    kDrawer1UnlockSound, kLockedSound };
+constexpr GameMainLayerRoomNode3::KeyedDrawer kDrawer4Lock { GameFlag::HighWallItem, GameItem::Drawer4Key,
+    kDrawer4UnlockSound, kNoSound };
+
 // Flag 25 from which the lock holds item 15, and at which its code is solved.
 constexpr int kLockPieceInserted = 3;
 constexpr int kLockSolved = 4;
+
+void PlayIfAny(int sound)
+{
+    if (sound != kNoSound)
+        RoomSound::Play(sound);
+}
 
 void SetVisible(engine::Sprite* sprite, bool visible)
 {
@@ -181,7 +197,17 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
         m_zoomEvent = RoomNodeZoomEventBankBox1::create(this);
         break;
     case ZoomEventDrawer1:
-        ZoomEventDrawer1Proc();
+        switch (TryDrawerLock(kDrawer1Lock)) {
+        case DrawerLock::Open:
+            m_zoomEvent = RoomNodeZoomEventDrawer1::create(this, 0);
+            break;
+        case DrawerLock::JustUnlocked:
+            // The key turns before the drawer slides out.
+            m_zoomEvent = RoomNodeZoomEventDrawer1::create(this, kDrawer1UnlockDelay);
+            break;
+        case DrawerLock::Locked:
+            break;
+        }
         break;
     case ZoomEventDrawer2:
         m_zoomEvent = RoomNodeZoomEventDrawer2::create(this);
@@ -191,7 +217,17 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
         m_zoomEvent = RoomNodeZoomEventDrawer3::create(this);
         break;
     case ZoomEventDrawer4:
-        ZoomEventDrawer4Proc();
+        // Unlocking takes a tap of its own; the knob shows that it is open.
+        switch (TryDrawerLock(kDrawer4Lock)) {
+        case DrawerLock::Open:
+            m_zoomEvent = RoomNodeZoomEventDrawer4::create(this);
+            break;
+        case DrawerLock::JustUnlocked:
+            SetVisible(m_drawer4Mark, true);
+            break;
+        case DrawerLock::Locked:
+            break;
+        }
         break;
     case ZoomEventDrawer6:
         if (m_settings->GetGameFlg(GameFlag::Drawer6Open) < 1)
@@ -204,53 +240,26 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
     }
 }
 
-// Flag 2: 0 no key found, 1 key (item 2) found, 2 unlocked.
-void GameMainLayerRoomNode3::ZoomEventDrawer1Proc()
+GameMainLayerRoomNode3::DrawerLock GameMainLayerRoomNode3::TryDrawerLock(KeyedDrawer const& drawer)
 {
-    switch (m_settings->GetGameFlg(GameFlag::LowerRightPosterItem)) {
-    case 2:
-        m_zoomEvent = RoomNodeZoomEventDrawer1::create(this, 0);
-        break;
-    case 1:
-        if (!m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::Drawer1Key)) {
-            RoomSound::Play(kLockedSound);
-            break;
+    switch (m_settings->GetGameFlg(drawer.flag)) {
+    case kUnlocked:
+        return DrawerLock::Open;
+    case kKeyFound:
+        if (!m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(drawer.key)) {
+            PlayIfAny(drawer.lockedSound);
+            return DrawerLock::Locked;
         }
-        RoomSound::Play(kDrawer1UnlockSound);
-        m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::Drawer1Key);
-        m_settings->SetGameFlg(GameFlag::LowerRightPosterItem, 2);
-        // The key turns before the drawer slides out.
-        m_zoomEvent = RoomNodeZoomEventDrawer1::create(this, kDrawer1UnlockDelay);
-        break;
+        RoomSound::Play(drawer.unlockSound);
+        m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(drawer.key);
+        m_settings->SetGameFlg(drawer.flag, kUnlocked);
+        return DrawerLock::JustUnlocked;
     case 0:
         m_inputPause = kLockedPause;
-        RoomSound::Play(kLockedSound);
-        break;
+        PlayIfAny(drawer.lockedSound);
+        return DrawerLock::Locked;
     default:
-        break;
-    }
-}
-
-// Flag 6: 0 no key found, 1 key (item 6) found, 2 unlocked. Unlocking takes its own tap.
-void GameMainLayerRoomNode3::ZoomEventDrawer4Proc()
-{
-    switch (m_settings->GetGameFlg(GameFlag::HighWallItem)) {
-    case 2:
-        m_zoomEvent = RoomNodeZoomEventDrawer4::create(this);
-        break;
-    case 1:
-        if (!m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::Drawer4Key))
-            break;
-        RoomSound::Play(kDrawer4UnlockSound);
-        m_settings->SetGameFlg(GameFlag::HighWallItem, 2);
-        m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::Drawer4Key);
-        SetVisible(m_drawer4Mark, true);
-        break;
-    case 0:
-        m_inputPause = kLockedPause;
-        break;
-    default:
-        break;
+        return DrawerLock::Locked;
     }
 }
 

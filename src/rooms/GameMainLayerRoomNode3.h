@@ -56,9 +56,19 @@ public:
     int m_pendingZoomEvent { -1 };
     float m_drawer6Delay { 0 };
 
+    // A drawer locked until its key, an item, is used on it.
+    struct KeyedDrawer {
+        int flag;
+        int key;
+        int unlockSound;
+        int lockedSound;
+    };
+
 private:
+    enum class DrawerLock { Locked, JustUnlocked, Open };
+
     using GameMainLayerRoomNodeBase::GameMainLayerRoomNodeBase;
-    void ZoomEventDrawer1Proc();
-    void ZoomEventDrawer4Proc();
+    // Unlocks the drawer when its key is selected; without a key found yet, taps pause briefly.
+    DrawerLock TryDrawerLock(KeyedDrawer const& drawer);
     void UpdateLockMark();
 };
