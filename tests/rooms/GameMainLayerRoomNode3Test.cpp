@@ -445,3 +445,48 @@ TEST_F(Wall3Test, SolvingTheDialLockOpensDrawer6ByItself)
     ASSERT_EQ(openView(), type<RoomNodeZoomEventDrawer6>());
     EXPECT_THAT(sounds(), ElementsAre("se07")) << "a rebuilt wall opens it at once";
 }
+
+TEST_F(Wall3Test, TheContainersHandTheirItemsUpThroughTheWall)
+{
+    struct Case {
+        char const* name;
+        Flags flags;
+        int selected;
+        Vec2 zoom;
+        Vec2 object;
+        // The item's spot in the close-up, as a view point.
+        Vec2 itemSpot;
+        int item;
+        int recordFlag;
+    };
+    Case const cases[] {
+        { "item 1 in the garbage can", {}, 0, kGarbageCan, kGarbageCan, { 160, 182 }, GameItem::GarbageCanItem,
+            GameFlag::GarbageCanItem },
+        { "item 10 in drawer 2", {}, 0, kChestLeft, kDrawer2, { 160, 178 }, GameItem::Drawer2Item, 0 },
+        { "item 7 in drawer 1, opened with item 2", { { GameFlag::LowerRightPosterItem, 1 } }, GameItem::Drawer1Key,
+            kChestLeft, kDrawer1, { 160, 176 }, GameItem::CoverTool, GameFlag::PanelCover },
+        { "item 8 in the unlocked drawer 4", { { GameFlag::HighWallItem, 2 } }, 0, kChestRight, kDrawer4, { 160, 176 },
+            GameItem::CatGift, GameFlag::CatEyes },
+        { "item 12 in drawer 6 behind the solved lock", { { GameFlag::CurtainItem, 4 }, { GameFlag::Drawer6Open, 1 } }, 0,
+            kChestRight, kDrawer6, { 160, 182 }, GameItem::TreeItem, GameFlag::TreeItem },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSettings::resetSharedSettings();
+        m_room.itemsGiven.clear();
+        m_room.selectedItem = 0;
+        setFlags(c.flags);
+        if (c.selected)
+            carryAndSelect(c.selected);
+        build();
+        zoomAt(c.zoom);
+        tapWall(c.object);
+        step(0.8f);
+        tapView(c.itemSpot);
+        EXPECT_THAT(m_room.itemsGiven, ElementsAre(c.item));
+        EXPECT_TRUE(carries(c.item));
+        if (c.recordFlag) {
+            EXPECT_EQ(flag(c.recordFlag), 1);
+        }
+    }
+}
