@@ -16,6 +16,7 @@
 #include "rooms/GameFlag.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameMainLayerRoomNode1.h"
+#include "rooms/GameMainLayerRoomNode3.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer1.h"
@@ -121,6 +122,7 @@ public:
 };
 
 using CloseUpFactory = RoomNodeZoomEventBase* (*)(RoomNodeZoomEventDelegate*);
+using WallFactory = GameMainLayerRoomNodeBase* (*)(GameMainLayerRoomNodeDelegate*);
 
 // Stands in for a wall not built yet: the wall's bare picture, and one close-up hotspot over the
 // whole wall that opens the close-up of the view. With a zoom rectangle, a first tap zooms there
@@ -217,6 +219,8 @@ struct View {
     CloseUpFactory closeUp { nullptr };
     engine::Rect standInPicture {};
     engine::Rect standInZoom {};
+    // A wall other than wall 1, built for the view when given.
+    WallFactory builtWall { nullptr };
 };
 
 // Wall 1's panel, as a tap point of the whole wall and of the wall zoomed onto it.
@@ -236,6 +240,35 @@ constexpr engine::Rect kWall3 { 320, 0, 160, 120 };
 constexpr engine::Rect kWall4 { 480, 0, 160, 120 };
 constexpr engine::Rect kPosterZoom { 0, 50, 160, 120 };
 constexpr engine::Vec2 kWallMiddle { 160, 64 + 120 };
+
+template<typename Wall>
+GameMainLayerRoomNodeBase* Build(GameMainLayerRoomNodeDelegate* room)
+{
+    return Wall::create(room);
+}
+
+// Wall 3's chest (left and right half zoomed), its bank box, and drawer 6 and the bank box as tap
+// points of those zoomed views.
+constexpr engine::Vec2 kChestLeft { 100, 64 + 200 };
+constexpr engine::Vec2 kChestRight { 216, 64 + 200 };
+constexpr engine::Vec2 kBankBox { 217, 64 + 146 };
+constexpr engine::Vec2 kZoomedDrawer6 { 168, 64 + 180 };
+constexpr engine::Vec2 kZoomedBankBox { 160, 64 + 124 };
+
+// Wall 3 with everything its small pictures show: drawer 4 unlocked, the card and item 11 in the
+// bank box with the prize shown, item 15 in drawer 6's lock, items 4 and 14 taken.
+std::vector<std::pair<int, int>> wall3MarkFlags()
+{
+    return { { GameFlag::FloorCoin, 1 }, { GameFlag::BankBoxFirstItem, 2 }, { GameFlag::HighWallItem, 2 },
+        { GameFlag::BankBoxCoin, 1 }, { GameFlag::CatItem, 3 }, { GameFlag::CodePanelItem, 2 },
+        { GameFlag::CurtainItem, 3 } };
+}
+
+View wall3(char const* name, char const* about, std::vector<std::pair<int, int>> flags, std::vector<engine::Vec2> taps,
+    int state)
+{
+    return { name, about, std::move(flags), std::move(taps), state, nullptr, {}, {}, Build<GameMainLayerRoomNode3> };
+}
 
 template<typename View>
 RoomNodeZoomEventBase* Open(RoomNodeZoomEventDelegate* owner)
@@ -272,6 +305,17 @@ std::vector<View> const& views()
             { kPanel, kZoomedPanel }, 3 },
         { "panel-open", "the code panel close-up with the lid open and the item inside", panelFlags(2, 9, 3),
             { kPanel, kZoomedPanel }, 3 },
+        wall3("wall3", "wall 3 at the start of a game, items 4 and 14 lying in the open", {}, {}, 0),
+        wall3("wall3-marks", "wall 3 with drawer 4 unlocked, the bank box prepared with its prize, item 15 in the lock",
+            wall3MarkFlags(), {}, 0),
+        wall3("wall3-chest-left", "wall 3 zoomed onto the left of the chest: drawers 1 and 2, item 4", {}, { kChestLeft }, 1),
+        wall3("wall3-chest-right", "wall 3 zoomed onto the right of the chest, its pictures showing", wall3MarkFlags(),
+            { kChestRight }, 1),
+        wall3("wall3-bank-box", "wall 3 zoomed onto the bank box, its pictures showing", wall3MarkFlags(), { kBankBox }, 1),
+        wall3("wall3-dial-lock", "drawer 6's dial lock opened from wall 3, item 15 inserted", wall3MarkFlags(),
+            { kChestRight, kZoomedDrawer6 }, 3),
+        wall3("wall3-bank-box-open", "the bank box close-up opened from wall 3, prepared, prize shown", wall3MarkFlags(),
+            { kBankBox, kZoomedBankBox }, 3),
         closeUp("garbage-can", "the garbage can close-up with item 1 inside", {}, Open<RoomNodeZoomEventGarbageCan>, kWall3),
         closeUp("book", "the open book", {}, Open<RoomNodeZoomEventBook>, kWall3),
         closeUp("colour-box", "the colour box the cat holds", {}, Open<RoomNodeZoomEventColorBox>, kWall2),
@@ -333,6 +377,8 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     GameMainLayerRoomNodeBase* wall = nullptr;
     if (view.closeUp)
         wall = StandInWall::create(&room, view.standInPicture, view.standInZoom, view.closeUp);
+    else if (view.builtWall)
+        wall = view.builtWall(&room);
     else
         wall = GameMainLayerRoomNode1::create(&room);
     shot.wall(wall);
