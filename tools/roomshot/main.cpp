@@ -16,6 +16,7 @@
 #include "rooms/GameFlag.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameMainLayerRoomNode1.h"
+#include "rooms/GameMainLayerRoomNode2.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer1.h"
@@ -121,6 +122,7 @@ public:
 };
 
 using CloseUpFactory = RoomNodeZoomEventBase* (*)(RoomNodeZoomEventDelegate*);
+using WallFactory = GameMainLayerRoomNodeBase* (*)(GameMainLayerRoomNodeDelegate*);
 
 // Stands in for a wall not built yet: the wall's bare picture, and one close-up hotspot over the
 // whole wall that opens the close-up of the view. With a zoom rectangle, a first tap zooms there
@@ -217,6 +219,8 @@ struct View {
     CloseUpFactory closeUp { nullptr };
     engine::Rect standInPicture {};
     engine::Rect standInZoom {};
+    // Else this wall when given, and wall 1 when not.
+    WallFactory built { nullptr };
 };
 
 // Wall 1's panel, as a tap point of the whole wall and of the wall zoomed onto it.
@@ -236,6 +240,32 @@ constexpr engine::Rect kWall3 { 320, 0, 160, 120 };
 constexpr engine::Rect kWall4 { 480, 0, 160, 120 };
 constexpr engine::Rect kPosterZoom { 0, 50, 160, 120 };
 constexpr engine::Vec2 kWallMiddle { 160, 64 + 120 };
+
+// Wall 2: the trees, the cat's head and body (before it has moved), its colour box in the zoomed cat, as view points.
+constexpr engine::Vec2 kWall2Trees { 88, 64 + 150 };
+constexpr engine::Vec2 kWall2CatHead { 264, 64 + 120 };
+constexpr engine::Vec2 kWall2CatBody { 264, 64 + 200 };
+constexpr engine::Vec2 kWall2ColourBox { 170, 64 + 205 };
+constexpr engine::Vec2 kWall2MovedCatBody { 216, 64 + 200 };
+
+std::vector<std::pair<int, int>> wall2Solved(std::vector<std::pair<int, int>> more = {})
+{
+    std::vector<std::pair<int, int>> flags { { GameFlag::TreePuzzle, 1 }, { GameFlag::TreeItem, 3 },
+        { GameFlag::Tree1Position, 2 }, { GameFlag::Tree2Position, 4 }, { GameFlag::Tree3Position, 3 } };
+    flags.insert(flags.end(), more.begin(), more.end());
+    return flags;
+}
+
+GameMainLayerRoomNodeBase* BuildWall2(GameMainLayerRoomNodeDelegate* room)
+{
+    return GameMainLayerRoomNode2::create(room);
+}
+
+View wall2(char const* name, char const* about, std::vector<std::pair<int, int>> flags,
+    std::vector<engine::Vec2> taps, int state)
+{
+    return { name, about, std::move(flags), std::move(taps), state, nullptr, {}, {}, BuildWall2 };
+}
 
 template<typename View>
 RoomNodeZoomEventBase* Open(RoomNodeZoomEventDelegate* owner)
@@ -296,6 +326,25 @@ std::vector<View> const& views()
             { { GameFlag::UpperRightPosterCoin, 2 }, { GameFlag::FloorCoin, 2 }, { GameFlag::BankBoxCoin, 3 },
                 { GameFlag::GachaPrize, 1 } },
             Open<RoomNodeZoomEventGachaMachine>, kWall2),
+        wall2("wall2", "wall 2 at the start of a game: trees at levels 1, 0, 1, the cat asleep", {}, {}, 0),
+        wall2("wall2-trees", "wall 2 zoomed onto the trees, item 12 on the first at level 4, the view lifted",
+            { { GameFlag::TreeItem, 2 }, { GameFlag::Tree1Position, 4 }, { GameFlag::Tree2Position, 2 } },
+            { kWall2Trees }, 1),
+        wall2("wall2-eyes", "wall 2 zoomed onto the cat's head, its eyes open after item 8", { { GameFlag::CatEyes, 2 } },
+            { kWall2CatHead }, 1),
+        wall2("wall2-item9", "wall 2 zoomed onto the cat's head, item 9 shown after the eye sequence",
+            { { GameFlag::CatEyes, 3 }, { GameFlag::CatItem, 1 } }, { kWall2CatHead }, 1),
+        wall2("wall2-cat", "wall 2 zoomed onto the cat before it has moved, holding the colour box", {},
+            { kWall2CatBody }, 1),
+        wall2("wall2-colour-box", "the colour box opened from the cat on wall 2", {}, { kWall2CatBody, kWall2ColourBox }, 3),
+        wall2("wall2-solved", "wall 2 after the trees: levels 2, 4, 3, the cat moved aside, two coin marks lit",
+            wall2Solved({ { GameFlag::CatEyes, 3 }, { GameFlag::CatItem, 2 }, { GameFlag::UpperRightPosterCoin, 2 },
+                { GameFlag::FloorCoin, 2 } }),
+            {}, 0),
+        wall2("wall2-machine", "wall 2 zoomed onto the gacha machine once the cat has moved", wall2Solved(),
+            { kWall2CatBody }, 1),
+        wall2("wall2-gacha", "the gacha machine opened from wall 2", wall2Solved(), { kWall2CatBody, kWall2CatBody }, 3),
+        wall2("wall2-moved-cat", "wall 2 zoomed onto the moved cat", wall2Solved(), { kWall2MovedCatBody }, 1),
     };
     return all;
 }
@@ -333,6 +382,8 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     GameMainLayerRoomNodeBase* wall = nullptr;
     if (view.closeUp)
         wall = StandInWall::create(&room, view.standInPicture, view.standInZoom, view.closeUp);
+    else if (view.built)
+        wall = view.built(&room);
     else
         wall = GameMainLayerRoomNode1::create(&room);
     shot.wall(wall);
