@@ -1,12 +1,12 @@
 #include "rooms/GameMainLayerRoomNode2.h"
 
 #include "actions/Actions.h"
-#include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "input/Touch.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
+#include "rooms/WallParts.h"
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
@@ -157,13 +157,7 @@ int GameMainLayerRoomNode2::TreeLevel(int position)
 
 engine::Sprite* GameMainLayerRoomNode2::AddSprite(Rect const& atlasRect, Vec2 const& wallPoint, float scale)
 {
-    if (!m_batchNode)
-        return nullptr;
-    auto* sprite = CCSpriteUnRetina::createWithTexture(m_batchNode->getTexture(), atlasRect);
-    sprite->setScale(scale);
-    sprite->setPosition(ConvertPositionToSpritePos(wallPoint));
-    m_batchNode->addChild(sprite, 0);
-    return sprite;
+    return WallParts::AddSprite(m_batchNode, atlasRect, wallPoint, scale);
 }
 
 void GameMainLayerRoomNode2::Init()
@@ -452,13 +446,8 @@ void GameMainLayerRoomNode2::tickStateInitCorrectTree(float)
 //   6 "se04", the cat's hotspots and item 9 follow; back to Idle
 void GameMainLayerRoomNode2::tickStateCorrectTree(float dt)
 {
-    if (m_correctTreeStep % 2 == 1) {
-        if (m_correctTreeWait > 0)
-            m_correctTreeWait = std::max(m_correctTreeWait - dt, 0.0f);
-        if (m_correctTreeWait <= 0)
-            ++m_correctTreeStep;
+    if (WallParts::WaitStep(m_correctTreeStep, m_correctTreeWait, dt))
         return;
-    }
     switch (m_correctTreeStep) {
     case 0:
         m_correctTreeWait = 0.5f;
