@@ -623,3 +623,73 @@ TEST_F(Wall2Test, TreesAreFixedAndItem12StaysOnceSolved)
     EXPECT_EQ(flag(GameFlag::TreeItem), 3);
     EXPECT_TRUE(m_wall->m_item12Sprite->isVisible());
 }
+
+TEST_F(Wall2Test, TheWallsStretchOfThePathFromItem8ToItem13)
+{
+    // What the earlier walls hand over: item 8, item 12 and the three coins carried.
+    CSettings* settings = CSettings::sharedSettings();
+    settings->InitGameFlg();
+    setFlag(GameFlag::CatEyes, 1);
+    setFlag(GameFlag::TreeItem, 1);
+    setFlag(GameFlag::UpperRightPosterCoin, 1);
+    setFlag(GameFlag::FloorCoin, 1);
+    setFlag(GameFlag::BankBoxCoin, 2);
+    for (int item : { GameItem::CatGift, GameItem::TreeItem, GameItem::PosterCoin, GameItem::FloorCoin, GameItem::BankBoxCoin })
+        settings->AddItem(item);
+    build();
+
+    // The cat: item 8 opens its eyes, the six taps show item 9, and it is picked up.
+    m_room.selectedItem = GameItem::CatGift;
+    tapWall(kCatHead);
+    tapWall(kLeftEye, 0.55f);
+    ASSERT_EQ(flag(GameFlag::CatEyes), 2);
+    for (char t : std::string("LRRLRL"))
+        tapWall(t == 'L' ? kLeftEye : kRightEye, 0.55f);
+    step(0.3f);
+    tapWall({ 264, 129 }, 0);
+    EXPECT_TRUE(carries(GameItem::CatItem));
+    EXPECT_EQ(flag(GameFlag::CatItem), 2);
+
+    // The trees: item 12 on the middle one, then levels 2, 4, 3.
+    EXPECT_TRUE(m_wall->Back());
+    step(0.5f);
+    tapWall(kTrees);
+    m_room.selectedItem = GameItem::TreeItem;
+    tapTree(1);
+    for (int tree : { 0, 1, 1, 1, 1, 2, 2 })
+        tapTree(tree);
+    EXPECT_EQ(flag(GameFlag::TreePuzzle), 1);
+    step(2.0f);
+    ASSERT_EQ(m_wall->m_state, Wall2::StateIdle);
+
+    // The machine: three coins, the handle, item 13 from the outlet.
+    tapWall(kCatBody);
+    tapWall(kColourBox, 0.3f);
+    ASSERT_NE(dynamic_cast<RoomNodeZoomEventGachaMachine*>(m_wall->m_zoomEvent.get()), nullptr);
+    for (int coin : { GameItem::BankBoxCoin, GameItem::PosterCoin, GameItem::FloorCoin }) {
+        m_room.selectedItem = coin;
+        tap(120, 64 + 188);
+    }
+    m_room.selectedItem = 0;
+    tap(120, 64 + 188);
+    step(1.8f);
+    tap(200, 64 + 216);
+    EXPECT_TRUE(carries(GameItem::ExitKey));
+    m_wall->Back();
+    step(0.3f);
+    ASSERT_EQ(m_wall->m_zoomEvent.get(), nullptr);
+    m_wall->Back();
+
+    for (engine::Sprite* dot : m_wall->m_coinDots)
+        EXPECT_TRUE(dot->isVisible());
+    struct Expected {
+        int flag, value;
+    };
+    Expected const expected[] { { 3, 2 }, { 4, 2 }, { 5, 3 }, { 8, 0 }, { 9, 3 }, { 11, 2 }, { 12, 3 }, { 15, 1 },
+        { 16, 2 }, { 17, 4 }, { 18, 3 }, { 19, 2 }, { 27, 0 } };
+    for (Expected e : expected)
+        EXPECT_EQ(flag(e.flag), e.value) << "flag " << e.flag;
+    EXPECT_THAT(m_room.itemsGiven, ElementsAre(GameItem::CatItem, GameItem::ExitKey));
+    for (int item : { GameItem::CatGift, GameItem::TreeItem, GameItem::PosterCoin, GameItem::FloorCoin, GameItem::BankBoxCoin })
+        EXPECT_FALSE(carries(item)) << "item " << item;
+}
