@@ -38,7 +38,7 @@ struct HotspotRow {
 };
 
 // The hotspots of the cat's ids follow the cat: their hit rectangles, and their zoom rectangles
-// whose x is above 0, stand `CatOffset()` further right than written here.
+// whose x is above 0, are moved by the cat's offset from where they are written here.
 constexpr int kCatHotspotIds[] { 1, 2, 7, 8, 9 };
 
 // level, hit rectangle, kind, id, zoom rectangle, sound, in view only; registered

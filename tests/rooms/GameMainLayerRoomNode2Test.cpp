@@ -350,7 +350,6 @@ TEST_F(Wall2Test, SolvingTheTreesZoomsOutAndWalksTheCatAside)
     std::vector<Vec2> placesHere;
     for (engine::Sprite* sprite : catHere)
         placesHere.push_back(sprite->getPosition());
-    solvedHere->retain();
     Wall2* builtAfter = build();
     EXPECT_EQ(here, hotspots(builtAfter));
     std::vector<Vec2> placesAfter;
@@ -358,7 +357,6 @@ TEST_F(Wall2Test, SolvingTheTreesZoomsOutAndWalksTheCatAside)
              builtAfter->m_leftEyeSprite, builtAfter->m_rightEyeSprite, builtAfter->m_item9Sprite })
         placesAfter.push_back(sprite->getPosition());
     EXPECT_EQ(placesHere, placesAfter);
-    solvedHere->release();
 }
 
 TEST_F(Wall2Test, AWallBuiltAfterBothPuzzlesShowsTheCatMovedAside)
