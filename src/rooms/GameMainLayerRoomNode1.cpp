@@ -6,6 +6,7 @@
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/ValueSprite.h"
+#include "rooms/WallParts.h"
 #include "rooms/closeups/RoomNodeZoomEventPanel.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
@@ -91,13 +92,7 @@ GameMainLayerRoomNode1::~GameMainLayerRoomNode1()
 
 engine::Sprite* GameMainLayerRoomNode1::AddWallSprite(Rect const& atlasRect, Vec2 const& wallPoint, float scale)
 {
-    if (!m_batchNode)
-        return nullptr;
-    auto* sprite = CCSpriteUnRetina::createWithTexture(m_batchNode->getTexture(), atlasRect);
-    sprite->setScale(scale);
-    sprite->setPosition(ConvertPositionToSpritePos(wallPoint));
-    m_batchNode->addChild(sprite, 0);
-    return sprite;
+    return WallParts::AddSprite(m_batchNode, atlasRect, wallPoint, scale);
 }
 
 ValueSprite* GameMainLayerRoomNode1::CreateDigits(Vec2 const& wallPoint)
@@ -240,13 +235,8 @@ void GameMainLayerRoomNode1::tickStateInitEnding(float)
 //  12 the ending screens take over
 void GameMainLayerRoomNode1::tickStateEnding(float dt)
 {
-    if (m_endingStep % 2 == 1) {
-        if (m_endingWait > 0)
-            m_endingWait -= dt;
-        if (m_endingWait <= 0)
-            ++m_endingStep;
+    if (WallParts::WaitStep(m_endingStep, m_endingWait, dt))
         return;
-    }
     switch (m_endingStep) {
     case 0:
         m_endingWait = 0.45f;

@@ -17,6 +17,7 @@
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameMainLayerRoomNode1.h"
 #include "rooms/GameMainLayerRoomNode3.h"
+#include "rooms/GameMainLayerRoomNode2.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer1.h"
@@ -264,11 +265,31 @@ std::vector<std::pair<int, int>> wall3MarkFlags()
         { GameFlag::CurtainItem, 3 } };
 }
 
-View wall3(char const* name, char const* about, std::vector<std::pair<int, int>> flags, std::vector<engine::Vec2> taps,
-    int state)
+// A view of a wall other than wall 1, set up by its flags and reached by its taps.
+template<typename Wall>
+View wallView(char const* name, char const* about, std::vector<std::pair<int, int>> flags,
+    std::vector<engine::Vec2> taps, int state)
 {
-    return { name, about, std::move(flags), std::move(taps), state, nullptr, {}, {}, Build<GameMainLayerRoomNode3> };
+    return { name, about, std::move(flags), std::move(taps), state, nullptr, {}, {}, Build<Wall> };
 }
+constexpr auto wall3 = wallView<GameMainLayerRoomNode3>;
+
+// Wall 2: the trees, the cat's head and body (before it has moved), its colour box in the zoomed cat, as view points.
+constexpr engine::Vec2 kWall2Trees { 88, 64 + 150 };
+constexpr engine::Vec2 kWall2CatHead { 264, 64 + 120 };
+constexpr engine::Vec2 kWall2CatBody { 264, 64 + 200 };
+constexpr engine::Vec2 kWall2ColourBox { 170, 64 + 205 };
+constexpr engine::Vec2 kWall2MovedCatBody { 216, 64 + 200 };
+
+std::vector<std::pair<int, int>> wall2Solved(std::vector<std::pair<int, int>> more = {})
+{
+    std::vector<std::pair<int, int>> flags { { GameFlag::TreePuzzle, 1 }, { GameFlag::TreeItem, 3 },
+        { GameFlag::Tree1Position, 2 }, { GameFlag::Tree2Position, 4 }, { GameFlag::Tree3Position, 3 } };
+    flags.insert(flags.end(), more.begin(), more.end());
+    return flags;
+}
+
+constexpr auto wall2 = wallView<GameMainLayerRoomNode2>;
 
 template<typename View>
 RoomNodeZoomEventBase* Open(RoomNodeZoomEventDelegate* owner)
@@ -340,6 +361,25 @@ std::vector<View> const& views()
             { { GameFlag::UpperRightPosterCoin, 2 }, { GameFlag::FloorCoin, 2 }, { GameFlag::BankBoxCoin, 3 },
                 { GameFlag::GachaPrize, 1 } },
             Open<RoomNodeZoomEventGachaMachine>, kWall2),
+        wall2("wall2", "wall 2 at the start of a game: trees at levels 1, 0, 1, the cat asleep", {}, {}, 0),
+        wall2("wall2-trees", "wall 2 zoomed onto the trees, item 12 on the first at level 4, the view lifted",
+            { { GameFlag::TreeItem, 2 }, { GameFlag::Tree1Position, 4 }, { GameFlag::Tree2Position, 2 } },
+            { kWall2Trees }, 1),
+        wall2("wall2-eyes", "wall 2 zoomed onto the cat's head, its eyes open after item 8", { { GameFlag::CatEyes, 2 } },
+            { kWall2CatHead }, 1),
+        wall2("wall2-item9", "wall 2 zoomed onto the cat's head, item 9 shown after the eye sequence",
+            { { GameFlag::CatEyes, 3 }, { GameFlag::CatItem, 1 } }, { kWall2CatHead }, 1),
+        wall2("wall2-cat", "wall 2 zoomed onto the cat before it has moved, holding the colour box", {},
+            { kWall2CatBody }, 1),
+        wall2("wall2-colour-box", "the colour box opened from the cat on wall 2", {}, { kWall2CatBody, kWall2ColourBox }, 3),
+        wall2("wall2-solved", "wall 2 after the trees: levels 2, 4, 3, the cat moved aside, two coin marks lit",
+            wall2Solved({ { GameFlag::CatEyes, 3 }, { GameFlag::CatItem, 2 }, { GameFlag::UpperRightPosterCoin, 2 },
+                { GameFlag::FloorCoin, 2 } }),
+            {}, 0),
+        wall2("wall2-machine", "wall 2 zoomed onto the gacha machine once the cat has moved", wall2Solved(),
+            { kWall2CatBody }, 1),
+        wall2("wall2-gacha", "the gacha machine opened from wall 2", wall2Solved(), { kWall2CatBody, kWall2CatBody }, 3),
+        wall2("wall2-moved-cat", "wall 2 zoomed onto the moved cat", wall2Solved(), { kWall2MovedCatBody }, 1),
     };
     return all;
 }
