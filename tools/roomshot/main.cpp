@@ -16,6 +16,7 @@
 #include "rooms/GameFlag.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameMainLayerRoomNode1.h"
+#include "rooms/GameMainLayerRoomNode4.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer1.h"
@@ -121,6 +122,7 @@ public:
 };
 
 using CloseUpFactory = RoomNodeZoomEventBase* (*)(RoomNodeZoomEventDelegate*);
+using WallFactory = GameMainLayerRoomNodeBase* (*)(GameMainLayerRoomNodeDelegate*);
 
 // Stands in for a wall not built yet: the wall's bare picture, and one close-up hotspot over the
 // whole wall that opens the close-up of the view. With a zoom rectangle, a first tap zooms there
@@ -217,6 +219,8 @@ struct View {
     CloseUpFactory closeUp { nullptr };
     engine::Rect standInPicture {};
     engine::Rect standInZoom {};
+    // A wall class other than wall 1, built for the view.
+    WallFactory build { nullptr };
 };
 
 // Wall 1's panel, as a tap point of the whole wall and of the wall zoomed onto it.
@@ -258,6 +262,25 @@ View closeUp(char const* name, char const* about, std::vector<std::pair<int, int
     return { name, about, std::move(flags), std::move(taps), 3, factory, wall, zoom };
 }
 
+template<typename Wall>
+GameMainLayerRoomNodeBase* Build(GameMainLayerRoomNodeDelegate* room)
+{
+    return Wall::create(room);
+}
+
+// A view of wall 4 itself.
+View wall4(char const* name, char const* about, std::vector<std::pair<int, int>> flags,
+    std::vector<engine::Vec2> taps, int state)
+{
+    return { name, about, std::move(flags), std::move(taps), state, nullptr, {}, {}, Build<GameMainLayerRoomNode4> };
+}
+
+// Wall 4's zoom areas and two of its posters in the zoomed view, as view points.
+constexpr engine::Vec2 kWall4Posters { 64, 64 + 108 };
+constexpr engine::Vec2 kWall4Upper { 160, 64 + 28 };
+constexpr engine::Vec2 kZoomedUpperRightPoster { 160, 64 + 72 };
+constexpr engine::Vec2 kZoomedLowerLeftPoster { 96, 64 + 160 };
+
 std::vector<View> const& views()
 {
     static std::vector<View> const all {
@@ -296,6 +319,16 @@ std::vector<View> const& views()
             { { GameFlag::UpperRightPosterCoin, 2 }, { GameFlag::FloorCoin, 2 }, { GameFlag::BankBoxCoin, 3 },
                 { GameFlag::GachaPrize, 1 } },
             Open<RoomNodeZoomEventGachaMachine>, kWall2),
+        wall4("wall4", "wall 4 at the start of a game, the curtain closed", {}, {}, 0),
+        wall4("wall4-curtain-open", "wall 4 with the curtain open", { { GameFlag::Curtain, 1 } }, {}, 0),
+        wall4("wall4-revealed", "wall 4 after the walk: the panel behind the curtain, item 15 on the floor, item 6 taken",
+            { { GameFlag::Curtain, 3 }, { GameFlag::CurtainPanel, 1 }, { GameFlag::CurtainItem, 1 },
+                { GameFlag::HighWallItem, 1 } },
+            {}, 0),
+        wall4("wall4-upper", "wall 4 zoomed onto its upper area, item 6 there", {}, { kWall4Upper }, 1),
+        wall4("wall4-posters", "wall 4 zoomed onto its four posters", {}, { kWall4Posters }, 1),
+        wall4("wall4-poster-switch", "the upper right poster with item 3, opened straight from the open lower left one",
+            {}, { kWall4Posters, kZoomedLowerLeftPoster, kZoomedUpperRightPoster }, 3),
     };
     return all;
 }
@@ -333,6 +366,8 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     GameMainLayerRoomNodeBase* wall = nullptr;
     if (view.closeUp)
         wall = StandInWall::create(&room, view.standInPicture, view.standInZoom, view.closeUp);
+    else if (view.build)
+        wall = view.build(&room);
     else
         wall = GameMainLayerRoomNode1::create(&room);
     shot.wall(wall);
