@@ -18,6 +18,7 @@
 #include "rooms/GameMainLayerRoomNode1.h"
 #include "rooms/GameMainLayerRoomNode3.h"
 #include "rooms/GameMainLayerRoomNode2.h"
+#include "rooms/GameMainLayerRoomNode4.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer1.h"
@@ -312,6 +313,14 @@ View closeUp(char const* name, char const* about, std::vector<std::pair<int, int
     return { name, about, std::move(flags), std::move(taps), 3, factory, wall, zoom };
 }
 
+constexpr auto wall4 = wallView<GameMainLayerRoomNode4>;
+
+// Wall 4's zoom areas and two of its posters in the zoomed view, as view points.
+constexpr engine::Vec2 kWall4Posters { 64, 64 + 108 };
+constexpr engine::Vec2 kWall4Upper { 160, 64 + 28 };
+constexpr engine::Vec2 kZoomedUpperRightPoster { 160, 64 + 72 };
+constexpr engine::Vec2 kZoomedLowerLeftPoster { 96, 64 + 160 };
+
 std::vector<View> const& views()
 {
     static std::vector<View> const all {
@@ -380,6 +389,16 @@ std::vector<View> const& views()
             { kWall2CatBody }, 1),
         wall2("wall2-gacha", "the gacha machine opened from wall 2", wall2Solved(), { kWall2CatBody, kWall2CatBody }, 3),
         wall2("wall2-moved-cat", "wall 2 zoomed onto the moved cat", wall2Solved(), { kWall2MovedCatBody }, 1),
+        wall4("wall4", "wall 4 at the start of a game, the curtain closed", {}, {}, 0),
+        wall4("wall4-curtain-open", "wall 4 with the curtain open", { { GameFlag::Curtain, 1 } }, {}, 0),
+        wall4("wall4-revealed", "wall 4 after the walk: the panel behind the curtain, item 15 on the floor, item 6 taken",
+            { { GameFlag::Curtain, 3 }, { GameFlag::CurtainPanel, 1 }, { GameFlag::CurtainItem, 1 },
+                { GameFlag::HighWallItem, 1 } },
+            {}, 0),
+        wall4("wall4-upper", "wall 4 zoomed onto its upper area, item 6 there", {}, { kWall4Upper }, 1),
+        wall4("wall4-posters", "wall 4 zoomed onto its four posters", {}, { kWall4Posters }, 1),
+        wall4("wall4-poster-switch", "the upper right poster with item 3, opened straight from the open lower left one",
+            {}, { kWall4Posters, kZoomedLowerLeftPoster, kZoomedUpperRightPoster }, 3),
     };
     return all;
 }
