@@ -6,6 +6,7 @@
 // Without a view name every view is written, as <out>/<view>.png. Each view opens its dialog as
 // its owner would, optionally holds a finger down on a point, and lets the entry animation finish.
 
+#include "ShotSession.h"
 #include "Strings.h"
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/HowtoLayer.h"
@@ -14,30 +15,20 @@
 #include "dialogs/ReviewRequestWindow.h"
 #include "dialogs/ReviewRequestWindowDelegate.h"
 #include "host/HostCalls.h"
-#include "render/SoftwareRenderer.h"
-#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "services/FileUtils.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 960;
 
 // Answers the host's localized-text lookup from the strings files, as the desktop host does.
 std::shared_ptr<engine::TableHostTransport> textHost(std::vector<assetgen::StringTable> const& tables)
@@ -120,64 +111,21 @@ std::vector<View> const& views()
     return all;
 }
 
-void wait(float seconds)
-{
-    for (float left = seconds; left > 0; left -= kFrame)
-        engine::Director::shared().step(kFrame);
-}
-
-// A fresh engine for one view, drawing into a software frame of the phone's size, with its own
-// progress store in a scratch folder; all of it is undone when the view is written.
-class Session {
-public:
-    Session(std::string const& assets, int language)
-        : m_scratch(std::filesystem::temp_directory_path() / "dialogshot-progress")
-    {
-        std::filesystem::remove_all(m_scratch);
-        std::filesystem::create_directories(m_scratch);
-        engine::Director::resetShared();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::FileUtils& files = engine::FileUtils::shared();
-        files.reset();
-        files.setResourceRoot(assets);
-        files.setWritablePath(m_scratch.string());
-        engine::Director& director = engine::Director::shared();
-        director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
-        director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        director.setContentScaleFactor(float(kFrameWidth) / 320);
-        director.setRenderer(&renderer);
-        CSettings::resetSharedSettings();
-        CSettings::sharedSettings()->m_language = language;
-    }
-    ~Session()
-    {
-        engine::Director::resetShared();
-        CSettings::resetSharedSettings();
-        engine::AutoreleasePool::shared().drain();
-        std::filesystem::remove_all(m_scratch);
-    }
-
-    engine::SoftwareRenderer renderer;
-
-private:
-    std::filesystem::path m_scratch;
-};
-
 // Opens the view's dialog as its owner would: the how-to screen as a scene of its own, the
 // windows over a screen that ticks them and hands them its touches.
-void open(Dialog dialog)
+void open(shotkit::Session& session, Dialog dialog)
 {
     engine::Director& director = engine::Director::shared();
     if (dialog == Dialog::Howto) {
         director.runWithScene(HowtoLayer::scene());
-        wait(kFrame);
+        session.wait(shotkit::kFrame);
         return;
     }
     auto* scene = engine::Scene::create();
     auto* owner = Owner::create();
     scene->addChild(owner);
     director.runWithScene(scene);
-    wait(kFrame);
+    session.wait(shotkit::kFrame);
     if (dialog == Dialog::Confirm) {
         owner->confirm = NewGameConfirmNode::create(owner);
         owner->addChild(owner->confirm, 100);
@@ -189,79 +137,46 @@ void open(Dialog dialog)
 
 bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    Session session(assets, view.language);
-    open(view.dialog);
-    wait(0.4f);
-    if (view.press) {
-        engine::Director::shared().queueTouchesInView(engine::TouchPhase::Began, { { 1, *view.press } });
-        wait(kFrame);
-    }
-    std::string file = (out / (std::string(view.name) + ".png")).string();
-    bool saved = session.renderer.saveScreenshot(file);
-    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.c_str(), view.about);
-    return saved;
+    shotkit::Session session(assets, "dialogshot");
+    CSettings::sharedSettings()->m_language = view.language;
+    open(session, view.dialog);
+    session.wait(0.4f);
+    if (view.press)
+        session.press(*view.press);
+    return session.save(out, view.name, view.about);
 }
 
-int usage()
-{
-    std::fprintf(stderr, "usage: dialogshot [--assets DIR] [--strings DIR] [--out DIR] [VIEW...]\nviews:\n");
-    for (View const& view : views())
-        std::fprintf(stderr, "  %-14s %s\n", view.name, view.about);
-    return 2;
-}
-
-}
-
-bool isView(std::string const& name)
-{
-    auto const& all = views();
-    return std::any_of(all.begin(), all.end(), [&](View const& view) { return name == view.name; });
 }
 
 int main(int argc, char** argv)
 {
-    std::string assets = ESCAPE_ASSET_DIR;
     std::filesystem::path strings = ESCAPE_STRINGS_DIR;
-    std::filesystem::path out = ".";
-    std::set<std::string> wanted;
-    std::map<std::string, std::function<void(char const*)>> const options {
-        { "--assets", [&](char const* value) { assets = value; } },
-        { "--strings", [&](char const* value) { strings = value; } },
-        { "--out", [&](char const* value) { out = value; } },
-    };
-    for (int index = 1; index < argc; ++index) {
-        std::string argument = argv[index];
-        auto option = options.find(argument);
-        if (option != options.end() && index + 1 < argc) {
-            option->second(argv[++index]);
-            continue;
-        }
-        if (!isView(argument)) {
-            std::fprintf(stderr, "dialogshot: %s is neither an option nor a view\n", argument.c_str());
-            return usage();
-        }
-        wanted.insert(argument);
-    }
-
     std::vector<assetgen::StringTable> tables;
-    for (assetgen::Language const& language : assetgen::kLanguages) {
-        std::string error;
-        auto table = assetgen::StringTable::load(strings / language.fileName, error);
-        if (!table) {
-            std::fprintf(stderr, "dialogshot: %s\n", error.c_str());
-            return 1;
-        }
-        tables.push_back(std::move(*table));
-    }
-    engine::HostCalls::shared().setTransport(textHost(tables));
-
-    std::error_code error;
-    std::filesystem::create_directories(out, error);
-    int failures = 0;
-    for (View const& view : views()) {
-        if ((wanted.empty() || wanted.count(view.name)) && !render(view, assets, out))
-            ++failures;
-    }
+    bool textsRead = false;
+    std::vector<shotkit::ViewName> names;
+    for (View const& view : views())
+        names.push_back({ view.name, view.about });
+    int status = shotkit::run("dialogshot", argc, argv, names,
+        { { "--strings", [&](char const* value) { strings = value; } } },
+        [&](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+            // The texts are read once, before the first view is written.
+            if (!textsRead) {
+                textsRead = true;
+                for (assetgen::Language const& language : assetgen::kLanguages) {
+                    std::string error;
+                    auto table = assetgen::StringTable::load(strings / language.fileName, error);
+                    if (!table) {
+                        std::fprintf(stderr, "dialogshot: %s\n", error.c_str());
+                        tables.clear();
+                        break;
+                    }
+                    tables.push_back(std::move(*table));
+                }
+                if (!tables.empty())
+                    engine::HostCalls::shared().setTransport(textHost(tables));
+            }
+            return !tables.empty() && render(views()[index], assets, out);
+        });
     engine::HostCalls::shared().setTransport(nullptr);
-    return failures == 0 ? 0 : 1;
+    return status;
 }

@@ -1,21 +1,20 @@
 // uishot: renders the inventory views (the key bar, the item panel, the item close-up) into PNG
 // files with the software renderer and the generated atlas, so they can be looked at without a device.
 //
-//   uishot [--out DIR]
+//   uishot [--assets DIR] [--out DIR] [VIEW...]
 //
 // Every view starts from a fresh overlay, is given its items, then taps its way there as a
 // player would; the file is <out>/<view>.png.
+
+#include "ShotSession.h"
 
 #include "input/Touch.h"
 #include "inventory/GameMainLayerUINode.h"
 #include "inventory/GameMainLayerUINodeDelegate.h"
 #include "inventory/ItemDetailNode.h"
-#include "render/SoftwareRenderer.h"
-#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
-#include "services/FileUtils.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // The game screen's part: the overlay gets the first finger and a tick every frame.
 class OverlayLayer : public engine::Layer, public GameMainLayerUINodeDelegate {
@@ -78,67 +75,30 @@ std::vector<View> const& views()
     return all;
 }
 
-void run(float seconds)
+bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    for (float left = seconds; left > 0; left -= kFrame)
-        engine::Director::shared().step(kFrame);
-}
-
-bool render(View const& view, std::filesystem::path const& out)
-{
-    engine::SoftwareRenderer renderer;
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::FileUtils::shared().reset();
-    engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
-    engine::Director& director = engine::Director::shared();
-    director.setFrameSize({ 640, 960 });
-    director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    director.setContentScaleFactor(2);
-    director.setRenderer(&renderer);
-    // A grey screen, so the wall area the close-up darkens shows against the rest.
-    director.setClearColor({ 96, 104, 120, 255 });
-
+    shotkit::Session session(assets, "uishot");
     auto* scene = engine::Scene::create();
     auto* layer = OverlayLayer::create();
     scene->addChild(layer);
-    director.runWithScene(scene);
+    engine::Director::shared().runWithScene(scene);
     for (int item : view.items)
         layer->m_overlay->AddItem(item);
-    run(kFrame);
-    for (engine::Vec2 point : view.taps) {
-        director.queueTouchesInView(engine::TouchPhase::Began, { { 1, point } });
-        run(kFrame);
-        director.queueTouchesInView(engine::TouchPhase::Ended, { { 1, point } });
-        run(0.6f);
-    }
-
-    std::filesystem::path file = out / (std::string(view.name) + ".png");
-    bool saved = renderer.saveScreenshot(file.string());
-    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
-    engine::Director::resetShared();
-    engine::AutoreleasePool::shared().drain();
-    return saved;
+    session.wait(shotkit::kFrame);
+    for (engine::Vec2 point : view.taps)
+        session.tap(point, 0.6f);
+    return session.save(out, view.name, view.about);
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path out = ".";
-    for (int index = 1; index < argc; ++index) {
-        std::string argument = argv[index];
-        if (argument == "--out" && index + 1 < argc) {
-            out = argv[++index];
-        } else {
-            std::fprintf(stderr, "usage: uishot [--out DIR]\n");
-            return 2;
-        }
-    }
-    std::error_code error;
-    std::filesystem::create_directories(out, error);
-    int failures = 0;
+    std::vector<shotkit::ViewName> names;
     for (View const& view : views())
-        failures += render(view, out) ? 0 : 1;
-    return failures == 0 ? 0 : 1;
+        names.push_back({ view.name, view.about });
+    return shotkit::run("uishot", argc, argv, names, {},
+        [](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+            return render(views()[index], assets, out);
+        });
 }
