@@ -7,6 +7,8 @@
 // progress with its own flags, then taps its way there as a player would and lets the
 // animations finish before the frame is kept.
 
+#include "game/GameMainLayerRoomDelegate.h"
+#include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "input/Touch.h"
@@ -39,6 +41,7 @@
 #include "services/FileUtils.h"
 #include "storage/CSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -403,6 +406,66 @@ std::vector<View> const& views()
     return all;
 }
 
+// Stands in for the game screen around the room set: items go to the progress store.
+class StandInScreen : public GameMainLayerRoomDelegate {
+public:
+    void GameMainLayerRoomDelegateChangeState(int) override { }
+    void GameMainLayerRoomDelegateGetItem(int item) override { CSettings::sharedSettings()->AddItem(item); }
+    void GameMainLayerRoomDelegateDeleteItem(int item) override { CSettings::sharedSettings()->DeleteItem(item); }
+    void GameMainLayerRoomDelegatePushKey(int) override { }
+    bool GameMainLayerRoomDelegateIsEquipItem(int) override { return false; }
+    void GameMainLayerRoomDelegateSetEnableKey(int, bool) override { }
+    void GameMainLayerRoomDelegatePlayEnding() override { }
+};
+
+// The layer in front of the room set: passes the first finger to it and ticks it each frame.
+class RoomStageLayer : public engine::Layer {
+public:
+    static RoomStageLayer* create(GameMainLayerRoomDelegate* screen)
+    {
+        auto* layer = new RoomStageLayer();
+        layer->init();
+        layer->autorelease();
+        layer->setTouchEnabled(true);
+        layer->m_room = GameMainLayerRoomNode::create(screen);
+        layer->addChild(layer->m_room, 0);
+        layer->scheduleUpdate();
+        return layer;
+    }
+    void ccTouchesBegan(engine::TouchList const& touches) override { m_room->TouchBegan(touches.front()); }
+    void ccTouchesEnded(engine::TouchList const& touches) override { m_room->TouchEnded(touches.front()); }
+    void update(float dt) override { m_room->tick(dt); }
+
+    GameMainLayerRoomNode* m_room { nullptr };
+};
+
+// A view of the whole room set: the stored wall, whole turns, taps, then maybe a turn caught mid-slide.
+struct RoomView {
+    char const* name;
+    char const* about;
+    int storedWall;
+    std::vector<int> turns;
+    std::vector<engine::Vec2> taps;
+    // Seconds into one more turn in that direction at which the frame is kept; no such turn when < 0.
+    int lastTurn { -1 };
+    float into { 0 };
+};
+
+std::vector<RoomView> const& roomViews()
+{
+    using Room = GameMainLayerRoomNode;
+    static std::vector<RoomView> const all {
+        { "room-wall3", "the room set opened on a stored wall 3", 2, {}, {} },
+        { "room-turning", "the room turning from wall 1 to wall 2, a third of the way, the turning mark over it",
+            0, {}, {}, Room::ScrollNext, 0.05f },
+        { "room-turning-back", "the room turning from wall 1 back to wall 4, most of the way, the mark fading",
+            0, {}, {}, Room::ScrollPrevious, 0.3f },
+        { "room-zoomed", "wall 4 zoomed onto its posters, reached by turning left from wall 1; nothing drawn past the wall area",
+            0, { Room::ScrollPrevious }, { kWall4Posters } },
+    };
+    return all;
+}
+
 void resetEngine(std::string const& assets, std::string const& scratch, engine::SoftwareRenderer& renderer)
 {
     engine::Director::resetShared();
@@ -460,10 +523,52 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     return saved;
 }
 
+bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem::path const& out)
+{
+    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "roomshot-progress";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+
+    engine::SoftwareRenderer renderer;
+    resetEngine(assets, scratch.string(), renderer);
+    CSettings::sharedSettings()->m_currentRoomNo = view.storedWall;
+    StandInScreen screen;
+    StandInRoom unused;
+    Shot shot(unused);
+    auto* scene = engine::Scene::create();
+    auto* layer = RoomStageLayer::create(&screen);
+    scene->addChild(layer);
+    engine::Director::shared().runWithScene(scene);
+    shot.wait(kFrame);
+    for (int direction : view.turns) {
+        layer->m_room->Scroll(direction);
+        shot.wait(0.5f);
+    }
+    for (engine::Vec2 point : view.taps)
+        shot.tap(point.x, point.y);
+    if (view.lastTurn >= 0) {
+        layer->m_room->Scroll(view.lastTurn);
+        shot.wait(kFrame + view.into);
+    }
+    shot.wait(kFrame);
+
+    std::filesystem::path file = out / (std::string(view.name) + ".png");
+    bool saved = renderer.saveScreenshot(file.string());
+    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
+
+    engine::Director::resetShared();
+    CSettings::resetSharedSettings();
+    engine::AutoreleasePool::shared().drain();
+    std::filesystem::remove_all(scratch);
+    return saved;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: roomshot [--assets DIR] [--out DIR] [VIEW...]\nviews:\n");
     for (View const& view : views())
+        std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
+    for (RoomView const& view : roomViews())
         std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
     return 2;
 }
@@ -495,16 +600,22 @@ int main(int argc, char** argv)
         bool known = false;
         for (View const& view : views())
             known = known || name == view.name;
+        for (RoomView const& view : roomViews())
+            known = known || name == view.name;
         if (!known) {
             std::fprintf(stderr, "roomshot: no view named %s\n", name.c_str());
             return usage();
         }
     }
+    auto wanted = [&names](char const* view) {
+        return names.empty() || std::find(names.begin(), names.end(), view) != names.end();
+    };
     for (View const& view : views()) {
-        bool wanted = names.empty();
-        for (std::string const& name : names)
-            wanted = wanted || name == view.name;
-        if (wanted && !render(view, assets, out))
+        if (wanted(view.name) && !render(view, assets, out))
+            ++failures;
+    }
+    for (RoomView const& view : roomViews()) {
+        if (wanted(view.name) && !renderRoom(view, assets, out))
             ++failures;
     }
     return failures == 0 ? 0 : 1;
