@@ -7,6 +7,7 @@
 // progress with its own flags, then taps its way there as a player would and lets the
 // animations finish before the frame is kept.
 
+#include "game/GameMainLayer.h"
 #include "game/GameMainLayerRoomDelegate.h"
 #include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
@@ -449,6 +450,9 @@ struct RoomView {
     // Seconds into one more turn in that direction at which the frame is kept; no such turn when < 0.
     int lastTurn { -1 };
     float into { 0 };
+    // The whole game screen with these items carried, instead of the room set alone.
+    bool gameScreen { false };
+    std::vector<int> items {};
 };
 
 std::vector<RoomView> const& roomViews()
@@ -462,6 +466,12 @@ std::vector<RoomView> const& roomViews()
             0, {}, {}, Room::ScrollPrevious, 0.3f },
         { "room-zoomed", "wall 4 zoomed onto its posters, reached by turning left from wall 1; nothing drawn past the wall area",
             0, { Room::ScrollPrevious }, { kWall4Posters } },
+        { "game", "the game screen continued on wall 2 with items 3, 7 and 12: the room over the keys and the item panel",
+            1, {}, {}, -1, 0, true, { 3, 7, 12 } },
+        { "game-zoomed", "the game screen zoomed onto wall 4's posters: the turning keys out, the back key in",
+            3, {}, { kWall4Posters }, -1, 0, true, { 6 } },
+        { "game-turning", "the game screen turning from wall 1 to wall 2, the turning mark over the room", 0, {}, {},
+            Room::ScrollNext, 0.1f, true, { 3 } },
     };
     return all;
 }
@@ -532,22 +542,32 @@ bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem
     engine::SoftwareRenderer renderer;
     resetEngine(assets, scratch.string(), renderer);
     CSettings::sharedSettings()->m_currentRoomNo = view.storedWall;
+    for (int item : view.items)
+        CSettings::sharedSettings()->AddItem(item);
     StandInScreen screen;
     StandInRoom unused;
     Shot shot(unused);
-    auto* scene = engine::Scene::create();
-    auto* layer = RoomStageLayer::create(&screen);
-    scene->addChild(layer);
+    engine::Scene* scene = nullptr;
+    GameMainLayerRoomNode* room = nullptr;
+    if (view.gameScreen) {
+        scene = GameMainLayer::scene();
+        room = static_cast<GameMainLayer*>(scene->getChildren().front())->m_roomNode;
+    } else {
+        scene = engine::Scene::create();
+        auto* layer = RoomStageLayer::create(&screen);
+        scene->addChild(layer);
+        room = layer->m_room;
+    }
     engine::Director::shared().runWithScene(scene);
     shot.wait(kFrame);
     for (int direction : view.turns) {
-        layer->m_room->Scroll(direction);
+        room->Scroll(direction);
         shot.wait(0.5f);
     }
     for (engine::Vec2 point : view.taps)
         shot.tap(point.x, point.y);
     if (view.lastTurn >= 0) {
-        layer->m_room->Scroll(view.lastTurn);
+        room->Scroll(view.lastTurn);
         shot.wait(kFrame + view.into);
     }
     shot.wait(kFrame);
