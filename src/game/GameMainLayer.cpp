@@ -317,21 +317,24 @@ void GameMainLayer::TouchesBeganStateGame(engine::TouchList const& touches)
     engine::Touch* touch = GetTouch(touches, true);
     if (!touch || m_roomNode->IsStateScroll() || m_uiNode->IsStateScroll())
         return;
-    m_uiNode->TouchBegan(touch);
+    PassTouch(touch, &GameMainLayerUINode::TouchBegan, &GameMainLayerRoomNode::TouchBegan);
+}
+
+void GameMainLayer::PassTouch(engine::Touch* touch, void (GameMainLayerUINode::*overlay)(engine::Touch*),
+    void (GameMainLayerRoomNode::*room)(engine::Touch*))
+{
+    (m_uiNode->*overlay)(touch);
+    // An open item close-up keeps the room out of reach.
     if (m_uiNode->IsEnableTouchScreen())
-        m_roomNode->TouchBegan(touch);
+        (m_roomNode->*room)(touch);
 }
 
 void GameMainLayer::ccTouchesMoved(engine::TouchList const& touches)
 {
     if (m_state != StateGame)
         return;
-    engine::Touch* touch = GetTouch(touches, true);
-    if (!touch)
-        return;
-    m_uiNode->TouchMoved(touch);
-    if (m_uiNode->IsEnableTouchScreen())
-        m_roomNode->TouchMoved(touch);
+    if (engine::Touch* touch = GetTouch(touches, true))
+        PassTouch(touch, &GameMainLayerUINode::TouchMoved, &GameMainLayerRoomNode::TouchMoved);
 }
 
 void GameMainLayer::ccTouchesEnded(engine::TouchList const& touches)
@@ -349,10 +352,6 @@ void GameMainLayer::TouchesEndedStateGame(engine::TouchList const& touches)
     }
     if (m_iconAdNode)
         m_iconAdNode->ToucheEnded(touches);
-    engine::Touch* touch = GetTouch(touches, true);
-    if (!touch)
-        return;
-    m_uiNode->TouchEnded(touch);
-    if (m_uiNode->IsEnableTouchScreen())
-        m_roomNode->TouchEnded(touch);
+    if (engine::Touch* touch = GetTouch(touches, true))
+        PassTouch(touch, &GameMainLayerUINode::TouchEnded, &GameMainLayerRoomNode::TouchEnded);
 }

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Scene;
+class Touch;
 class Sprite;
 class SpriteBatchNode;
 }
@@ -123,6 +124,9 @@ private:
 
     void TouchesBeganStateGame(engine::TouchList const& touches);
     void TouchesEndedStateGame(engine::TouchList const& touches);
+    // The overlay first, then the room set unless an item close-up is open.
+    void PassTouch(engine::Touch* touch, void (GameMainLayerUINode::*overlay)(engine::Touch*),
+        void (GameMainLayerRoomNode::*room)(engine::Touch*));
 
     void OpenReviewWindow();
 };

@@ -8,7 +8,6 @@
 // animations finish before the frame is kept.
 
 #include "game/GameMainLayer.h"
-#include "game/GameMainLayerRoomDelegate.h"
 #include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
@@ -407,40 +406,8 @@ std::vector<View> const& views()
     return all;
 }
 
-// Stands in for the game screen around the room set: items go to the progress store.
-class StandInScreen : public GameMainLayerRoomDelegate {
-public:
-    void GameMainLayerRoomDelegateChangeState(int) override { }
-    void GameMainLayerRoomDelegateGetItem(int item) override { CSettings::sharedSettings()->AddItem(item); }
-    void GameMainLayerRoomDelegateDeleteItem(int item) override { CSettings::sharedSettings()->DeleteItem(item); }
-    void GameMainLayerRoomDelegatePushKey(int) override { }
-    bool GameMainLayerRoomDelegateIsEquipItem(int) override { return false; }
-    void GameMainLayerRoomDelegateSetEnableKey(int, bool) override { }
-    void GameMainLayerRoomDelegatePlayEnding() override { }
-};
-
-// The layer in front of the room set: passes the first finger to it and ticks it each frame.
-class RoomStageLayer : public engine::Layer {
-public:
-    static RoomStageLayer* create(GameMainLayerRoomDelegate* screen)
-    {
-        auto* layer = new RoomStageLayer();
-        layer->init();
-        layer->autorelease();
-        layer->setTouchEnabled(true);
-        layer->m_room = GameMainLayerRoomNode::create(screen);
-        layer->addChild(layer->m_room, 0);
-        layer->scheduleUpdate();
-        return layer;
-    }
-    void ccTouchesBegan(engine::TouchList const& touches) override { m_room->TouchBegan(touches.front()); }
-    void ccTouchesEnded(engine::TouchList const& touches) override { m_room->TouchEnded(touches.front()); }
-    void update(float dt) override { m_room->tick(dt); }
-
-    GameMainLayerRoomNode* m_room { nullptr };
-};
-
-// A view of the whole room set: the stored wall, whole turns, taps, then maybe a turn caught mid-slide.
+// A view of the game screen: the stored wall and the items carried, whole turns, taps, then maybe a
+// turn caught mid-slide.
 struct RoomView {
     char const* name;
     char const* about;
@@ -450,8 +417,6 @@ struct RoomView {
     // Seconds into one more turn in that direction at which the frame is kept; no such turn when < 0.
     int lastTurn { -1 };
     float into { 0 };
-    // The whole game screen with these items carried, instead of the room set alone.
-    bool gameScreen { false };
     std::vector<int> items {};
 };
 
@@ -459,19 +424,16 @@ std::vector<RoomView> const& roomViews()
 {
     using Room = GameMainLayerRoomNode;
     static std::vector<RoomView> const all {
-        { "room-wall3", "the room set opened on a stored wall 3", 2, {}, {} },
-        { "room-turning", "the room turning from wall 1 to wall 2, a third of the way, the turning mark over it",
-            0, {}, {}, Room::ScrollNext, 0.05f },
-        { "room-turning-back", "the room turning from wall 1 back to wall 4, most of the way, the mark fading",
-            0, {}, {}, Room::ScrollPrevious, 0.3f },
-        { "room-zoomed", "wall 4 zoomed onto its posters, reached by turning left from wall 1; nothing drawn past the wall area",
-            0, { Room::ScrollPrevious }, { kWall4Posters } },
         { "game", "the game screen continued on wall 2 with items 3, 7 and 12: the room over the keys and the item panel",
-            1, {}, {}, -1, 0, true, { 3, 7, 12 } },
-        { "game-zoomed", "the game screen zoomed onto wall 4's posters: the turning keys out, the back key in",
-            3, {}, { kWall4Posters }, -1, 0, true, { 6 } },
-        { "game-turning", "the game screen turning from wall 1 to wall 2, the turning mark over the room", 0, {}, {},
-            Room::ScrollNext, 0.1f, true, { 3 } },
+            1, {}, {}, -1, 0, { 3, 7, 12 } },
+        { "game-wall3", "the game screen opened on a stored wall 3", 2, {}, {} },
+        { "game-turning", "turning from wall 1 to wall 2, a third of the way, the turning mark over the room", 0, {}, {},
+            Room::ScrollNext, 0.05f, { 3 } },
+        { "game-turning-back", "turning from wall 1 back to wall 4, most of the way, the mark fading", 0, {}, {},
+            Room::ScrollPrevious, 0.3f },
+        { "game-zoomed", "wall 4 zoomed onto its posters after a turn left from wall 1: the turning keys out, the back "
+            "key in, nothing drawn past the wall area",
+            0, { Room::ScrollPrevious }, { kWall4Posters }, -1, 0, { 6 } },
     };
     return all;
 }
@@ -495,14 +457,43 @@ void resetEngine(std::string const& assets, std::string const& scratch, engine::
     CSettings::sharedSettings();
 }
 
+// One view's run: fresh engine and progress, with progress written to a scratch folder, and the
+// one frame kept at the end.
+class Session {
+public:
+    explicit Session(std::string const& assets)
+        : m_scratch(std::filesystem::temp_directory_path() / "roomshot-progress")
+    {
+        std::filesystem::remove_all(m_scratch);
+        std::filesystem::create_directories(m_scratch);
+        resetEngine(assets, m_scratch.string(), m_renderer);
+    }
+    ~Session()
+    {
+        engine::Director::resetShared();
+        CSettings::resetSharedSettings();
+        engine::AutoreleasePool::shared().drain();
+        std::filesystem::remove_all(m_scratch);
+    }
+
+    // Saves the last frame as <out>/<name>.png when the view was reached, and says so.
+    bool keep(std::filesystem::path const& out, char const* name, char const* about, bool reached)
+    {
+        std::filesystem::path file = out / (std::string(name) + ".png");
+        bool saved = reached && m_renderer.saveScreenshot(file.string());
+        if (reached)
+            std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), about);
+        return saved;
+    }
+
+private:
+    std::filesystem::path m_scratch;
+    engine::SoftwareRenderer m_renderer;
+};
+
 bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "roomshot-progress";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-
-    engine::SoftwareRenderer renderer;
-    resetEngine(assets, scratch.string(), renderer);
+    Session session(assets);
     StandInRoom room;
     Shot shot(room);
     shot.flags(view.flags);
@@ -518,46 +509,22 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
         shot.tap(point.x, point.y);
     shot.wait(kFrame);
 
-    std::filesystem::path file = out / (std::string(view.name) + ".png");
     bool reached = wall->m_state == view.state;
-    bool saved = reached && renderer.saveScreenshot(file.string());
     if (!reached)
         std::printf("did not reach %s: the wall is in state %d, not %d\n", view.name, wall->m_state, view.state);
-    else
-        std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
-
-    engine::Director::resetShared();
-    CSettings::resetSharedSettings();
-    engine::AutoreleasePool::shared().drain();
-    std::filesystem::remove_all(scratch);
-    return saved;
+    return session.keep(out, view.name, view.about, reached);
 }
 
 bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "roomshot-progress";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-
-    engine::SoftwareRenderer renderer;
-    resetEngine(assets, scratch.string(), renderer);
+    Session session(assets);
     CSettings::sharedSettings()->m_currentRoomNo = view.storedWall;
     for (int item : view.items)
         CSettings::sharedSettings()->AddItem(item);
-    StandInScreen screen;
     StandInRoom unused;
     Shot shot(unused);
-    engine::Scene* scene = nullptr;
-    GameMainLayerRoomNode* room = nullptr;
-    if (view.gameScreen) {
-        scene = GameMainLayer::scene();
-        room = static_cast<GameMainLayer*>(scene->getChildren().front())->m_roomNode;
-    } else {
-        scene = engine::Scene::create();
-        auto* layer = RoomStageLayer::create(&screen);
-        scene->addChild(layer);
-        room = layer->m_room;
-    }
+    engine::Scene* scene = GameMainLayer::scene();
+    GameMainLayerRoomNode* room = static_cast<GameMainLayer*>(scene->getChildren().front())->m_roomNode;
     engine::Director::shared().runWithScene(scene);
     shot.wait(kFrame);
     for (int direction : view.turns) {
@@ -571,16 +538,7 @@ bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem
         shot.wait(kFrame + view.into);
     }
     shot.wait(kFrame);
-
-    std::filesystem::path file = out / (std::string(view.name) + ".png");
-    bool saved = renderer.saveScreenshot(file.string());
-    std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
-
-    engine::Director::resetShared();
-    CSettings::resetSharedSettings();
-    engine::AutoreleasePool::shared().drain();
-    std::filesystem::remove_all(scratch);
-    return saved;
+    return session.keep(out, view.name, view.about, true);
 }
 
 int usage()
