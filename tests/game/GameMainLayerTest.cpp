@@ -116,6 +116,7 @@ TEST_F(GameScreenTest, TheTurningKeysTurnTheRoom)
         int wall;
     };
     for (Case c : { Case { kLeftKey, 3 }, Case { kRightKey, 1 } }) {
+        SCOPED_TRACE(c.wall);
         progress().m_currentRoomNo = 0;
         start();
         tapAt(c.key);
@@ -152,6 +153,20 @@ TEST_F(GameScreenTest, ItemsFromTheRoomReachTheStoreAndThePanelTogether)
     EXPECT_FALSE(m_screen->GameMainLayerRoomDelegateIsEquipItem(14));
     m_screen->m_uiNode->m_itemPanel->SelectItem(14);
     EXPECT_TRUE(m_screen->m_roomNode->GameMainLayerRoomNodeDelegateIsEquipItem(14));
+}
+
+TEST_F(GameScreenTest, AnItemPickedUpOnAWallLandsInThePanelAndTheStore)
+{
+    progress().m_currentRoomNo = 2;
+    start();
+    // Wall 3: zoom onto item 14 on the wall, then take it.
+    tapAt({ 86, 64 + 147 });
+    step(0.5f);
+    m_host.calls.clear();
+    tapAt({ 160, 64 + 116 });
+    EXPECT_THAT(m_host.effectsPlayed(), ElementsAre("se04"));
+    EXPECT_THAT(progress().m_item, ElementsAre(14));
+    EXPECT_THAT(panelItems(), ElementsAre(14));
 }
 
 TEST_F(GameScreenTest, ShareSendsThePlayingTextDuringPlayAndTheEscapedOneAfter)
