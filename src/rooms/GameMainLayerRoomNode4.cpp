@@ -160,8 +160,19 @@ void GameMainLayerRoomNode4::Tap(int id)
         TapCurtainProc();
 }
 
+void GameMainLayerRoomNode4::TouchBeganStateIdle(engine::Touch* touch)
+{
+    m_curtainAtTouch = m_settings->GetGameFlg(GameFlag::Curtain);
+    GameMainLayerRoomNodeBase::TouchBeganStateIdle(touch);
+    m_curtainAtTouch = -1;
+}
+
 void GameMainLayerRoomNode4::TapCurtainProc()
 {
+    // The room set has already put a completed walk or a revealed panel back to 1 by the time the
+    // tap arrives here; the curtain still stays as it is after either.
+    if (m_curtainAtTouch > CurtainOpen)
+        return;
     int curtain = m_settings->GetGameFlg(GameFlag::Curtain);
     if (curtain > CurtainOpen)
         return;

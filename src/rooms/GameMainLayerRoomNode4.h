@@ -44,6 +44,8 @@ public:
     void Init() override;
     // A tap on another poster while one is open opens that one in its place.
     void TouchBeganStateZoomEvent(engine::Touch* touch) override;
+    // Notes the curtain as the touch found it, before the room set resets the walk on a tap hotspot.
+    void TouchBeganStateIdle(engine::Touch* touch) override;
     void Tap(int id) override;
     void ZoomEvent(int id) override;
     void GetItemProc(int id) override;
@@ -57,6 +59,8 @@ public:
     engine::Sprite* m_behindCurtainSprite { nullptr };
     engine::Sprite* m_curtainSprite { nullptr };
     engine::Sprite* m_item15Sprite { nullptr };
+    // Flag 14 when the touch now being handled came down; -1 outside a touch.
+    int m_curtainAtTouch { -1 };
 
 private:
     using GameMainLayerRoomNodeBase::GameMainLayerRoomNodeBase;

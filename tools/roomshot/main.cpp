@@ -7,6 +7,8 @@
 // progress with its own flags, then taps its way there as a player would and lets the
 // animations finish before the frame is kept.
 
+#include "game/GameMainLayer.h"
+#include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "input/Touch.h"
@@ -39,6 +41,7 @@
 #include "services/FileUtils.h"
 #include "storage/CSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -403,6 +406,38 @@ std::vector<View> const& views()
     return all;
 }
 
+// A view of the game screen: the stored wall and the items carried, whole turns, taps, then maybe a
+// turn caught mid-slide.
+struct RoomView {
+    char const* name;
+    char const* about;
+    int storedWall;
+    std::vector<int> turns;
+    std::vector<engine::Vec2> taps;
+    // Seconds into one more turn in that direction at which the frame is kept; no such turn when < 0.
+    int lastTurn { -1 };
+    float into { 0 };
+    std::vector<int> items {};
+};
+
+std::vector<RoomView> const& roomViews()
+{
+    using Room = GameMainLayerRoomNode;
+    static std::vector<RoomView> const all {
+        { "game", "the game screen continued on wall 2 with items 3, 7 and 12: the room over the keys and the item panel",
+            1, {}, {}, -1, 0, { 3, 7, 12 } },
+        { "game-wall3", "the game screen opened on a stored wall 3", 2, {}, {} },
+        { "game-turning", "turning from wall 1 to wall 2, a third of the way, the turning mark over the room", 0, {}, {},
+            Room::ScrollNext, 0.05f, { 3 } },
+        { "game-turning-back", "turning from wall 1 back to wall 4, most of the way, the mark fading", 0, {}, {},
+            Room::ScrollPrevious, 0.3f },
+        { "game-zoomed", "wall 4 zoomed onto its posters after a turn left from wall 1: the turning keys out, the back "
+            "key in, nothing drawn past the wall area",
+            0, { Room::ScrollPrevious }, { kWall4Posters }, -1, 0, { 6 } },
+    };
+    return all;
+}
+
 void resetEngine(std::string const& assets, std::string const& scratch, engine::SoftwareRenderer& renderer)
 {
     engine::Director::resetShared();
@@ -422,14 +457,43 @@ void resetEngine(std::string const& assets, std::string const& scratch, engine::
     CSettings::sharedSettings();
 }
 
+// One view's run: fresh engine and progress, with progress written to a scratch folder, and the
+// one frame kept at the end.
+class Session {
+public:
+    explicit Session(std::string const& assets)
+        : m_scratch(std::filesystem::temp_directory_path() / "roomshot-progress")
+    {
+        std::filesystem::remove_all(m_scratch);
+        std::filesystem::create_directories(m_scratch);
+        resetEngine(assets, m_scratch.string(), m_renderer);
+    }
+    ~Session()
+    {
+        engine::Director::resetShared();
+        CSettings::resetSharedSettings();
+        engine::AutoreleasePool::shared().drain();
+        std::filesystem::remove_all(m_scratch);
+    }
+
+    // Saves the last frame as <out>/<name>.png when the view was reached, and says so.
+    bool keep(std::filesystem::path const& out, char const* name, char const* about, bool reached)
+    {
+        std::filesystem::path file = out / (std::string(name) + ".png");
+        bool saved = reached && m_renderer.saveScreenshot(file.string());
+        if (reached)
+            std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), about);
+        return saved;
+    }
+
+private:
+    std::filesystem::path m_scratch;
+    engine::SoftwareRenderer m_renderer;
+};
+
 bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "roomshot-progress";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-
-    engine::SoftwareRenderer renderer;
-    resetEngine(assets, scratch.string(), renderer);
+    Session session(assets);
     StandInRoom room;
     Shot shot(room);
     shot.flags(view.flags);
@@ -445,25 +509,44 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
         shot.tap(point.x, point.y);
     shot.wait(kFrame);
 
-    std::filesystem::path file = out / (std::string(view.name) + ".png");
     bool reached = wall->m_state == view.state;
-    bool saved = reached && renderer.saveScreenshot(file.string());
     if (!reached)
         std::printf("did not reach %s: the wall is in state %d, not %d\n", view.name, wall->m_state, view.state);
-    else
-        std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), view.about);
+    return session.keep(out, view.name, view.about, reached);
+}
 
-    engine::Director::resetShared();
-    CSettings::resetSharedSettings();
-    engine::AutoreleasePool::shared().drain();
-    std::filesystem::remove_all(scratch);
-    return saved;
+bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem::path const& out)
+{
+    Session session(assets);
+    CSettings::sharedSettings()->m_currentRoomNo = view.storedWall;
+    for (int item : view.items)
+        CSettings::sharedSettings()->AddItem(item);
+    StandInRoom unused;
+    Shot shot(unused);
+    engine::Scene* scene = GameMainLayer::scene();
+    GameMainLayerRoomNode* room = static_cast<GameMainLayer*>(scene->getChildren().front())->m_roomNode;
+    engine::Director::shared().runWithScene(scene);
+    shot.wait(kFrame);
+    for (int direction : view.turns) {
+        room->Scroll(direction);
+        shot.wait(0.5f);
+    }
+    for (engine::Vec2 point : view.taps)
+        shot.tap(point.x, point.y);
+    if (view.lastTurn >= 0) {
+        room->Scroll(view.lastTurn);
+        shot.wait(kFrame + view.into);
+    }
+    shot.wait(kFrame);
+    return session.keep(out, view.name, view.about, true);
 }
 
 int usage()
 {
     std::fprintf(stderr, "usage: roomshot [--assets DIR] [--out DIR] [VIEW...]\nviews:\n");
     for (View const& view : views())
+        std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
+    for (RoomView const& view : roomViews())
         std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
     return 2;
 }
@@ -495,16 +578,22 @@ int main(int argc, char** argv)
         bool known = false;
         for (View const& view : views())
             known = known || name == view.name;
+        for (RoomView const& view : roomViews())
+            known = known || name == view.name;
         if (!known) {
             std::fprintf(stderr, "roomshot: no view named %s\n", name.c_str());
             return usage();
         }
     }
+    auto wanted = [&names](char const* view) {
+        return names.empty() || std::find(names.begin(), names.end(), view) != names.end();
+    };
     for (View const& view : views()) {
-        bool wanted = names.empty();
-        for (std::string const& name : names)
-            wanted = wanted || name == view.name;
-        if (wanted && !render(view, assets, out))
+        if (wanted(view.name) && !render(view, assets, out))
+            ++failures;
+    }
+    for (RoomView const& view : roomViews()) {
+        if (wanted(view.name) && !renderRoom(view, assets, out))
             ++failures;
     }
     return failures == 0 ? 0 : 1;

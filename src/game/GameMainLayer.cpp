@@ -1,0 +1,357 @@
+#include "game/GameMainLayer.h"
+
+#include "dialogs/ReviewRequestWindow.h"
+#include "game/GameMainLayerRoomNode.h"
+#include "inventory/GameMainLayerUINode.h"
+#include "platform/MyAPI.h"
+#include "promo/AdMediationManager.h"
+#include "promo/MyIconAdNode.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+#include "storage/CSettings.h"
+
+#include <algorithm>
+
+using engine::Vec2;
+
+namespace {
+
+constexpr int kRoomZOrder = 0;
+constexpr int kOverlayZOrder = 10;
+constexpr int kReviewWindowZOrder = 20;
+constexpr int kIconAdZOrder = 100;
+
+// The icon ads stand centred 32 points below the top of the screen, over the banner's place.
+constexpr Vec2 kIconAdPosition { 160, 32 };
+constexpr int kIconAdCount = 4;
+constexpr int kIconAdViewKind = 0;
+constexpr int kIconAdViewWidth = 50;
+constexpr int kIconAdViewHeight = 24;
+constexpr float kIconAdScale = 0.87718f;
+constexpr float kIconAdSpacing = 23.0f;
+constexpr int kIconAdGroupAll = -1;
+constexpr float kFirstIconUpdate = 2.0f;
+constexpr float kIconUpdateInterval = 30.0f;
+constexpr float kIconShowAfterOptions = 0.1f;
+
+constexpr float kTitleFadeTime = 0.5f;
+constexpr char const* kButtonSound = "se00";
+
+// The room set's scroll directions for the turning keys.
+constexpr int kScrollNext = 0;
+constexpr int kScrollPrevious = 1;
+
+constexpr int kShareKindPlaying = 0;
+constexpr int kShareKindEscaped = 1;
+
+}
+
+GameMainLayer::TitleSceneFactory GameMainLayer::s_titleScene = nullptr;
+GameMainLayer::OptionSceneFactory GameMainLayer::s_optionScene = nullptr;
+
+engine::Scene* GameMainLayer::scene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = new GameMainLayer();
+    layer->autorelease();
+    layer->Init();
+    scene->addChild(layer);
+    return scene;
+}
+
+void GameMainLayer::Init()
+{
+    initWithColor({ 0, 0, 0, 255 });
+    setTouchEnabled(true);
+    CSettings* progress = CSettings::sharedSettings();
+    m_rotateAdInterval = static_cast<float>(progress->timeAdRefreshTime);
+    MakeGameScreen();
+    for (int index = 0; index < progress->GetItemCount(); ++index)
+        m_uiNode->AddItem(progress->GetItemID(index));
+
+    if (progress->enableIconAd) {
+        m_iconAdViewId = MyAPI::MakeIconAdView(
+            kIconAdViewKind, kIconAdPosition, kIconAdCount, false, kIconAdViewWidth, kIconAdViewHeight);
+        MyAPI::ShowHideIconAdView(m_iconAdViewId, true);
+    } else {
+        m_iconAdNode = MyIconAdNode::create(kIconAdPosition, kIconAdCount, kIconAdScale, kIconAdSpacing, kIconAdGroupAll);
+        addChild(m_iconAdNode, kIconAdZOrder);
+        m_iconUpdateWait = kFirstIconUpdate;
+    }
+    m_state = StateGame;
+    schedule(&LayerBase::tick);
+}
+
+void GameMainLayer::MakeGameScreen()
+{
+    m_roomNode = GameMainLayerRoomNode::create(this);
+    addChild(m_roomNode, kRoomZOrder);
+    m_uiNode = GameMainLayerUINode::create(this);
+    addChild(m_uiNode, kOverlayZOrder);
+}
+
+void GameMainLayer::GetShareText(std::string& text)
+{
+    CSettings::sharedSettings()->GetTweetTextFormat(m_state == StateGame ? kShareKindPlaying : kShareKindEscaped, text);
+}
+
+void GameMainLayer::GameMainLayerUINodeDelegatePushKey(int key)
+{
+    switch (key) {
+    case KeyTurnLeft:
+        m_roomNode->Scroll(kScrollPrevious);
+        break;
+    case KeyBack:
+        m_roomNode->Back();
+        break;
+    case KeyTurnRight:
+        m_roomNode->Scroll(kScrollNext);
+        break;
+    case KeyShare: {
+        MyAPI::PlayEffectAsync(kButtonSound, false);
+        std::string text;
+        GetShareText(text);
+        MyAPI::SendShareText(text.c_str(), nullptr);
+        break;
+    }
+    case KeyOptions:
+        MyAPI::ShowHideIconAdView(m_iconAdViewId, false);
+        if (s_optionScene)
+            engine::Director::shared().pushScene(s_optionScene(true));
+        m_iconShowWait = kIconShowAfterOptions;
+        break;
+    case KeyReview:
+        MyAPI::PlayEffectAsync(kButtonSound, false);
+        OpenReviewWindow();
+        break;
+    case KeyTitle:
+        m_state = StateInitChangeToTitle;
+        break;
+    default:
+        break;
+    }
+}
+
+void GameMainLayer::OpenReviewWindow()
+{
+    m_reviewWindow = ReviewRequestWindow::create(this);
+    addChild(m_reviewWindow, kReviewWindowZOrder);
+}
+
+void GameMainLayer::GameMainLayerRoomDelegateChangeState(int state)
+{
+    if (state == 0) {
+        m_uiNode->SetEnableKey(GameMainLayerUINode::KeyLeft, true);
+        m_uiNode->SetEnableKey(GameMainLayerUINode::KeyBack, false);
+        m_uiNode->SetEnableKey(GameMainLayerUINode::KeyRight, true);
+    } else if (state == 1) {
+        m_uiNode->SetEnableKey(GameMainLayerUINode::KeyLeft, false);
+        m_uiNode->SetEnableKey(GameMainLayerUINode::KeyBack, true);
+        m_uiNode->SetEnableKey(GameMainLayerUINode::KeyRight, false);
+    }
+}
+
+void GameMainLayer::GameMainLayerRoomDelegateGetItem(int item)
+{
+    CSettings::sharedSettings()->AddItem(item);
+    m_uiNode->AddItem(item);
+}
+
+void GameMainLayer::GameMainLayerRoomDelegateDeleteItem(int item)
+{
+    m_uiNode->DeleteItem(item);
+    CSettings::sharedSettings()->DeleteItem(item);
+}
+
+void GameMainLayer::GameMainLayerRoomDelegatePushKey(int key)
+{
+    GameMainLayerUINodeDelegatePushKey(key);
+}
+
+bool GameMainLayer::GameMainLayerRoomDelegateIsEquipItem(int item)
+{
+    return m_uiNode->IsEquipItem(item);
+}
+
+void GameMainLayer::GameMainLayerRoomDelegateSetEnableKey(int key, bool enable)
+{
+    m_uiNode->SetEnableKey(key, enable);
+}
+
+void GameMainLayer::GameMainLayerRoomDelegatePlayEnding()
+{
+    m_state = StateInitEnding;
+}
+
+void GameMainLayer::ReviewRequestWindowDelegateResult(int)
+{
+    m_reviewWindow = nullptr;
+}
+
+void GameMainLayer::applicationDidEnterBackground()
+{
+    CSettings::sharedSettings()->Save();
+}
+
+void GameMainLayer::tick(float dt)
+{
+    LayerBase::tick(dt);
+    tickRotateAd(dt);
+    switch (m_state) {
+    case StateGame:
+        tickStateGame(dt);
+        break;
+    case StateInitEnding:
+        tickStateInitEnding(dt);
+        break;
+    case StateEnding:
+        tickStateEnding(dt);
+        break;
+    case StateInitEnding2:
+        tickStateInitEnding2(dt);
+        break;
+    case StateEnding2:
+        tickStateEnding2(dt);
+        break;
+    case StateInitChangeToTitle:
+        tickStateInitChangeToTitle(dt);
+        break;
+    default:
+        break;
+    }
+    tickIconAds(dt);
+}
+
+void GameMainLayer::tickRotateAd(float dt)
+{
+    if (m_rotateAdInterval <= 0)
+        return;
+    m_rotateAdTime += dt;
+    if (m_rotateAdTime <= m_rotateAdInterval)
+        return;
+    m_rotateAdTime = 0;
+    if (AdMediationManager::sharedAdMediationManager()->IsEnableRotateAd())
+        MyAPI::RotateAdRandom();
+}
+
+void GameMainLayer::tickStateGame(float dt)
+{
+    m_roomNode->tick(dt);
+    m_uiNode->tick(dt);
+}
+
+void GameMainLayer::tickStateInitEnding(float)
+{
+    m_endingStep = 0;
+    m_endingWait = 0;
+    m_state = StateEnding;
+}
+
+// FIXME: the ending screens are not built yet. Until they are, the escape leads straight back to
+// the title, saved, instead of showing the first ending screen and waiting for its taps.
+void GameMainLayer::tickStateEnding(float)
+{
+    m_state = StateInitChangeToTitle;
+}
+
+void GameMainLayer::tickStateInitEnding2(float)
+{
+    MyAPI::ShowAdView(false, 0);
+    MyAPI::ShowHideIconAdView(m_iconAdViewId, false);
+    if (m_iconAdNode) {
+        m_iconAdNode->removeFromParentAndCleanup(true);
+        m_iconAdNode = nullptr;
+    }
+    m_endingStep = 0;
+    m_endingWait = 0;
+    m_state = StateEnding2;
+}
+
+// FIXME: the second ending screen is not built yet; see tickStateEnding.
+void GameMainLayer::tickStateEnding2(float)
+{
+    m_state = StateInitChangeToTitle;
+}
+
+void GameMainLayer::tickStateInitChangeToTitle(float)
+{
+    CSettings::sharedSettings()->Save();
+    MyAPI::DestroyIconAdView(m_iconAdViewId);
+    if (s_titleScene)
+        engine::Director::shared().replaceScene(engine::TransitionFade::create(kTitleFadeTime, s_titleScene()));
+    m_state = StateLeaving;
+}
+
+void GameMainLayer::tickIconAds(float dt)
+{
+    if (m_iconUpdateWait > 0) {
+        m_iconUpdateWait = std::max(m_iconUpdateWait - dt, 0.0f);
+        if (m_iconUpdateWait <= 0 && m_iconAdNode) {
+            m_iconAdNode->UpdateIcon();
+            m_iconUpdateWait = kIconUpdateInterval;
+        }
+    }
+    if (m_iconShowWait > 0) {
+        m_iconShowWait = std::max(m_iconShowWait - dt, 0.0f);
+        if (m_iconShowWait <= 0)
+            MyAPI::ShowHideIconAdView(m_iconAdViewId, true);
+    }
+}
+
+void GameMainLayer::ccTouchesBegan(engine::TouchList const& touches)
+{
+    // FIXME: WaitTap and WaitTap2 go to the ending screens' handlers once those screens exist.
+    if (m_state == StateGame)
+        TouchesBeganStateGame(touches);
+}
+
+void GameMainLayer::TouchesBeganStateGame(engine::TouchList const& touches)
+{
+    if (m_reviewWindow) {
+        m_reviewWindow->TouchesBegan(touches);
+        return;
+    }
+    if (m_iconAdNode)
+        m_iconAdNode->ToucheBegan(touches);
+    engine::Touch* touch = GetTouch(touches, true);
+    if (!touch || m_roomNode->IsStateScroll() || m_uiNode->IsStateScroll())
+        return;
+    PassTouch(touch, &GameMainLayerUINode::TouchBegan, &GameMainLayerRoomNode::TouchBegan);
+}
+
+void GameMainLayer::PassTouch(engine::Touch* touch, void (GameMainLayerUINode::*overlay)(engine::Touch*),
+    void (GameMainLayerRoomNode::*room)(engine::Touch*))
+{
+    (m_uiNode->*overlay)(touch);
+    // An open item close-up keeps the room out of reach.
+    if (m_uiNode->IsEnableTouchScreen())
+        (m_roomNode->*room)(touch);
+}
+
+void GameMainLayer::ccTouchesMoved(engine::TouchList const& touches)
+{
+    if (m_state != StateGame)
+        return;
+    if (engine::Touch* touch = GetTouch(touches, true))
+        PassTouch(touch, &GameMainLayerUINode::TouchMoved, &GameMainLayerRoomNode::TouchMoved);
+}
+
+void GameMainLayer::ccTouchesEnded(engine::TouchList const& touches)
+{
+    if (m_state == StateGame)
+        TouchesEndedStateGame(touches);
+    LayerBase::ccTouchesEnded(touches);
+}
+
+void GameMainLayer::TouchesEndedStateGame(engine::TouchList const& touches)
+{
+    if (m_reviewWindow) {
+        m_reviewWindow->TouchesEnded(touches);
+        return;
+    }
+    if (m_iconAdNode)
+        m_iconAdNode->ToucheEnded(touches);
+    if (engine::Touch* touch = GetTouch(touches, true))
+        PassTouch(touch, &GameMainLayerUINode::TouchEnded, &GameMainLayerRoomNode::TouchEnded);
+}
