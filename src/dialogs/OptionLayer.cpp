@@ -24,8 +24,9 @@ constexpr Rect kLanguageMark0Rect { 672, 797, 24, 9 };
 constexpr Rect kLanguageMark1Rect { 672, 808, 24, 9 };
 // Every spot reaches 16 points further right and down, for a finger at its edge.
 constexpr Rect kSpotMargin { 0, -16, 16, 16 };
-// In view coordinates.
-constexpr Rect kPrivacyTapArea { 206, 32, 96, 32 };
+// In view coordinates: the 96 x 32 area below the text's bottom edge and the same area over the
+// text itself, so that a finger on the words opens the page too.
+constexpr Rect kPrivacyTapArea { 206, 0, 96, 64 };
 constexpr Vec2 kPrivacyTextCorner { 302, 32 };
 
 }

@@ -187,6 +187,14 @@ TEST_F(OptionLayerTest, LeavingSavesOnlyAfterAChangeAndReturnsWhereItCameFrom)
 TEST_F(OptionLayerTest, ThePrivacyAreaOpensThePolicyPage)
 {
     open(false);
+    for (Vec2 point : { Vec2(250, 48), Vec2(300, 20) }) {
+        SCOPED_TRACE(point.y);
+        m_host.calls.clear();
+        tapAt(point);
+        EXPECT_EQ(m_host.callsTo("OpenURL").size(), 1u) << "below the text and on the words";
+    }
+    m_host.calls.clear();
+    m_audio->calls.clear();
     tapAt({ 250, 48 });
     auto opened = m_host.callsTo("OpenURL");
     ASSERT_EQ(opened.size(), 1u);
@@ -195,7 +203,7 @@ TEST_F(OptionLayerTest, ThePrivacyAreaOpensThePolicyPage)
     EXPECT_THAT(m_audio->fileNames(engine::RecordingAudioBackend::Kind::PlayEffect), ElementsAre("se5.ogg"));
 
     m_host.calls.clear();
-    for (Vec2 outside : { Vec2(205, 48), Vec2(250, 65), Vec2(250, 31) })
+    for (Vec2 outside : { Vec2(205, 48), Vec2(250, 65), Vec2(303, 20) })
         tapAt(outside);
     EXPECT_THAT(m_host.callsTo("OpenURL"), IsEmpty());
 }
