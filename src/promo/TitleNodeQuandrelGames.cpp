@@ -13,25 +13,23 @@ using engine::Vec2;
 namespace {
 
 struct GamesButton {
-    // The atlas x of the Japanese art; the other language's column lies 128 pixels to the right.
-    // Negative: the same art in both languages.
-    int japaneseX;
-    int y;
-    int w;
-    int h;
+    // The art of the Japanese texts; the other language's lies `kOtherLanguageOffset` to the
+    // right unless the art is shared.
+    Rect japaneseRect;
+    bool sharedArt;
     Vec2 centre;
     // A catalogue path on the publisher's site; null for the social page.
     char const* path;
 };
 
-constexpr int kOtherLanguageOffset = 128;
+constexpr float kOtherLanguageOffset = 128;
 
 constexpr GamesButton kButtons[TitleNodeQuandrelGames::kButtonCount] {
-    { 8, 616, 122, 34, { 160, 96 }, "app/category/rpg/" },
-    { 8, 652, 122, 34, { 160, 168 }, "app/category/casual/" },
-    { 8, 688, 122, 34, { 160, 240 }, "app/category/idling/" },
-    { 8, 724, 122, 34, { 160, 312 }, "app/" },
-    { -13, 761, 112, 20, { 160, 372 }, nullptr },
+    { { 8, 616, 122, 34 }, false, { 160, 96 }, "app/category/rpg/" },
+    { { 8, 652, 122, 34 }, false, { 160, 168 }, "app/category/casual/" },
+    { { 8, 688, 122, 34 }, false, { 160, 240 }, "app/category/idling/" },
+    { { 8, 724, 122, 34 }, false, { 160, 312 }, "app/" },
+    { { 13, 761, 112, 20 }, true, { 160, 372 }, nullptr },
 };
 constexpr Rect kHeadingRect { 264, 688, 160, 17 };
 constexpr Vec2 kHeadingCentre { 160, 31 };
@@ -78,10 +76,10 @@ void TitleNodeQuandrelGames::Init()
     place(kHeadingRect, kHeadingCentre);
     for (int i = 0; i < kButtonCount; ++i) {
         GamesButton const& button = kButtons[i];
-        int x = button.japaneseX < 0 ? -button.japaneseX : button.japaneseX + (japanese ? 0 : kOtherLanguageOffset);
-        m_buttons[i] = place(Rect(static_cast<float>(x), static_cast<float>(button.y), static_cast<float>(button.w),
-                                 static_cast<float>(button.h)),
-            button.centre);
+        Rect rect = button.japaneseRect;
+        if (!japanese && !button.sharedArt)
+            rect.origin.x += kOtherLanguageOffset;
+        m_buttons[i] = place(rect, button.centre);
     }
 }
 
