@@ -247,6 +247,13 @@ void TitleNodeTitle::HideHighlights()
     }
 }
 
+void TitleNodeTitle::SetPage(bool)
+{
+    // Without this a quick swipe along the wide share button would share as the page turns.
+    HideHighlights();
+    m_pressedCode = CodeNone;
+}
+
 void TitleNodeTitle::ScrollStart()
 {
     HideHighlights();

@@ -50,6 +50,8 @@ public:
     bool ToucheEndedStateIdle(engine::TouchList const& touches) override;
     void ChangeToGameMainLayer() override;
     bool ToucheMoved(engine::TouchList const& touches) override;
+    // A drag of the title screen has started: a small button pressed under it no longer acts.
+    void SetPage(bool toRight) override;
     void ScrollStart() override;
     void UpdateInfo() override;
     void tick(float dt) override;

@@ -289,6 +289,16 @@ TEST_F(TitleNodeTitleTest, StartingAPageScrollHidesTheHighlights)
     EXPECT_EQ(titlePage()->m_newGameConfirm, nullptr);
 }
 
+TEST_F(TitleNodeTitleTest, ASwipeAlongTheShareButtonTurnsThePageWithoutSharing)
+{
+    openTitle();
+    drag(380, { 50, 58, 120 });
+    EXPECT_THAT(m_host.callsTo("SendShareText"), IsEmpty());
+    EXPECT_FALSE(anyHighlightShown());
+    step(0.3f);
+    EXPECT_EQ(currentPage(), collection());
+}
+
 TEST_F(TitleNodeTitleTest, AfterTheBaseOpensTheHowtoScreenTheBannerIsHiddenThenShownAgain)
 {
     openTitle();
