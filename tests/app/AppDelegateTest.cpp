@@ -1,5 +1,6 @@
 #include "app/AppFixture.h"
 
+#include "app/LaunchLayer.h"
 #include "scene/Scene.h"
 #include "services/FileUtils.h"
 #include "support/TestApplication.h"
@@ -143,8 +144,8 @@ TEST_F(AppDelegateTest, StartUpLoadsTheStoreStartsTheServicesAndRunsTheFirstScen
     engine::Scene* scene = director().getRunningScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_FALSE(scene->getChildren().empty());
-    EXPECT_NE(dynamic_cast<LayerBase*>(scene->getChildren().front()), nullptr);
-    EXPECT_NE(ads().m_state, AdMediationManager::StateInitSettingDownload) << "the first scene steps the services";
+    EXPECT_NE(dynamic_cast<LaunchLayer*>(scene->getChildren().front()), nullptr) << "the launch screen comes first";
+    EXPECT_EQ(ads().m_state, AdMediationManager::StateInitSettingDownload) << "the launch screen leaves the services alone";
 }
 
 TEST_F(AppDelegateTest, BackgroundTellsOnlyScreenLayersThenStopsTheLoopAndSound)

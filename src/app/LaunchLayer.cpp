@@ -1,0 +1,56 @@
+#include "app/LaunchLayer.h"
+
+#include "platform/MyAPI.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+#include "title/TitleLayer.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kEffectCount = 19;
+constexpr float kTitleFadeSeconds = 0.5f;
+
+}
+
+engine::Scene* LaunchLayer::scene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (LaunchLayer* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+LaunchLayer* LaunchLayer::create()
+{
+    return engine::createAutoreleased<LaunchLayer>();
+}
+
+bool LaunchLayer::init()
+{
+    return InitLaunch();
+}
+
+void LaunchLayer::CacheFile()
+{
+    for (int i = 0; i < kEffectCount; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "se%02d", i);
+        MyAPI::PreloadEffect(name);
+    }
+}
+
+void LaunchLayer::tickStateCacheFile(float dt)
+{
+    LaunchLayerBase::tickStateCacheFile(dt);
+    CacheFile();
+}
+
+void LaunchLayer::tickStateReplaceScene(float dt)
+{
+    LaunchLayerBase::tickStateReplaceScene(dt);
+    engine::Director::shared().replaceScene(
+        engine::TransitionFade::create(kTitleFadeSeconds, TitleLayer::scene(), engine::colors::white));
+}
