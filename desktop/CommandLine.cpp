@@ -42,6 +42,14 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
                 result.error = "--screenshot needs a file name";
             else
                 options.screenshotPath = *text;
+        } else if (argument == "--script") {
+            std::optional<std::string> text = value();
+            if (!text || text->empty()) {
+                result.error = "--script needs a file name";
+            } else {
+                options.scriptPath = *text;
+                options.headless = true;
+            }
         } else if (argument == "--promo-server") {
             std::optional<std::string> text = value();
             if (!text || !(text->starts_with("http://") || text->starts_with("https://")))
@@ -82,11 +90,13 @@ int languageFromLocale(char const* lang)
 
 std::string usageText(std::string const& programName)
 {
-    return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png] [--promo-server URL] [--data-dir DIR]\n"
+    return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png] [--script FILE] [--promo-server URL] [--data-dir DIR]\n"
         "       [--lang ja|en] [--offline]\n"
         "  --headless           run without a window, in fixed 1/60 s frames (60 frames unless --frames)\n"
         "  --frames N           stop after N frames\n"
         "  --screenshot FILE    write the last frame as a PNG when stopping\n"
+        "  --script FILE        play a script headless: wait S, frames N, tap X Y, down/move/up X Y,\n"
+        "                       back, screenshot FILE (view points of the 320 x 480 screen)\n"
         "  --promo-server URL   fetch the ad settings and the app catalogue from this server\n"
         "  --data-dir DIR       keep the save file in DIR instead of the per-user data folder\n"
         "  --lang ja|en         the language of the texts (default: from LANG)\n"

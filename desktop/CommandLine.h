@@ -14,6 +14,8 @@ struct CommandLine {
     std::optional<int> frames;
     // Where to write a PNG of the last frame drawn, if anywhere.
     std::string screenshotPath;
+    // A play script to run headless (taps, waits, screenshots); empty for none.
+    std::string scriptPath;
     // The promotion server's base URL; empty keeps the game's own.
     std::string promoServer;
     // Where the save file goes; empty keeps the per-user default.

@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include "DesktopWindow.h"
+#include "HeadlessScript.h"
 
 #include "audio/AudioEngine.h"
 #include "promo/PromoServerSettings.h"
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace desktop {
 
@@ -23,6 +26,8 @@ constexpr int kHeadlessDefaultFrames = 60;
 // After a stall (a dragged window, a debugger) the loop catches up this many frames at most and
 // lets the rest of the lost time go, rather than racing.
 constexpr int kMaxCatchUpFrames = 4;
+// A script plays with one finger, as the mouse does.
+constexpr int kScriptTouchId = 1;
 
 DesktopHost::Settings hostSettings(CommandLine const& options)
 {
@@ -101,10 +106,70 @@ void DesktopApp::setUpDirector()
 
 int DesktopApp::runHeadless()
 {
+    if (!m_options.scriptPath.empty())
+        return runScript();
     engine::Director& director = engine::Director::shared();
     int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
         director.step(float(kFrameSeconds));
+    return 0;
+}
+
+int DesktopApp::runScript()
+{
+    std::ifstream file(m_options.scriptPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        std::fprintf(stderr, "escape-room: cannot read the script %s\n", m_options.scriptPath.c_str());
+        return 1;
+    }
+    ScriptResult script = parseScript(text.str());
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "escape-room: %s: %s\n", m_options.scriptPath.c_str(), script.error.c_str());
+        return 1;
+    }
+    engine::Director& director = engine::Director::shared();
+    auto run = [&](int frames) {
+        for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
+            director.step(float(kFrameSeconds));
+    };
+    auto touch = [&](engine::TouchPhase phase, engine::Vec2 point) {
+        director.queueTouchesInView(phase, { { kScriptTouchId, point } });
+        run(1);
+    };
+    for (ScriptStep const& step : script.steps) {
+        switch (step.kind) {
+        case ScriptStep::Kind::Frames:
+            run(step.frames);
+            break;
+        case ScriptStep::Kind::Down:
+            touch(engine::TouchPhase::Began, step.point);
+            break;
+        case ScriptStep::Kind::Move:
+            touch(engine::TouchPhase::Moved, step.point);
+            break;
+        case ScriptStep::Kind::Up:
+            touch(engine::TouchPhase::Ended, step.point);
+            break;
+        case ScriptStep::Kind::Tap:
+            touch(engine::TouchPhase::Began, step.point);
+            touch(engine::TouchPhase::Ended, step.point);
+            break;
+        case ScriptStep::Kind::Back:
+            director.queueKeyReleased(kBackKeyCode);
+            run(1);
+            break;
+        case ScriptStep::Kind::Screenshot:
+            if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path)) {
+                std::fprintf(stderr, "escape-room: line %d: cannot write the screenshot %s\n", step.line, step.path.c_str());
+                return 1;
+            }
+            break;
+        }
+        if (director.hasEnded())
+            break;
+    }
     return 0;
 }
 

@@ -26,6 +26,8 @@ private:
     void openAudio();
     void closeAudio();
     int runHeadless();
+    // Plays the script of the command line; the exit status.
+    int runScript();
     int runWindowed();
     // Writes the screenshot asked for, if any; false when it could not be written.
     bool finish();

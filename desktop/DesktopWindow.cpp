@@ -1,5 +1,7 @@
 #include "DesktopWindow.h"
 
+#include "HeadlessScript.h"
+
 #include "input/Touch.h"
 #include "render/Image.h"
 #include "scene/Director.h"
@@ -13,8 +15,6 @@ namespace desktop {
 
 namespace {
 
-// The key code the layers receive for the phone's back key; every key reaches them the same way.
-constexpr int kBackKeyCode = 6;
 // The mouse is the player's one finger.
 constexpr int kMouseTouchId = 1;
 

@@ -6,8 +6,12 @@
 // it and running the first scene. One is made by the host glue and lives as long as the process.
 class AppDelegate : public AppDelegateBase {
 public:
+    // Undoes the links between the screens that start-up made.
+    ~AppDelegate() override;
+
     CSettingsBase* GetSetting() override;
     // Loads the progress store, starts the promoted-app catalogue and the ad mediation settings
-    // again, now with the stored settings, and runs the first scene.
+    // again, now with the stored settings, links the screens that lead to one another, and runs
+    // the first scene.
     void applicationDidFinishLaunchingEnd() override;
 };

@@ -15,6 +15,11 @@ namespace testing_support {
 // register, and finger gestures in view points.
 class TitleTest : public DialogTest {
 protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        GameSceneEntry::SetFactory({});
+    }
     void TearDown() override
     {
         GameSceneEntry::SetFactory({});
