@@ -221,7 +221,8 @@ void GameMainLayer::tickStateEnding2(float dt)
         DrawText("Ending2Text_1", toScene(kTextLine1));
         DrawText("Ending2Text_2", toScene(kTextLine2));
         m_iconAdNode = MyIconAdNode::create(kIconAdCentre, kIconAdCount, kIconAdScale, kIconAdSpacing, kIconAdGroup);
-        addChild(m_iconAdNode, kEndingZOrder);
+        if (m_iconAdNode)
+            addChild(m_iconAdNode, kEndingZOrder);
         m_endingStep = 3;
         break;
     }
