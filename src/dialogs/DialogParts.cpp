@@ -20,9 +20,9 @@ CCSpriteUnRetina* CreateSprite(engine::Texture* texture, SpriteRow const& row)
     return sprite;
 }
 
-engine::LabelBMFont* CreateTextLabel(std::string const& text, TextureUpdateWrapper& owner)
+engine::LabelBMFont* CreateTextLabel(std::string const& text, TextureUpdateWrapper& owner, char const* font)
 {
-    engine::LabelBMFont* label = engine::LabelBMFont::create(text, "dot_font.fnt", engine::TextAlignment::Left);
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, font, engine::TextAlignment::Left);
     if (!label)
         return nullptr;
     label->setColor({ 255, 255, 255 });

@@ -28,10 +28,11 @@ struct SpriteRow {
 // A pixel sprite cut from `texture` and placed as the row says; null without a texture.
 CCSpriteUnRetina* CreateSprite(engine::Texture* texture, SpriteRow const& row);
 
-// A localized text as the dialogs show it: the bitmap font "dot_font.fnt", left aligned, white,
-// each font pixel 2 points whatever the content scale, centred on its position. Its font texture
-// is registered with `owner`. Null when the font cannot be loaded.
-engine::LabelBMFont* CreateTextLabel(std::string const& text, TextureUpdateWrapper& owner);
+// A localized text as the dialogs show it: the bitmap font "dot_font.fnt" (or `font`), left
+// aligned, white, each font pixel 2 points whatever the content scale, centred on its position.
+// Its font texture is registered with `owner`. Null when the font cannot be loaded.
+engine::LabelBMFont* CreateTextLabel(
+    std::string const& text, TextureUpdateWrapper& owner, char const* font = "dot_font.fnt");
 
 // Plays the effect every dialog button makes.
 void PlayButtonSound();

@@ -248,13 +248,6 @@ void GameMainLayer::tickStateInitEnding(float)
     m_state = StateEnding;
 }
 
-// FIXME: the ending screens are not built yet. Until they are, the escape leads straight back to
-// the title, saved, instead of showing the first ending screen and waiting for its taps.
-void GameMainLayer::tickStateEnding(float)
-{
-    m_state = StateInitChangeToTitle;
-}
-
 void GameMainLayer::tickStateInitEnding2(float)
 {
     MyAPI::ShowAdView(false, 0);
@@ -266,12 +259,6 @@ void GameMainLayer::tickStateInitEnding2(float)
     m_endingStep = 0;
     m_endingWait = 0;
     m_state = StateEnding2;
-}
-
-// FIXME: the second ending screen is not built yet; see tickStateEnding.
-void GameMainLayer::tickStateEnding2(float)
-{
-    m_state = StateInitChangeToTitle;
 }
 
 void GameMainLayer::tickStateInitChangeToTitle(float)
@@ -301,9 +288,12 @@ void GameMainLayer::tickIconAds(float dt)
 
 void GameMainLayer::ccTouchesBegan(engine::TouchList const& touches)
 {
-    // FIXME: WaitTap and WaitTap2 go to the ending screens' handlers once those screens exist.
     if (m_state == StateGame)
         TouchesBeganStateGame(touches);
+    else if (m_state == StateWaitTap)
+        TouchesBeganStateWaitTap(touches);
+    else if (m_state == StateWaitTap2)
+        TouchesBeganStateWaitTap2(touches);
 }
 
 void GameMainLayer::TouchesBeganStateGame(engine::TouchList const& touches)
@@ -341,6 +331,10 @@ void GameMainLayer::ccTouchesEnded(engine::TouchList const& touches)
 {
     if (m_state == StateGame)
         TouchesEndedStateGame(touches);
+    else if (m_state == StateWaitTap)
+        TouchesEndedStateWaitTap(touches);
+    else if (m_state == StateWaitTap2)
+        TouchesEndedStateWaitTap2(touches);
     LayerBase::ccTouchesEnded(touches);
 }
 

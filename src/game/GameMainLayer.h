@@ -75,6 +75,9 @@ public:
     void MakeGameScreen();
     // The share text: the one of play while the game runs, the one of an escape after an ending.
     void GetShareText(std::string& text);
+    // One line of localized text, white on a black shadow 2 points higher, centred on the scene
+    // point `p`.
+    void DrawText(char const* key, engine::Vec2 p);
 
     void GameMainLayerUINodeDelegatePushKey(int key) override;
     void GameMainLayerRoomDelegateChangeState(int state) override;
@@ -124,6 +127,15 @@ private:
 
     void TouchesBeganStateGame(engine::TouchList const& touches);
     void TouchesEndedStateGame(engine::TouchList const& touches);
+    // The ending screens' taps.
+    void TouchesBeganStateWaitTap(engine::TouchList const& touches);
+    void TouchesEndedStateWaitTap(engine::TouchList const& touches);
+    void TouchesBeganStateWaitTap2(engine::TouchList const& touches);
+    void TouchesEndedStateWaitTap2(engine::TouchList const& touches);
+    // A new batch of the main atlas for the ending sprites, in place of none.
+    void MakeEndingBatch();
+    // Tints the pressed button white again and forgets it.
+    void ReleasePressedButton();
     // The overlay first, then the room set unless an item close-up is open.
     void PassTouch(engine::Touch* touch, void (GameMainLayerUINode::*overlay)(engine::Touch*),
         void (GameMainLayerRoomNode::*room)(engine::Touch*));

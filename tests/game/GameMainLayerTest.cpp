@@ -329,6 +329,8 @@ TEST_F(GameScreenTest, TheOpenDoorEndsPlay)
     // The room set is no longer touched.
     tapAt(kWall1Corner);
     EXPECT_EQ(m_screen->m_roomNode->m_state, GameMainLayerRoomNode::StateIdle);
-    EXPECT_EQ(m_screen->m_endingStep, 0);
-    EXPECT_EQ(m_screen->m_endingWait, 0);
+    // The ending started over from its first step, whatever was left in the step and the wait.
+    EXPECT_EQ(m_screen->m_state, GameMainLayer::StateEnding);
+    EXPECT_EQ(m_screen->m_endingStep, 1);
+    EXPECT_FLOAT_EQ(m_screen->m_endingWait, 0.5f);
 }

@@ -418,6 +418,8 @@ struct RoomView {
     int lastTurn { -1 };
     float into { 0 };
     std::vector<int> items {};
+    // Then the escape: 1 waits on the first ending screen, 2 taps on to the second one.
+    int ending { 0 };
 };
 
 std::vector<RoomView> const& roomViews()
@@ -434,6 +436,10 @@ std::vector<RoomView> const& roomViews()
         { "game-zoomed", "wall 4 zoomed onto its posters after a turn left from wall 1: the turning keys out, the back "
             "key in, nothing drawn past the wall area",
             0, { Room::ScrollPrevious }, { kWall4Posters }, -1, 0, { 6 } },
+        { "ending", "the first ending screen once it takes taps: the picture, the share and review buttons uncovered",
+            0, {}, {}, -1, 0, {}, 1 },
+        { "ending2", "the second ending screen with its two text lines, the pointer and the back-to-title button shown",
+            0, {}, {}, -1, 0, {}, 2 },
     };
     return all;
 }
@@ -524,7 +530,8 @@ bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem
     StandInRoom unused;
     Shot shot(unused);
     engine::Scene* scene = GameMainLayer::scene();
-    GameMainLayerRoomNode* room = static_cast<GameMainLayer*>(scene->getChildren().front())->m_roomNode;
+    auto* screen = static_cast<GameMainLayer*>(scene->getChildren().front());
+    GameMainLayerRoomNode* room = screen->m_roomNode;
     engine::Director::shared().runWithScene(scene);
     shot.wait(kFrame);
     for (int direction : view.turns) {
@@ -538,7 +545,21 @@ bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem
         shot.wait(kFrame + view.into);
     }
     shot.wait(kFrame);
-    return session.keep(out, view.name, view.about, true);
+    bool reached = true;
+    if (view.ending > 0) {
+        screen->GameMainLayerRoomDelegatePlayEnding();
+        shot.wait(6.0f);
+        if (view.ending == 2) {
+            // Without a host the device counts as online, so the picture leads on.
+            shot.tap(160, 226);
+            shot.wait(3.0f);
+        }
+        int expected = view.ending == 2 ? GameMainLayer::StateWaitTap2 : GameMainLayer::StateWaitTap;
+        reached = screen->m_state == expected;
+        if (!reached)
+            std::printf("did not reach %s: the game screen is in state %d, not %d\n", view.name, screen->m_state, expected);
+    }
+    return session.keep(out, view.name, view.about, reached);
 }
 
 int usage()
