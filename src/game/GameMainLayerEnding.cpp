@@ -11,6 +11,7 @@
 #include "label/LabelBMFont.h"
 #include "platform/MyAPI.h"
 #include "promo/MyIconAdNode.h"
+#include "promo/PublisherSiteSettings.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 
@@ -30,8 +31,8 @@ constexpr int kOverButtonsZOrder = 10;
 constexpr char const* kButtonSound = "se00";
 constexpr char const* kEndingMusic = "bgm_ending";
 
-// The publisher's page of all its apps.
-constexpr char const* kPublisherAppPage = "http://www.kestrowe.example/app/";
+// The publisher's page of all its apps, on its site.
+constexpr char const* kPublisherAppPath = "app/";
 
 // First screen, in view points.
 constexpr Rect kEndingPicture { 504, 784, 160, 240 };
@@ -319,7 +320,7 @@ void GameMainLayer::TouchesBeganStateWaitTap2(engine::TouchList const& touches)
     }
     if (contains(kLinkArea, touch->getLocationInView())) {
         MyAPI::PlayEffectAsync(kButtonSound, false);
-        MyAPI::OpenURLPopup(kPublisherAppPage);
+        MyAPI::OpenURLPopup(PublisherSiteSettings::SiteURLFor(kPublisherAppPath).c_str());
     }
 }
 
