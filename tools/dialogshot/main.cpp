@@ -7,14 +7,12 @@
 // its owner would, optionally holds a finger down on a point, and lets the entry animation finish.
 
 #include "ShotSession.h"
-#include "Strings.h"
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/HowtoLayer.h"
 #include "dialogs/NewGameConfirmNode.h"
 #include "dialogs/NewGameConfirmNodeDelegate.h"
 #include "dialogs/ReviewRequestWindow.h"
 #include "dialogs/ReviewRequestWindowDelegate.h"
-#include "host/HostCalls.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
@@ -29,20 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Answers the host's localized-text lookup from the strings files, as the desktop host does.
-std::shared_ptr<engine::TableHostTransport> textHost(std::vector<assetgen::StringTable> const& tables)
-{
-    auto host = std::make_shared<engine::TableHostTransport>();
-    host->add("jp/co/kestrowe/commonlib/ActivityBase", "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;",
-        [&tables](std::vector<engine::HostArgument> const& arguments) -> engine::HostResultValue {
-            auto key = std::get<std::optional<std::string>>(arguments.at(0));
-            int index = std::get<int32_t>(arguments.at(1));
-            auto const& table = tables.at(index == 0 ? 0 : 1);
-            return key ? table.find(*key) : std::nullopt;
-        });
-    return host;
-}
 
 // The screen a dialog opens over: the title picture, ticking and forwarding touches to the
 // dialog it holds, as the title page and the game screen do.
@@ -150,33 +134,11 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path strings = ESCAPE_STRINGS_DIR;
-    std::vector<assetgen::StringTable> tables;
-    bool textsRead = false;
     std::vector<shotkit::ViewName> names;
     for (View const& view : views())
         names.push_back({ view.name, view.about });
-    int status = shotkit::run("dialogshot", argc, argv, names,
-        { { "--strings", [&](char const* value) { strings = value; } } },
-        [&](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
-            // The texts are read once, before the first view is written.
-            if (!textsRead) {
-                textsRead = true;
-                for (assetgen::Language const& language : assetgen::kLanguages) {
-                    std::string error;
-                    auto table = assetgen::StringTable::load(strings / language.fileName, error);
-                    if (!table) {
-                        std::fprintf(stderr, "dialogshot: %s\n", error.c_str());
-                        tables.clear();
-                        break;
-                    }
-                    tables.push_back(std::move(*table));
-                }
-                if (!tables.empty())
-                    engine::HostCalls::shared().setTransport(textHost(tables));
-            }
-            return !tables.empty() && render(views()[index], assets, out);
+    return shotkit::run("dialogshot", argc, argv, names, {},
+        [](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+            return render(views()[index], assets, out);
         });
-    engine::HostCalls::shared().setTransport(nullptr);
-    return status;
 }

@@ -7,14 +7,14 @@
 // progress with its own flags, then taps its way there as a player would and lets the
 // animations finish before the frame is kept.
 
+#include "ShotSession.h"
+
 #include "game/GameMainLayer.h"
 #include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "input/Touch.h"
 #include "render/Renderer.h"
-#include "render/SoftwareRenderer.h"
-#include "render/TextureCache.h"
 #include "rooms/GameFlag.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameMainLayerRoomNode1.h"
@@ -38,7 +38,6 @@
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
-#include "services/FileUtils.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>
@@ -51,9 +50,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 960;
+constexpr float kFrame = shotkit::kFrame;
 
 // Stands in for the room set: zoom requests zoom the wall, items go to the progress store.
 class StandInRoom : public GameMainLayerRoomNodeDelegate {
@@ -164,8 +161,9 @@ private:
 
 class Shot {
 public:
-    explicit Shot(StandInRoom& room)
-        : m_room(room)
+    Shot(shotkit::Session& session, StandInRoom& room)
+        : m_session(session)
+        , m_room(room)
     {
     }
 
@@ -193,22 +191,11 @@ public:
     }
 
     // A tap at a view point (design points, origin top left), then time for what it starts.
-    void tap(float x, float y, float settle = 0.6f)
-    {
-        engine::Director& director = engine::Director::shared();
-        director.queueTouchesInView(engine::TouchPhase::Began, { { 1, { x, y } } });
-        wait(kFrame);
-        director.queueTouchesInView(engine::TouchPhase::Ended, { { 1, { x, y } } });
-        wait(settle);
-    }
-
-    void wait(float seconds)
-    {
-        for (float left = seconds; left > 0; left -= kFrame)
-            engine::Director::shared().step(kFrame);
-    }
+    void tap(float x, float y, float settle = 0.6f) { m_session.tap({ x, y }, settle); }
+    void wait(float seconds) { m_session.wait(seconds); }
 
 private:
+    shotkit::Session& m_session;
     StandInRoom& m_room;
 };
 
@@ -444,64 +431,11 @@ std::vector<RoomView> const& roomViews()
     return all;
 }
 
-void resetEngine(std::string const& assets, std::string const& scratch, engine::SoftwareRenderer& renderer)
-{
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::FileUtils::shared().reset();
-    engine::FileUtils::shared().setResourceRoot(assets);
-    // Progress written while a view is reached stays out of the player's own store.
-    engine::FileUtils::shared().setWritablePath(scratch);
-    engine::Director& director = engine::Director::shared();
-    director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
-    director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    director.setContentScaleFactor(float(kFrameWidth) / 320);
-    director.setRenderer(&renderer);
-    // Not black, so that a veil reaching past the wall area would show.
-    director.setClearColor({ 96, 104, 120, 255 });
-    CSettings::resetSharedSettings();
-    CSettings::sharedSettings();
-}
-
-// One view's run: fresh engine and progress, with progress written to a scratch folder, and the
-// one frame kept at the end.
-class Session {
-public:
-    explicit Session(std::string const& assets)
-        : m_scratch(std::filesystem::temp_directory_path() / "roomshot-progress")
-    {
-        std::filesystem::remove_all(m_scratch);
-        std::filesystem::create_directories(m_scratch);
-        resetEngine(assets, m_scratch.string(), m_renderer);
-    }
-    ~Session()
-    {
-        engine::Director::resetShared();
-        CSettings::resetSharedSettings();
-        engine::AutoreleasePool::shared().drain();
-        std::filesystem::remove_all(m_scratch);
-    }
-
-    // Saves the last frame as <out>/<name>.png when the view was reached, and says so.
-    bool keep(std::filesystem::path const& out, char const* name, char const* about, bool reached)
-    {
-        std::filesystem::path file = out / (std::string(name) + ".png");
-        bool saved = reached && m_renderer.saveScreenshot(file.string());
-        if (reached)
-            std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.string().c_str(), about);
-        return saved;
-    }
-
-private:
-    std::filesystem::path m_scratch;
-    engine::SoftwareRenderer m_renderer;
-};
-
 bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    Session session(assets);
+    shotkit::Session session(assets, "roomshot");
     StandInRoom room;
-    Shot shot(room);
+    Shot shot(session, room);
     shot.flags(view.flags);
     GameMainLayerRoomNodeBase* wall = nullptr;
     if (view.closeUp)
@@ -515,20 +449,21 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
         shot.tap(point.x, point.y);
     shot.wait(kFrame);
 
-    bool reached = wall->m_state == view.state;
-    if (!reached)
+    if (wall->m_state != view.state) {
         std::printf("did not reach %s: the wall is in state %d, not %d\n", view.name, wall->m_state, view.state);
-    return session.keep(out, view.name, view.about, reached);
+        return false;
+    }
+    return session.save(out, view.name, view.about);
 }
 
 bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem::path const& out)
 {
-    Session session(assets);
+    shotkit::Session session(assets, "roomshot");
     CSettings::sharedSettings()->m_currentRoomNo = view.storedWall;
     for (int item : view.items)
         CSettings::sharedSettings()->AddItem(item);
     StandInRoom unused;
-    Shot shot(unused);
+    Shot shot(session, unused);
     engine::Scene* scene = GameMainLayer::scene();
     auto* screen = static_cast<GameMainLayer*>(scene->getChildren().front());
     GameMainLayerRoomNode* room = screen->m_roomNode;
@@ -559,63 +494,22 @@ bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem
         if (!reached)
             std::printf("did not reach %s: the game screen is in state %d, not %d\n", view.name, screen->m_state, expected);
     }
-    return session.keep(out, view.name, view.about, reached);
-}
-
-int usage()
-{
-    std::fprintf(stderr, "usage: roomshot [--assets DIR] [--out DIR] [VIEW...]\nviews:\n");
-    for (View const& view : views())
-        std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
-    for (RoomView const& view : roomViews())
-        std::fprintf(stderr, "  %-18s %s\n", view.name, view.about);
-    return 2;
+    return reached && session.save(out, view.name, view.about);
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    std::string assets = ESCAPE_ASSET_DIR;
-    std::filesystem::path out = ".";
-    std::vector<std::string> names;
-    for (int index = 1; index < argc; ++index) {
-        std::string argument = argv[index];
-        if (argument == "--assets" && index + 1 < argc) {
-            assets = argv[++index];
-        } else if (argument == "--out" && index + 1 < argc) {
-            out = argv[++index];
-        } else if (argument.rfind("--", 0) == 0) {
-            return usage();
-        } else {
-            names.push_back(argument);
-        }
-    }
-    std::error_code error;
-    std::filesystem::create_directories(out, error);
-
-    int failures = 0;
-    for (std::string const& name : names) {
-        bool known = false;
-        for (View const& view : views())
-            known = known || name == view.name;
-        for (RoomView const& view : roomViews())
-            known = known || name == view.name;
-        if (!known) {
-            std::fprintf(stderr, "roomshot: no view named %s\n", name.c_str());
-            return usage();
-        }
-    }
-    auto wanted = [&names](char const* view) {
-        return names.empty() || std::find(names.begin(), names.end(), view) != names.end();
-    };
-    for (View const& view : views()) {
-        if (wanted(view.name) && !render(view, assets, out))
-            ++failures;
-    }
-    for (RoomView const& view : roomViews()) {
-        if (wanted(view.name) && !renderRoom(view, assets, out))
-            ++failures;
-    }
-    return failures == 0 ? 0 : 1;
+    // The wall views first, then the views of the whole game screen.
+    std::vector<shotkit::ViewName> names;
+    for (View const& view : views())
+        names.push_back({ view.name, view.about });
+    for (RoomView const& view : roomViews())
+        names.push_back({ view.name, view.about });
+    return shotkit::run("roomshot", argc, argv, names, {},
+        [](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+            std::size_t const walls = views().size();
+            return index < walls ? render(views()[index], assets, out) : renderRoom(roomViews()[index - walls], assets, out);
+        });
 }

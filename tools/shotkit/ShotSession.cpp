@@ -1,6 +1,9 @@
 #include "ShotSession.h"
 
+#include "Strings.h"
+
 #include "base/Object.h"
+#include "host/HostCalls.h"
 #include "input/Touch.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace shotkit {
 
@@ -16,6 +20,35 @@ namespace {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 960;
+
+// Answers the game's localized-text lookups from the strings files, as the desktop host does:
+// index 0 Japanese, anything else English.
+std::shared_ptr<engine::TableHostTransport> textHost(std::vector<assetgen::StringTable> const& tables)
+{
+    auto host = std::make_shared<engine::TableHostTransport>();
+    host->add("jp/co/kestrowe/commonlib/ActivityBase", "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;",
+        [&tables](std::vector<engine::HostArgument> const& arguments) -> engine::HostResultValue {
+            auto key = std::get<std::optional<std::string>>(arguments.at(0));
+            int index = std::get<int32_t>(arguments.at(1));
+            auto const& table = tables.at(index == 0 ? 0 : 1);
+            return key ? table.find(*key) : std::nullopt;
+        });
+    return host;
+}
+
+bool loadTexts(std::filesystem::path const& folder, std::vector<assetgen::StringTable>& tables, char const* tool)
+{
+    for (assetgen::Language const& language : assetgen::kLanguages) {
+        std::string error;
+        auto table = assetgen::StringTable::load(folder / language.fileName, error);
+        if (!table) {
+            std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+            return false;
+        }
+        tables.push_back(std::move(*table));
+    }
+    return true;
+}
 
 }
 
@@ -81,8 +114,10 @@ int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& vi
     std::function<bool(std::size_t, std::string const&, std::filesystem::path const&)> const& render)
 {
     std::string assets = ESCAPE_ASSET_DIR;
+    std::filesystem::path strings = ESCAPE_STRINGS_DIR;
     std::filesystem::path out = ".";
     extra.emplace("--assets", [&](char const* value) { assets = value; });
+    extra.emplace("--strings", [&](char const* value) { strings = value; });
     extra.emplace("--out", [&](char const* value) { out = value; });
     auto usage = [&] {
         std::fprintf(stderr, "usage: %s", tool);
@@ -112,6 +147,10 @@ int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& vi
         named = true;
     }
 
+    std::vector<assetgen::StringTable> tables;
+    if (!loadTexts(strings, tables, tool))
+        return 1;
+    engine::HostCalls::shared().setTransport(textHost(tables));
     std::error_code error;
     std::filesystem::create_directories(out, error);
     int failures = 0;
@@ -119,6 +158,7 @@ int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& vi
         if ((!named || wanted[index]) && !render(index, assets, out))
             ++failures;
     }
+    engine::HostCalls::shared().setTransport(nullptr);
     return failures == 0 ? 0 : 1;
 }
 

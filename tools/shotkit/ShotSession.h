@@ -47,8 +47,9 @@ struct ViewName {
 // An option that takes a value, by its name ("--strings").
 using ValueOptions = std::map<std::string, std::function<void(char const*)>>;
 
-// Reads "[--assets DIR] [--out DIR] [other options] [VIEW...]" and writes the views named (all
-// when none is), each through `render(index, assets, out)`. The exit status: 0 when every view was
+// Reads "[--assets DIR] [--strings DIR] [--out DIR] [other options] [VIEW...]" and writes the
+// views named (all when none is), each through `render(index, assets, out)`, while the game's
+// localized texts come from the strings files of both languages. The exit status: 0 when every view was
 // written, 1 when one failed, 2 on a bad command line.
 int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& views, ValueOptions extra,
     std::function<bool(std::size_t, std::string const&, std::filesystem::path const&)> const& render);
