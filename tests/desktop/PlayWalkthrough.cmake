@@ -1,0 +1,29 @@
+# Plays the whole game with the real program, headless and online (the second ending screen needs
+# a connection), and checks that the room really was escaped:
+# - every milestone screenshot shows a frame of its own, so no step left the screen as it was;
+# - back at the title the game saved the exit door as opened, which only the key out of the gacha
+#   machine does, and that key needs every puzzle before it.
+#   cmake -DPROGRAM=... -DSCRIPT=... -DWORK_DIR=... -P PlayWalkthrough.cmake
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/ScriptRun.cmake")
+play_script()
+expect_different_screenshots(title wall1 wall4 wall4-done wall3 wall3-done wall2 wall2-card wall1-panel
+  wall3-bank wall4-piece wall3-leaf wall2-cat wall2-key ending1 ending2 title-again)
+
+# The store keeps each number under the MD5 of its name, with a check entry holding the MD5 of the
+# number's decimal text; game flag 19 (index 18) is 3 once the exit door has been opened.
+function(hashed_name text out)
+  string(MD5 hash "${text}")
+  string(TOUPPER "${hash}" hash)
+  set(${out} "_${hash}_" PARENT_SCOPE)
+endfunction()
+set(store "${WORK_DIR}/data/UserDefault.xml")
+if(NOT EXISTS "${store}")
+  message(FATAL_ERROR "no saved progress: the game never returned to the title")
+endif()
+file(READ "${store}" saved)
+hashed_name("m_gameFlg_18Check" door_key)
+hashed_name("3" door_opened)
+if(NOT saved MATCHES "<entry key=\"${door_key}\">${door_opened}</entry>")
+  message(FATAL_ERROR "the saved progress does not have the exit door opened")
+endif()
