@@ -296,15 +296,31 @@ void GameMainLayer::ccTouchesBegan(engine::TouchList const& touches)
         TouchesBeganStateWaitTap2(touches);
 }
 
-void GameMainLayer::TouchesBeganStateGame(engine::TouchList const& touches)
+engine::Touch* GameMainLayer::ScreenTouchBegan(engine::TouchList const& touches)
 {
     if (m_reviewWindow) {
         m_reviewWindow->TouchesBegan(touches);
-        return;
+        return nullptr;
     }
     if (m_iconAdNode)
         m_iconAdNode->ToucheBegan(touches);
-    engine::Touch* touch = GetTouch(touches, true);
+    return GetTouch(touches, true);
+}
+
+engine::Touch* GameMainLayer::ScreenTouchEnded(engine::TouchList const& touches)
+{
+    if (m_reviewWindow) {
+        m_reviewWindow->TouchesEnded(touches);
+        return nullptr;
+    }
+    if (m_iconAdNode)
+        m_iconAdNode->ToucheEnded(touches);
+    return GetTouch(touches, true);
+}
+
+void GameMainLayer::TouchesBeganStateGame(engine::TouchList const& touches)
+{
+    engine::Touch* touch = ScreenTouchBegan(touches);
     if (!touch || m_roomNode->IsStateScroll() || m_uiNode->IsStateScroll())
         return;
     PassTouch(touch, &GameMainLayerUINode::TouchBegan, &GameMainLayerRoomNode::TouchBegan);
@@ -340,12 +356,6 @@ void GameMainLayer::ccTouchesEnded(engine::TouchList const& touches)
 
 void GameMainLayer::TouchesEndedStateGame(engine::TouchList const& touches)
 {
-    if (m_reviewWindow) {
-        m_reviewWindow->TouchesEnded(touches);
-        return;
-    }
-    if (m_iconAdNode)
-        m_iconAdNode->ToucheEnded(touches);
-    if (engine::Touch* touch = GetTouch(touches, true))
+    if (engine::Touch* touch = ScreenTouchEnded(touches))
         PassTouch(touch, &GameMainLayerUINode::TouchEnded, &GameMainLayerRoomNode::TouchEnded);
 }

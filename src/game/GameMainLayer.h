@@ -125,6 +125,10 @@ private:
     void tickStateInitChangeToTitle(float dt);
     void tickIconAds(float dt);
 
+    // While the review window is open it takes every touch and these give null; otherwise the icon
+    // ad sees the touches too, and the finger the screen follows is returned.
+    engine::Touch* ScreenTouchBegan(engine::TouchList const& touches);
+    engine::Touch* ScreenTouchEnded(engine::TouchList const& touches);
     void TouchesBeganStateGame(engine::TouchList const& touches);
     void TouchesEndedStateGame(engine::TouchList const& touches);
     // The ending screens' taps.

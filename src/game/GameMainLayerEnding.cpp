@@ -260,13 +260,7 @@ void GameMainLayer::ReleasePressedButton()
 
 void GameMainLayer::TouchesBeganStateWaitTap(engine::TouchList const& touches)
 {
-    if (m_reviewWindow) {
-        m_reviewWindow->TouchesBegan(touches);
-        return;
-    }
-    if (m_iconAdNode)
-        m_iconAdNode->ToucheBegan(touches);
-    engine::Touch* touch = GetTouch(touches, true);
+    engine::Touch* touch = ScreenTouchBegan(touches);
     if (!touch)
         return;
     if (contains(kLeadOnArea, touch->getLocationInView())) {
@@ -284,13 +278,7 @@ void GameMainLayer::TouchesBeganStateWaitTap(engine::TouchList const& touches)
 
 void GameMainLayer::TouchesEndedStateWaitTap(engine::TouchList const& touches)
 {
-    if (m_reviewWindow) {
-        m_reviewWindow->TouchesEnded(touches);
-        return;
-    }
-    if (m_iconAdNode)
-        m_iconAdNode->ToucheEnded(touches);
-    engine::Touch* touch = GetTouch(touches, true);
+    engine::Touch* touch = ScreenTouchEnded(touches);
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_shareButton && isHit(m_shareButton, touch)) {
