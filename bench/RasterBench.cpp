@@ -1,11 +1,11 @@
 // One 640 x 960 frame of a typical game screen, drawn by our rasterizer and by SDL2's software
 // renderer from the same display list. Prints both times and how many times faster ours is.
 
-#include "base/Object.h"
-#include "base/Ref.h"
-#include "render/RecordingRenderer.h"
-#include "render/SoftwareRenderer.h"
-#include "render/Texture.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 #include "DesktopWindow.h"
 #include "HeadlessScript.h"
 
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "promo/PromoServerSettings.h"
-#include "scene/Director.h"
-#include "services/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FileUtils.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,8 @@
 #include "DesktopHost.h"
 
 #include "app/AppDelegate.h"
-#include "audio/SdlMixerAudioBackend.h"
-#include "render/SoftwareRenderer.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/render/SoftwareRenderer.h"
 
 namespace desktop {
 

@@ -1,9 +1,9 @@
 #include "DesktopHost.h"
 
-#include "host/HostCalls.h"
+#include "engine/host/HostCalls.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
-#include "services/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FileUtils.h"
 
 #include <SDL.h>
 

@@ -2,9 +2,9 @@
 
 #include "HeadlessScript.h"
 
-#include "input/Touch.h"
-#include "render/Image.h"
-#include "scene/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 //       engine/services/PropertyList.cpp engine/services/FileUtils.cpp -ltinyxml2 -o build/PlistFuzz
 //   build/PlistFuzz -max_total_time=60
 
-#include "services/PropertyList.h"
+#include "engine/services/PropertyList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "actions/ActionManager.h"
+#include "engine/actions/ActionManager.h"
 
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/Action.h"
-#include "base/Ref.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <memory>

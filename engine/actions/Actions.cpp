@@ -1,6 +1,6 @@
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/Action.h"
-#include "base/Geometry.h"
-#include "base/Ref.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <functional>

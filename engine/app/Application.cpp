@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "engine/app/Application.h"
 
 namespace engine {
 

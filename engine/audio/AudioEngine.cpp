@@ -1,6 +1,6 @@
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 

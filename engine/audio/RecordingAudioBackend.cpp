@@ -1,4 +1,4 @@
-#include "audio/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "audio/SdlMixerAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

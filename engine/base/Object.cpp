@@ -1,4 +1,4 @@
-#include "base/Object.h"
+#include "engine/base/Object.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
-#include "host/HostCalls.h"
+#include "engine/host/HostCalls.h"
 
-#include "host/HostSignature.h"
+#include "engine/host/HostSignature.h"
 
 namespace engine {
 

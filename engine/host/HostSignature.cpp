@@ -1,4 +1,4 @@
-#include "host/HostSignature.h"
+#include "engine/host/HostSignature.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #if defined(ESCAPE_HAVE_JNI)
 
-#include "host/JniHostTransport.h"
+#include "engine/host/JniHostTransport.h"
 
-#include "base/Utf8.h"
-#include "host/HostSignature.h"
+#include "engine/base/Utf8.h"
+#include "engine/host/HostSignature.h"
 
 #include <atomic>
 #include <string_view>

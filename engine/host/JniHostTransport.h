@@ -2,7 +2,7 @@
 
 #if defined(ESCAPE_HAVE_JNI)
 
-#include "host/HostCalls.h"
+#include "engine/host/HostCalls.h"
 
 #include <jni.h>
 

@@ -1,6 +1,6 @@
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

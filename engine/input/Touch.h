@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Geometry.h"
-#include "base/Object.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "label/BMFontConfiguration.h"
+#include "engine/label/BMFontConfiguration.h"
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "label/LabelBMFont.h"
+#include "engine/label/LabelBMFont.h"
 
-#include "label/BMFontConfiguration.h"
-#include "base/Utf8.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/label/BMFontConfiguration.h"
+#include "engine/base/Utf8.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cstdint>

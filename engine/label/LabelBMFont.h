@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "label/TextAlignment.h"
-#include "render/Texture.h"
-#include "scene/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/label/TextAlignment.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "label/LabelTTF.h"
+#include "engine/label/LabelTTF.h"
 
-#include "base/Utf8.h"
-#include "render/Image.h"
-#include "scene/Director.h"
+#include "engine/base/Utf8.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "label/TextAlignment.h"
-#include "scene/Sprite.h"
+#include "engine/label/TextAlignment.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <variant>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Color.h"
-#include "base/Geometry.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 
 #include <array>
 

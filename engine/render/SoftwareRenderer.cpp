@@ -1,6 +1,6 @@
-#include "render/SoftwareRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 
-#include "render/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "render/Texture.h"
+#include "engine/render/Texture.h"
 
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

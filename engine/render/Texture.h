@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Geometry.h"
-#include "base/Object.h"
-#include "render/Image.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
+#include "engine/render/Image.h"
 
 #include <string>
 

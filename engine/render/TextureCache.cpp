@@ -1,6 +1,6 @@
-#include "render/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "render/Texture.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
-#include "render/Renderer.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "actions/ActionManager.h"
-#include "base/Color.h"
-#include "base/Geometry.h"
-#include "base/Ref.h"
-#include "input/Touch.h"
-#include "scene/Scheduler.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Scheduler.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
-#include "scene/Layer.h"
+#include "engine/scene/Layer.h"
 
-#include "render/Renderer.h"
-#include "scene/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "input/Touch.h"
-#include "scene/Node.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
-#include "actions/ActionManager.h"
-#include "input/Touch.h"
-#include "scene/Director.h"
-#include "scene/Scheduler.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Color.h"
-#include "base/Geometry.h"
-#include "base/Object.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
 
 #include <array>
 #include <cstdint>

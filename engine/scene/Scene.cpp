@@ -1,6 +1,6 @@
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

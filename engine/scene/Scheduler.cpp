@@ -1,4 +1,4 @@
-#include "scene/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
-#include "render/Renderer.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "render/Texture.h"
-#include "scene/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 
 #include <string>
 

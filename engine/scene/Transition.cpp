@@ -1,7 +1,7 @@
-#include "scene/Transition.h"
+#include "engine/scene/Transition.h"
 
-#include "actions/Actions.h"
-#include "scene/Director.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

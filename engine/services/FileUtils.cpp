@@ -1,4 +1,4 @@
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "services/PropertyList.h"
+#include "engine/services/PropertyList.h"
 
 // GCC 12 at -O2 and above reports moves of the value variant as "maybe uninitialized"; it is a known
 // false positive of its variant analysis, and the sanitizer build runs these paths clean.
@@ -6,7 +6,7 @@
 #    pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <tinyxml2.h>
 

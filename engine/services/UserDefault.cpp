@@ -1,6 +1,6 @@
-#include "services/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <tinyxml2.h>
 

@@ -5,7 +5,7 @@
 #include "game/GameMainLayer.h"
 #include "promo/AdMediationManager.h"
 #include "promo/CAppInfoDownloadManager.h"
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 #include "storage/CSettings.h"
 #include "title/GameSceneEntry.h"
 #include "title/TitleLayer.h"

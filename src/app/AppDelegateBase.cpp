@@ -2,15 +2,15 @@
 
 #include "app/LayerBase.h"
 #include "app/TextureUpdateManager.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
-#include "base/Ref.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
 #include "promo/CAppInfoDownloadManager.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "services/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Application.h"
+#include "engine/app/Application.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "app/CCSpriteUnRetina.h"
 
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 using engine::Rect;
 

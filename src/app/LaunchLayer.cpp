@@ -1,9 +1,9 @@
 #include "app/LaunchLayer.h"
 
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "title/TitleLayer.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "app/LaunchLayerBase.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/AppDelegateBase.h"
 #include "platform/MyAPI.h"
-#include "render/Texture.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/NativePostDelegate.h"
 #include "app/TextureUpdateWrapper.h"
 #include "app/TrackedTouch.h"
-#include "scene/Layer.h"
+#include "engine/scene/Layer.h"
 
 #include <string>
 

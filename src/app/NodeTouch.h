@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TrackedTouch.h"
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 // The tracked-touch cache of nodes that are not screens (dialog windows). A derived node calls
 // these from its own touch handlers. Its rules differ from the screen layer's: an empty list ends

@@ -1,6 +1,6 @@
 #include "app/TextureUpdateManager.h"
 
-#include "render/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 TextureUpdateManager* s_manager = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Object.h"
-#include "render/Texture.h"
+#include "engine/base/Object.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <vector>

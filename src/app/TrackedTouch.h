@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "input/Touch.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
 
 // The one finger a screen or a dialog follows from touch-down to touch-up. The touch is held, so a
 // touch that ended unseen can never be mistaken for a later one that reuses its address.

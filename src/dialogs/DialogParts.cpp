@@ -2,9 +2,9 @@
 
 #include "app/CCSpriteUnRetina.h"
 #include "app/TextureUpdateWrapper.h"
-#include "label/LabelBMFont.h"
+#include "engine/label/LabelBMFont.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 namespace DialogParts {
 

@@ -2,11 +2,11 @@
 
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/DialogParts.h"
-#include "label/LabelBMFont.h"
+#include "engine/label/LabelBMFont.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 

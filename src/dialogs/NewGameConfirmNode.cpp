@@ -1,14 +1,14 @@
 #include "dialogs/NewGameConfirmNode.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/NewGameConfirmNodeDelegate.h"
-#include "label/LabelBMFont.h"
+#include "engine/label/LabelBMFont.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/TextureUpdateWrapper.h"
-#include "input/Touch.h"
-#include "scene/Node.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 
 class CCSpriteUnRetina;
 class NewGameConfirmNodeDelegate;

@@ -2,12 +2,12 @@
 
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/DialogParts.h"
-#include "label/LabelTTF.h"
+#include "engine/label/LabelTTF.h"
 #include "platform/MyAPI.h"
 #include "promo/PublisherSiteSettings.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 #include "title/TitleLayer.h"
 

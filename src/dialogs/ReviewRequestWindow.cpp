@@ -1,13 +1,13 @@
 #include "dialogs/ReviewRequestWindow.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/ReviewRequestWindowDelegate.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 

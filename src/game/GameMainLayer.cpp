@@ -6,9 +6,9 @@
 #include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
 #include "promo/MyIconAdNode.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

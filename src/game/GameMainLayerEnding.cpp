@@ -3,17 +3,17 @@
 // back to the title.
 #include "game/GameMainLayer.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/ReviewRequestWindow.h"
-#include "input/Touch.h"
-#include "label/LabelBMFont.h"
+#include "engine/input/Touch.h"
+#include "engine/label/LabelBMFont.h"
 #include "platform/MyAPI.h"
 #include "promo/MyIconAdNode.h"
 #include "promo/PublisherSiteSettings.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <string>

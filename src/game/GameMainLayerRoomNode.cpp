@@ -1,17 +1,17 @@
 #include "game/GameMainLayerRoomNode.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomDelegate.h"
 #include "game/GameMainLayerRoomNodeBase.h"
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "rooms/GameFlag.h"
 #include "rooms/GameMainLayerRoomNode1.h"
 #include "rooms/GameMainLayerRoomNode2.h"
 #include "rooms/GameMainLayerRoomNode3.h"
 #include "rooms/GameMainLayerRoomNode4.h"
 #include "rooms/RoomSound.h"
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/TextureUpdateWrapper.h"
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

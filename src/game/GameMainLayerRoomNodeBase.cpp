@@ -1,11 +1,11 @@
 #include "game/GameMainLayerRoomNodeBase.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/TextureUpdateWrapper.h"
-#include "base/Object.h"
-#include "base/Ref.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

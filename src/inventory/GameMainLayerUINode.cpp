@@ -1,14 +1,14 @@
 #include "inventory/GameMainLayerUINode.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "inventory/GameMainLayerUINodeDelegate.h"
 #include "inventory/ItemDetailNode.h"
 #include "inventory/UINodeItemPanel.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <array>

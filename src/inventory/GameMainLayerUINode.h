@@ -3,7 +3,7 @@
 #include "app/TextureUpdateWrapper.h"
 #include "inventory/ItemDetailNodeDelegate.h"
 #include "inventory/UINodeItemPanelDelegate.h"
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

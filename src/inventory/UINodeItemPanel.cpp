@@ -1,13 +1,13 @@
 #include "inventory/UINodeItemPanel.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "inventory/UINodeItemPanelDelegate.h"
 #include "platform/MyAPI.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <array>

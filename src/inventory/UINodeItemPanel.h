@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/TextureUpdateWrapper.h"
-#include "base/Ref.h"
-#include "scene/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 #include "platform/MyAPI.h"
 
 #include "app/AppDelegateBase.h"
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "promo/AdMediationManager.h"
-#include "scene/Node.h"
-#include "services/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/services/FileUtils.h"
 #include "storage/CGetMD5.h"
 #include "storage/CSettingsBase.h"
 

@@ -3,7 +3,7 @@
 #include "platform/MyAPI.h"
 
 #include "app/AppDelegateBase.h"
-#include "host/HostCalls.h"
+#include "engine/host/HostCalls.h"
 #include "platform/FormatText.h"
 #include "storage/CSettingsBase.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "engine/scene/Layer.h"
 
 // The banner controller of the title screen: asks the host to show or hide its banner and rotates
 // the banner network on the settings' refresh interval. A transparent layer of the window's size.

@@ -1,7 +1,7 @@
 #include "promo/AdMediationManager.h"
 
 #include "app/AppDelegateBase.h"
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "platform/MyAPI.h"
 #include "promo/PromoDownload.h"
 #include "promo/PromoPlistText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Object.h"
-#include "services/PropertyList.h"
+#include "engine/base/Object.h"
+#include "engine/services/PropertyList.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,15 @@
 #include "promo/CAppInfoDownloadManager.h"
 
 #include "app/AppDelegateBase.h"
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "platform/FormatText.h"
 #include "platform/MyAPI.h"
 #include "promo/PromoDownload.h"
 #include "promo/PromoPlistText.h"
 #include "promo/PromoServerSettings.h"
-#include "render/TextureCache.h"
-#include "services/FileUtils.h"
-#include "services/PropertyList.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PropertyList.h"
 #include "storage/CSettingsBase.h"
 
 #include <ctime>

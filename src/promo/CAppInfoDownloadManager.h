@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Object.h"
-#include "base/Ref.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <map>

@@ -3,8 +3,8 @@
 #include "platform/MyAPI.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/PromoRandom.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "input/Touch.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
 #include "promo/MyIconAdNodeInfo.h"
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

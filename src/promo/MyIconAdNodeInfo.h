@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Object.h"
-#include "base/Ref.h"
-#include "scene/Sprite.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "promo/PromoDownload.h"
 
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "platform/MyAPI.h"
-#include "services/PropertyList.h"
+#include "engine/services/PropertyList.h"
 
 namespace PromoDownload {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PropertyList.h"
+#include "engine/services/PropertyList.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "app/CCSpriteUnRetina.h"
 #include "platform/MyAPI.h"
 #include "promo/PublisherSiteSettings.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 using engine::Rect;

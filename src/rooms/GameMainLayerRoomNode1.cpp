@@ -1,6 +1,6 @@
 #include "rooms/GameMainLayerRoomNode1.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "rooms/GameFlag.h"
@@ -8,8 +8,8 @@
 #include "rooms/ValueSprite.h"
 #include "rooms/WallParts.h"
 #include "rooms/closeups/RoomNodeZoomEventPanel.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 using engine::Rect;

@@ -1,8 +1,8 @@
 #include "rooms/GameMainLayerRoomNode2.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -10,7 +10,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 #include "rooms/closeups/RoomNodeZoomEventColorBox.h"
 #include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "rooms/closeups/RoomNodeZoomEventDrawer6.h"
 #include "rooms/closeups/RoomNodeZoomEventDrawer6Panel.h"
 #include "rooms/closeups/RoomNodeZoomEventGarbageCan.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 using engine::Rect;

@@ -1,6 +1,6 @@
 #include "rooms/GameMainLayerRoomNode4.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "rooms/GameFlag.h"
@@ -9,7 +9,7 @@
 #include "rooms/closeups/RoomNodeZoomEventPosterUnderLeft.h"
 #include "rooms/closeups/RoomNodeZoomEventPosterUpper.h"
 #include "rooms/closeups/RoomNodeZoomEventPosterUpperLeft.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 #include <cmath>

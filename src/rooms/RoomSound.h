@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "rooms/ValueSprite.h"
 
 #include "app/CCSpriteUnRetina.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cstdio>

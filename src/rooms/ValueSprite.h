@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Geometry.h"
-#include "base/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeBase.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "storage/CGetMD5.h"
 
-#include "services/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <cmath>
 #include <cstdint>

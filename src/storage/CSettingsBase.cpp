@@ -3,7 +3,7 @@
 #include "storage/CAutoUnlock.h"
 
 #include "platform/MyAPI.h"
-#include "services/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "title/TitleLayer.h"
 
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 #include "title/TitleScrollLayer.h"
 
 engine::Scene* TitleLayer::scene()

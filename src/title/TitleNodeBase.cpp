@@ -1,6 +1,6 @@
 #include "title/TitleNodeBase.h"
 
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 void TitleNodeBase::applicationDidEnterBackground()
 {

@@ -2,8 +2,8 @@
 
 #include "app/NativePostDelegate.h"
 #include "app/TextureUpdateWrapper.h"
-#include "input/Touch.h"
-#include "scene/Layer.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 
 class TitleNodePageCollectionBase;
 namespace engine {

@@ -1,7 +1,7 @@
 #include "title/TitleNodeCollectionBase.h"
 
-#include "actions/Actions.h"
-#include "scene/Director.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "title/TitleNodePageCollection.h"
 
 #include "promo/TitleNodeQuandrelGames.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 TitleNodePageCollection* TitleNodePageCollection::create(TitleScrollLayerBase* scrollLayer)
 {

@@ -1,10 +1,10 @@
 #include "title/TitleNodePageCollectionBase.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "promo/AdLayer.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "title/TitleScrollLayerBase.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "title/TitleScrollLayer.h"
 
 #include "app/CCSpriteUnRetina.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 TitleScrollLayer* TitleScrollLayer::create()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/LayerBase.h"
-#include "base/Ref.h"
-#include "base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Geometry.h"
 
 #include <vector>
 

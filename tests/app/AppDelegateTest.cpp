@@ -1,8 +1,8 @@
 #include "app/AppFixture.h"
 
 #include "app/LaunchLayer.h"
-#include "scene/Scene.h"
-#include "services/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "support/TestApplication.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 #include "app/AppFixture.h"
 
 #include "app/LaunchLayer.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "scene/Transition.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "support/TestApplication.h"
 #include "title/TitleLayer.h"
 

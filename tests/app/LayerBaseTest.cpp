@@ -1,9 +1,9 @@
 #include "app/AppFixture.h"
 
 #include "app/NodeTouch.h"
-#include "render/Image.h"
-#include "render/Texture.h"
-#include "scene/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
 #include "support/TestApplication.h"
 
 #include <gmock/gmock.h>

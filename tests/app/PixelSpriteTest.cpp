@@ -3,8 +3,8 @@
 #include "app/CCSpriteUnRetina.h"
 #include "app/TextureUpdateManager.h"
 #include "app/TextureUpdateWrapper.h"
-#include "render/TextureCache.h"
-#include "services/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "PixelFont.h"
 #include "Strings.h"
 
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Strings.h"
 
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "DesktopHost.h"
 
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
-#include "host/HostCalls.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/host/HostCalls.h"
 #include "platform/MyAPI.h"
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 #include "support/HeadlessFixture.h"
 #include "support/TestApplication.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppFixture.h"
-#include "label/LabelBMFont.h"
-#include "scene/Scene.h"
+#include "engine/label/LabelBMFont.h"
+#include "engine/scene/Scene.h"
 #include "support/TestApplication.h"
 
 #include <string>

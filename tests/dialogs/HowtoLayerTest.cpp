@@ -2,8 +2,8 @@
 
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/HowtoLayer.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

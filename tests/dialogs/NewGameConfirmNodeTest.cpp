@@ -3,8 +3,8 @@
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/NewGameConfirmNode.h"
 #include "dialogs/NewGameConfirmNodeDelegate.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #include "dialogs/DialogTest.h"
 
 #include "app/CCSpriteUnRetina.h"
-#include "audio/RecordingAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "dialogs/OptionLayer.h"
-#include "label/LabelTTF.h"
-#include "scene/Layer.h"
+#include "engine/label/LabelTTF.h"
+#include "engine/scene/Layer.h"
 #include "title/TitleLayer.h"
 
 #include <gmock/gmock.h>

@@ -3,9 +3,9 @@
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/ReviewRequestWindow.h"
 #include "dialogs/ReviewRequestWindowDelegate.h"
-#include "render/TextureCache.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "support/HeadlessFixture.h"
 
-#include "actions/Actions.h"
-#include "scene/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "support/HeadlessFixture.h"
 
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
-#include "services/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/services/FileUtils.h"
 
 #include <fstream>
 

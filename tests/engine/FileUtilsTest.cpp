@@ -1,6 +1,6 @@
 #include "support/HeadlessFixture.h"
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "host/HostCalls.h"
-#include "host/HostSignature.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/HostSignature.h"
 
 #include <gtest/gtest.h>
 

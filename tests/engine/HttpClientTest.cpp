@@ -1,7 +1,7 @@
 #include "support/HeadlessFixture.h"
 
-#include "base/Object.h"
-#include "net/HttpClient.h"
+#include "engine/base/Object.h"
+#include "engine/net/HttpClient.h"
 
 #include <httplib.h>
 

@@ -1,11 +1,11 @@
 #include "support/HeadlessFixture.h"
 
-#include "label/LabelBMFont.h"
-#include "label/LabelTTF.h"
-#include "render/Image.h"
-#include "render/TextureCache.h"
-#include "scene/Sprite.h"
-#include "services/FileUtils.h"
+#include "engine/label/LabelBMFont.h"
+#include "engine/label/LabelTTF.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "support/HeadlessFixture.h"
 
-#include "services/FileUtils.h"
-#include "services/PropertyList.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PropertyList.h"
 
 #include <fstream>
 #include <string>

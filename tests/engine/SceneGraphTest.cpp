@@ -1,9 +1,9 @@
 #include "support/HeadlessFixture.h"
 
-#include "actions/Actions.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 #include <vector>

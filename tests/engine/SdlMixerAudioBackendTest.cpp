@@ -1,6 +1,6 @@
 #include "support/HeadlessFixture.h"
 
-#include "audio/SdlMixerAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 
 #include <SDL_mixer.h>
 #include <vorbis/vorbisenc.h>

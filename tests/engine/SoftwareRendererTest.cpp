@@ -1,10 +1,10 @@
 #include "support/HeadlessFixture.h"
 
-#include "render/SoftwareRenderer.h"
-#include "render/Texture.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "support/HeadlessFixture.h"
 
-#include "services/FileUtils.h"
-#include "services/UserDefault.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 
 #include <climits>
 #include <csignal>

@@ -3,8 +3,8 @@
 #include "dialogs/DialogTest.h"
 #include "dialogs/ReviewRequestWindow.h"
 #include "promo/MyIconAdNode.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

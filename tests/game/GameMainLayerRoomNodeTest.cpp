@@ -9,7 +9,7 @@
 #include "rooms/CloseUpTest.h"
 #include "rooms/WallTestStage.h"
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <gmock/gmock.h>
 

@@ -8,7 +8,7 @@
 #include "inventory/UINodeItemPanel.h"
 #include "promo/MyIconAdNode.h"
 #include "rooms/GameFlag.h"
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <gmock/gmock.h>
 

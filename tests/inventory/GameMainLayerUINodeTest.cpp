@@ -6,7 +6,7 @@
 #include "inventory/InventoryTestStage.h"
 #include "inventory/ItemDetailNode.h"
 #include "inventory/UINodeItemPanel.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

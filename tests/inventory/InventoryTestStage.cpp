@@ -1,6 +1,6 @@
 #include "inventory/InventoryTestStage.h"
 
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rooms/WallTestStage.h"
-#include "scene/Layer.h"
+#include "engine/scene/Layer.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "inventory/InventoryTestStage.h"
 #include "inventory/ItemDetailNodeDelegate.h"
 #include "inventory/UINodeItemPanel.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "app/CCSpriteUnRetina.h"
 #include "inventory/InventoryTestStage.h"
 #include "inventory/UINodeItemPanelDelegate.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "TestJvm.h"
 
-#include "host/HostCalls.h"
-#include "host/JniHostTransport.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/JniHostTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/MyAPI.h"
 
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "promo/AdMediationManager.h"
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingHost.h"
 #include "support/TestApplication.h"

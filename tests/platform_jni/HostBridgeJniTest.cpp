@@ -5,7 +5,7 @@
 #include "app/NativePostDelegate.h"
 #include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 using namespace bridge_jni;
 

@@ -2,7 +2,7 @@
 
 #include "promo/AdLayer.h"
 #include "promo/AdMediationManager.h"
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <gmock/gmock.h>
 

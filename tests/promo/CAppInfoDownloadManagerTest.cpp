@@ -1,7 +1,7 @@
 #include "PromoFixture.h"
 
 #include "promo/CAppInfoDownloadManager.h"
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #include "PromoFixture.h"
 
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/MyIconAdNode.h"
-#include "render/TextureCache.h"
-#include "scene/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -1,12 +1,12 @@
 #include "PromoFixture.h"
 
-#include "base/Object.h"
+#include "engine/base/Object.h"
 #include "promo/AdMediationManager.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/PromoServerSettings.h"
-#include "render/Image.h"
-#include "services/FileUtils.h"
-#include "services/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "storage/CGetMD5.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "PromoTestServer.h"
 
 #include "app/AppDelegateBase.h"
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "storage/CSettings.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingHost.h"

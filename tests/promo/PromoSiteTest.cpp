@@ -5,8 +5,8 @@
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/MyIconAdNode.h"
 #include "promo/PromoPlistText.h"
-#include "render/Image.h"
-#include "services/PropertyList.h"
+#include "engine/render/Image.h"
+#include "engine/services/PropertyList.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "rooms/closeups/RoomNodeZoomEventPosterUnderLeft.h"
 #include "rooms/closeups/RoomNodeZoomEventPosterUpper.h"
 #include "rooms/closeups/RoomNodeZoomEventPosterUpperLeft.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

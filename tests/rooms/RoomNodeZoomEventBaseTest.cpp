@@ -1,7 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 
 #include "rooms/WallTestStage.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "rooms/CloseUpTest.h"
 #include "rooms/GameFlag.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gmock/gmock.h>
 

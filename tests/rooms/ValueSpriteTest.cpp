@@ -1,7 +1,7 @@
 #include "rooms/ValueSprite.h"
 
 #include "app/CCSpriteUnRetina.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "support/HeadlessFixture.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "rooms/WallTestStage.h"
 
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
-#include "scene/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace testing_support {
 

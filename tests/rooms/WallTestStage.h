@@ -2,7 +2,7 @@
 
 #include "game/GameMainLayerRoomNodeBase.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
-#include "scene/Layer.h"
+#include "engine/scene/Layer.h"
 #include "storage/CSettings.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingHost.h"

@@ -1,6 +1,6 @@
 #include "StorageFixture.h"
 
-#include "services/FileUtils.h"
+#include "engine/services/FileUtils.h"
 
 #include <fstream>
 #include <map>

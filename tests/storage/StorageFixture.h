@@ -3,7 +3,7 @@
 #include "support/HeadlessFixture.h"
 #include "support/RecordingHost.h"
 
-#include "services/UserDefault.h"
+#include "engine/services/UserDefault.h"
 #include "storage/CSettings.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "support/HeadlessFixture.h"
 
-#include "base/Object.h"
-#include "render/Image.h"
-#include "render/TextureCache.h"
-#include "services/FileUtils.h"
+#include "engine/base/Object.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
 
 #include <algorithm>
 #include <random>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/RecordingRenderer.h"
-#include "scene/Director.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
 

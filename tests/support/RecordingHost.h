@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/HostCalls.h"
+#include "engine/host/HostCalls.h"
 
 #include <map>
 #include <memory>

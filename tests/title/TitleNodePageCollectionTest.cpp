@@ -1,7 +1,7 @@
 #include "title/TitleTest.h"
 
 #include "app/CCSpriteUnRetina.h"
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "promo/PublisherSiteSettings.h"
 #include "promo/TitleNodeQuandrelGames.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/DialogTest.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "title/GameSceneEntry.h"
 #include "title/TitleLayer.h"
 #include "title/TitleNodePageCollection.h"

@@ -13,10 +13,10 @@
 #include "dialogs/NewGameConfirmNodeDelegate.h"
 #include "dialogs/ReviewRequestWindow.h"
 #include "dialogs/ReviewRequestWindowDelegate.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

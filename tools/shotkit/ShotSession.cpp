@@ -2,12 +2,12 @@
 
 #include "Strings.h"
 
-#include "base/Object.h"
-#include "host/HostCalls.h"
-#include "input/Touch.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "services/FileUtils.h"
+#include "engine/base/Object.h"
+#include "engine/host/HostCalls.h"
+#include "engine/input/Touch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FileUtils.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Geometry.h"
-#include "render/SoftwareRenderer.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/SoftwareRenderer.h"
 
 #include <filesystem>
 #include <functional>

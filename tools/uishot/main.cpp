@@ -8,13 +8,13 @@
 
 #include "ShotSession.h"
 
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "inventory/GameMainLayerUINode.h"
 #include "inventory/GameMainLayerUINodeDelegate.h"
 #include "inventory/ItemDetailNode.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 #include <cstdio>
 #include <filesystem>

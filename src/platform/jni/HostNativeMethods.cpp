@@ -1,10 +1,10 @@
 // The native methods the host activity calls, and the library's load hook that hands the Java VM
 // to the host-call service. Built only into the game's shared library.
 #include "app/NativePostDelegate.h"
-#include "host/HostCalls.h"
-#include "host/JniHostTransport.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/JniHostTransport.h"
 #include "platform/MyAPI.h"
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
 #include <jni.h>
 

@@ -1,12 +1,12 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox1.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 using engine::Rect;
 using engine::Vec2;

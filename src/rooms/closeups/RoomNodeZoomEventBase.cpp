@@ -1,12 +1,12 @@
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
-#include "input/Touch.h"
+#include "engine/input/Touch.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/TextureUpdateWrapper.h"
-#include "base/Object.h"
-#include "base/Ref.h"
-#include "scene/Node.h"
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "rooms/closeups/RoomNodeZoomEventContainer.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 
 using engine::Rect;

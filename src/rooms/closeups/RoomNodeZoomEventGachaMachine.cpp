@@ -1,11 +1,11 @@
 #include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
 
-#include "actions/Actions.h"
+#include "engine/actions/Actions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 using engine::Rect;
 using engine::Vec2;

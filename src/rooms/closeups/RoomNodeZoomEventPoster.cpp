@@ -3,8 +3,8 @@
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 
 using engine::Rect;
 using engine::Vec2;

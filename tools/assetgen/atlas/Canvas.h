@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,3 +1,3 @@
 #pragma once
-#include "render/Image.h"
+#include "engine/render/Image.h"
 engine::Image buildMainAtlas();

@@ -7,7 +7,7 @@
 // The pictures come from code only, so every run writes the same bytes and the digests in the
 // committed app lists stay valid.
 
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <md5.h>
 
