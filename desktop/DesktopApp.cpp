@@ -110,8 +110,9 @@ int DesktopApp::runHeadless()
         return runScript();
     engine::Director& director = engine::Director::shared();
     int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
+    // Without a window nobody sees a frame but the screenshot, which draws its own.
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-        director.step(float(kFrameSeconds));
+        director.update(float(kFrameSeconds));
     return 0;
 }
 
@@ -132,7 +133,7 @@ int DesktopApp::runScript()
     engine::Director& director = engine::Director::shared();
     auto run = [&](int frames) {
         for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-            director.step(float(kFrameSeconds));
+            director.update(float(kFrameSeconds));
     };
     auto touch = [&](engine::TouchPhase phase, engine::Vec2 point) {
         director.queueTouchesInView(phase, { { kScriptTouchId, point } });
@@ -161,6 +162,7 @@ int DesktopApp::runScript()
             run(1);
             break;
         case ScriptStep::Kind::Screenshot:
+            director.render();
             if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path)) {
                 std::fprintf(stderr, "escape-room: line %d: cannot write the screenshot %s\n", step.line, step.path.c_str());
                 return 1;
@@ -197,7 +199,7 @@ int DesktopApp::runWindowed()
         uint64_t now = SDL_GetPerformanceCounter();
         int steps = 0;
         while (now >= nextFrame && steps < kMaxCatchUpFrames) {
-            director.step(float(kFrameSeconds));
+            director.update(float(kFrameSeconds));
             nextFrame += ticksPerFrame;
             ++steps;
             ++framesRun;
@@ -206,7 +208,8 @@ int DesktopApp::runWindowed()
         }
         if (now >= nextFrame)
             nextFrame = now + ticksPerFrame;
-        if (steps > 0)
+        // Catching up draws once, and a frame that did not change is not shown again.
+        if (steps > 0 && director.render())
             window.present(m_renderer.framebuffer());
         if (m_options.frames && framesRun >= *m_options.frames)
             break;
@@ -228,6 +231,7 @@ bool DesktopApp::finish()
 {
     if (m_options.screenshotPath.empty())
         return true;
+    engine::Director::shared().render();
     if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(m_options.screenshotPath)) {
         std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
         return false;
