@@ -39,9 +39,7 @@ bool writeAll(int fd, char const* data, size_t length)
 void syncDirectoryOf(std::string const& path)
 {
     std::string directory = std::filesystem::path(path).parent_path().string();
-    if (directory.empty())
-        directory = ".";
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return;
     ::fsync(fd);
