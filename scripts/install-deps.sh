@@ -10,6 +10,8 @@ packages=(
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
+  # A display without a screen, for measuring the window's idle load (docs/performance.md).
+  xvfb
 )
 
 missing=()
