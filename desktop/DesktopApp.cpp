@@ -4,6 +4,7 @@
 #include "HeadlessScript.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/ShownFrame.h"
 #include "promo/PromoServerSettings.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
@@ -193,6 +194,7 @@ int DesktopApp::runWindowed()
     uint64_t const ticksPerFrame = std::max<uint64_t>(1, uint64_t(ticksPerSecond * kFrameSeconds));
     uint64_t nextFrame = SDL_GetPerformanceCounter();
     int framesRun = 0;
+    engine::ShownFrame shown;
     while (!director.hasEnded() && !m_host.quitChosen()) {
         if (!window.pumpEvents(director, lifecycle))
             break;
@@ -209,7 +211,7 @@ int DesktopApp::runWindowed()
         if (now >= nextFrame)
             nextFrame = now + ticksPerFrame;
         // Catching up draws once, and a frame that did not change is not shown again.
-        if (steps > 0 && director.render())
+        if (steps > 0 && director.render() && shown.take(m_renderer.framebuffer()))
             window.present(m_renderer.framebuffer());
         if (m_options.frames && framesRun >= *m_options.frames)
             break;
