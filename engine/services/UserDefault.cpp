@@ -39,7 +39,9 @@ bool writeAll(int fd, char const* data, size_t length)
 void syncDirectoryOf(std::string const& path)
 {
     std::string directory = std::filesystem::path(path).parent_path().string();
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (directory.empty())
+        directory = ".";
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return;
     ::fsync(fd);
