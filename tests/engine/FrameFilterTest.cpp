@@ -2,25 +2,16 @@
 #include "engine/render/FrameFilter.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/Texture.h"
+#include "support/FilledImage.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <variant>
 #include <vector>
 
 using namespace engine;
 
 namespace {
-
-Image solidImage(int width, int height, uint8_t grey)
-{
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * height * 4, grey);
-    return image;
-}
 
 QuadCommand quadAt(float x, float y, Texture const* texture, Color4B colour = { 255, 255, 255, 255 })
 {
@@ -41,14 +32,7 @@ struct Frame {
 void draw(Renderer& renderer, Frame const& frame)
 {
     renderer.beginFrame(frame.setup);
-    for (auto const& command : frame.commands) {
-        if (auto const* quad = std::get_if<QuadCommand>(&command))
-            renderer.drawQuad(*quad);
-        else if (auto const* on = std::get_if<RecordingRenderer::ScissorOn>(&command))
-            renderer.enableScissor(on->rect);
-        else
-            renderer.disableScissor();
-    }
+    RecordingRenderer::replay(frame.commands, renderer);
     renderer.endFrame();
 }
 
@@ -57,8 +41,8 @@ public:
     void SetUp() override
     {
         AutoreleasePool::shared().drain();
-        m_texture = Texture::createWithImage(solidImage(2, 2, 100));
-        m_other = Texture::createWithImage(solidImage(2, 2, 100));
+        m_texture = Texture::createWithImage(testing_support::filledImage(2, 2, 100));
+        m_other = Texture::createWithImage(testing_support::filledImage(2, 2, 100));
         m_target = RecordingRenderer();
         m_filter.setTarget(&m_target);
     }
@@ -104,7 +88,7 @@ TEST_F(FrameFilterTest, OnlyAChangedFrameReachesTheRenderer)
         { "a texel rectangle", [](FrameFilterTest& t, Frame& f) { t.texturedQuad(f).texCoords[0].y = 1; }, true },
         { "the opacity", [](FrameFilterTest& t, Frame& f) { t.texturedQuad(f).color.a = 254; }, true },
         { "another texture of equal pixels", [](FrameFilterTest& t, Frame& f) { t.texturedQuad(f).texture = t.m_other.get(); }, true },
-        { "the picture replaced in place", [](FrameFilterTest& t, Frame&) { t.m_texture->updateImage(solidImage(2, 2, 101)); }, true },
+        { "the picture replaced in place", [](FrameFilterTest& t, Frame&) { t.m_texture->updateImage(testing_support::filledImage(2, 2, 101)); }, true },
         { "the sampling", [](FrameFilterTest& t, Frame&) { t.m_texture->setAliasTexParameters(); }, true },
         { "the scissor", [](FrameFilterTest&, Frame& f) { f.commands[1] = RecordingRenderer::ScissorOn { Rect(2, 2, 8, 9) }; }, true },
         { "the scissor dropped", [](FrameFilterTest&, Frame& f) { f.commands.erase(f.commands.begin() + 1); }, true },
