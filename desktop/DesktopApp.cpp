@@ -216,8 +216,9 @@ int DesktopApp::runWindowed()
         if (m_options.frames && framesRun >= *m_options.frames)
             break;
         uint64_t after = SDL_GetPerformanceCounter();
+        // Rounded up: a wait rounded down to 0 ms would spin through the last fraction of the frame.
         if (after < nextFrame)
-            SDL_Delay(uint32_t((nextFrame - after) * 1000 / ticksPerSecond));
+            SDL_Delay(uint32_t(((nextFrame - after) * 1000 + ticksPerSecond - 1) / ticksPerSecond));
     }
     // Closing the window or quitting is leaving the application: the background sequence saves
     // what the running screen keeps.
