@@ -2,18 +2,23 @@
 
 #include "promo/AdMediationManager.h"
 #include "promo/CAppInfoDownloadManager.h"
+#include "promo/MyIconAdNode.h"
 #include "promo/PromoServerSettings.h"
+#include "engine/render/TextureCache.h"
+#include "support/ForgedPng.h"
 
 #include <gmock/gmock.h>
+
+#include <sys/resource.h>
 
 using promo_testing::PromoTestServer;
 using testing::ElementsAre;
 
 namespace {
 
-// A promotion server that does its worst: bodies without end, redirects to another host. Whatever
-// it does, downloads stay bounded, the frames keep running, and nothing it sends is kept unless it
-// passes its check.
+// A promotion server that does its worst: bodies without end, redirects to another host, pictures
+// that would take gigabytes. Whatever it does, memory and downloads stay bounded, the frames keep
+// running, and nothing it sends is kept unless it passes its check.
 class HostileServerTest : public promo_testing::PromoFixture {
 protected:
     AdMediationManager* ads() { return AdMediationManager::sharedAdMediationManager(); }
@@ -35,6 +40,15 @@ protected:
         writeFile(caches() / kSettingFile, settings);
         return settings;
     }
+
+    // The most memory this process has held so far, in bytes.
+    static size_t peakMemory()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<size_t>(usage.ru_maxrss) * 1024;
+    }
+
 };
 
 }
@@ -119,4 +133,35 @@ TEST_F(HostileServerTest, ARedirectToAnotherHostIsCheckedLikeAnyAnswer)
     EXPECT_EQ(other.requestCount("/icons/7-hd.png"), static_cast<size_t>(CAppInfoDownloadManager::kMaxIconRequests));
     EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7.png"));
     EXPECT_EQ(readFile(appInfo() / "app_icon_7.png"), iconsOf("7").normal);
+}
+
+TEST_F(HostileServerTest, APictureClaimingThirtyThousandSquarePixelsIsRefusedOnceAndTheRowGoesOn)
+{
+    std::vector<uint8_t> const forged = testing_support::forgedPng(30000, 30000);
+    std::string const huge(forged.begin(), forged.end());
+    ASSERT_LT(huge.size(), 100u);
+    promo_testing::ListedApp app { "7", "seven", md5(huge), md5(huge), "1" };
+    m_server.serve(appPath(kOldList), appList({}));
+    m_server.serve(appPath(kNewList), appList({ app, listed("8", "eight") }));
+    m_server.serve(appPath("app_icon_7.png"), huge);
+    m_server.serve(appPath("app_icon_7-hd.png"), huge);
+    m_server.serve(appPath("app_icon_8.png"), iconsOf("8").normal);
+    m_server.serve(appPath("app_icon_8-hd.png"), iconsOf("8").hd);
+    size_t const memoryBefore = peakMemory();
+
+    // The picture matches the list's digest, so it is kept; what it claims is found out on loading.
+    refresh();
+    ASSERT_EQ(readFile(appInfo() / "app_icon_7.png"), huge);
+
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    uint64_t const decodes = textures.decodeCount();
+    engine::Ref<MyIconAdNode> row(MyIconAdNode::create({ 160, 32 }, 4, 0.87718f, 23, -1));
+    for (int update = 0; update < 30; ++update) {
+        row->UpdateIcon();
+        frame();
+    }
+    ASSERT_EQ(row->m_icons.size(), 1u);
+    EXPECT_EQ(row->m_icons[0]->m_appId, "eight");
+    EXPECT_EQ(textures.decodeCount(), decodes + 2) << "each picture is read once, the refused one included";
+    EXPECT_LT(peakMemory() - memoryBefore, size_t { 256 } << 20) << "the claimed size was allocated";
 }
