@@ -4,6 +4,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <tinyxml2.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <charconv>
@@ -25,6 +26,34 @@ namespace {
 constexpr char const* RootName = "UserDefault";
 constexpr char const* EntryName = "entry";
 constexpr char const* KeyAttribute = "key";
+// CRC-32 of every key and value, so that a damaged byte anywhere in an entry is seen on reading.
+constexpr char const* ChecksumAttribute = "crc32";
+
+// Over the entries in document order, each key and value followed by a zero byte.
+class EntryChecksum {
+public:
+    void add(std::string_view key, std::string_view value)
+    {
+        addBytes(key);
+        addBytes(value);
+    }
+    std::string text() const
+    {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08lX", m_crc);
+        return digits;
+    }
+
+private:
+    void addBytes(std::string_view bytes)
+    {
+        m_crc = ::crc32(m_crc, reinterpret_cast<Bytef const*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        Bytef const zero = 0;
+        m_crc = ::crc32(m_crc, &zero, 1);
+    }
+
+    unsigned long m_crc { ::crc32(0, nullptr, 0) };
+};
 
 // Writes every byte, retrying short writes and interruptions.
 bool writeAll(int fd, char const* data, size_t length)
@@ -81,14 +110,18 @@ bool readStore(std::string const& path, std::map<std::string, std::string>& valu
     tinyxml2::XMLElement const* root = document.FirstChildElement(RootName);
     if (!root)
         return false;
+    EntryChecksum checksum;
     for (auto const* entry = root->FirstChildElement(EntryName); entry; entry = entry->NextSiblingElement(EntryName)) {
         char const* key = entry->Attribute(KeyAttribute);
         if (!key)
             continue;
         char const* text = entry->GetText();
         values[key] = text ? text : "";
+        checksum.add(key, values[key]);
     }
-    return true;
+    // A file from before the checksum has none and is taken as it is.
+    char const* stored = root->Attribute(ChecksumAttribute);
+    return !stored || checksum.text() == stored;
 }
 
 }
@@ -192,13 +225,16 @@ bool UserDefault::writeFile(std::string& message)
     document.InsertEndChild(document.NewDeclaration());
     tinyxml2::XMLElement* root = document.NewElement(RootName);
     document.InsertEndChild(root);
+    EntryChecksum checksum;
     for (auto const& [key, value] : m_values) {
         tinyxml2::XMLElement* entry = document.NewElement(EntryName);
         entry->SetAttribute(KeyAttribute, key.c_str());
         if (!value.empty())
             entry->SetText(value.c_str());
         root->InsertEndChild(entry);
+        checksum.add(key, value);
     }
+    root->SetAttribute(ChecksumAttribute, checksum.text().c_str());
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
     std::string_view content(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));

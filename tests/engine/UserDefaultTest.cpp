@@ -48,6 +48,13 @@ protected:
         std::ofstream(m_path, std::ios::binary) << content;
     }
 
+    // The text with the first `from` replaced by `to`.
+    static std::string replaced(std::string text, std::string const& from, std::string const& to)
+    {
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    }
+
     std::string m_path;
 };
 
@@ -123,8 +130,14 @@ TEST_F(UserDefaultTest, UnreadableFileFallsBackToTheLastGoodCopyAndIsKeptAside)
         { "truncated", valid.substr(0, valid.size() / 2) },
         { "garbage", std::string("\x89PNG\r\n\x1a\n\0\xff\xfe<<&&", 16) },
         { "other document", "<?xml version=\"1.0\"?><plist><entry key=\"a\">5</entry></plist>" },
+        { "changed value", replaced(valid, ">1<", ">7<") },
+        { "changed key", replaced(valid, "key=\"b\"", "key=\"c\"") },
+        { "lost entry", replaced(valid, "<entry key=\"b\">text</entry>", "") },
     };
     for (auto const& c : cases) {
+        if (c.content) {
+            ASSERT_NE(*c.content, valid) << c.name;
+        }
         std::filesystem::remove(m_path);
         std::filesystem::remove(damaged);
         if (c.content)
@@ -151,6 +164,14 @@ TEST_F(UserDefaultTest, UnreadableFileFallsBackToTheLastGoodCopyAndIsKeptAside)
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(reopen().getIntegerForKey("c", -1), 3);
     EXPECT_EQ(engine::FileUtils::shared().getStringFromFile(damaged), "<UserDefault><entry key=\"a\">");
+}
+
+TEST_F(UserDefaultTest, FileWithoutAChecksumFromAnEarlierBuildLoads)
+{
+    writeFile("<?xml version=\"1.0\"?>\n<UserDefault>\n    <entry key=\"a\">5</entry>\n    <entry key=\"b\"/>\n</UserDefault>\n");
+    UserDefault& store = reopen();
+    EXPECT_EQ(store.getIntegerForKey("a", -1), 5);
+    EXPECT_EQ(store.getStringForKey("b", "none"), "");
 }
 
 TEST_F(UserDefaultTest, SpecialFilesAtThePathReadAsUnreadableWithoutBlocking)
