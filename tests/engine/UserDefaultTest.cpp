@@ -48,6 +48,24 @@ protected:
         std::ofstream(m_path, std::ios::binary) << content;
     }
 
+    // A child process that stores `generation` and is killed by SIGKILL once its new content is
+    // written and synced, just before the rename; the signal that ended it.
+    int killWriterBeforeRename(int generation)
+    {
+        pid_t child = fork();
+        if (child == 0) {
+            UserDefault& doomed = UserDefault::shared();
+            doomed.setIntegerForKey("generation", generation);
+            doomed.setBeforeReplaceHook([](std::string const&) { ::raise(SIGKILL); });
+            doomed.flush();
+            ::_exit(0); // only reached if the hook did not run
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            return -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+
     // The text with the first `from` replaced by `to`.
     static std::string replaced(std::string text, std::string const& from, std::string const& to)
     {
@@ -216,17 +234,7 @@ TEST_F(UserDefaultTest, FlushRemovesTemporariesOfDeadWritersOnly)
     ASSERT_TRUE(store.flush());
 
     // A writer killed before its rename leaves its temporary file behind.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        UserDefault& doomed = UserDefault::shared();
-        doomed.setIntegerForKey("generation", 2);
-        doomed.setBeforeReplaceHook([](std::string const&) { ::raise(SIGKILL); });
-        doomed.flush();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(killWriterBeforeRename(2), SIGKILL);
     auto temporaries = [&] {
         std::set<std::string> names;
         for (auto const& entry : std::filesystem::directory_iterator(tempDir()))
@@ -259,19 +267,7 @@ TEST_F(UserDefaultTest, WriterKilledBeforeTheRenameLeavesTheOldContent)
     store.setIntegerForKey("generation", 1);
     ASSERT_TRUE(store.flush());
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        UserDefault& doomed = UserDefault::shared();
-        doomed.setIntegerForKey("generation", 2);
-        doomed.setBeforeReplaceHook([](std::string const&) { ::raise(SIGKILL); });
-        doomed.flush();
-        ::_exit(0); // only reached if the hook did not run
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(killWriterBeforeRename(2), SIGKILL);
 
     EXPECT_EQ(reopen().getIntegerForKey("generation", -1), 1);
 }
