@@ -294,13 +294,15 @@ bool UserDefault::replaceFile(std::string const& target, std::string_view conten
 int UserDefault::createLockedTemporary(std::string& temporaryPath) const
 {
     // A cleaner may lock and remove the new name before this writer locks it; then try another.
+    // Where the file system has no locks the file is written unlocked, and no cleaner can take it.
     for (int attempt = 0; attempt < 3; ++attempt) {
         temporaryPath = m_path + TemporaryInfix + "XXXXXX";
         int fd = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
         if (fd < 0)
             return -1;
+        ::flock(fd, LOCK_EX);
         struct stat status {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
+        if (::fstat(fd, &status) != 0 || status.st_nlink > 0)
             return fd;
         ::close(fd);
     }
