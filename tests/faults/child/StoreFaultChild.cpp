@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     }
     std::string const mode = argv[1];
     testing_support::RecordingHost host;
-    host.localized["langCode"] = "1";
+    host.localized.emplace("langCode", "1");
     engine::FileUtils::shared().setWritablePath(argv[2]);
     engine::UserDefault::shared().setFlushObserver([](bool ok, std::string const& message) {
         if (!ok) {
