@@ -148,6 +148,10 @@ TEST(StoreKillTest, KilledSaverLeavesTheLastOrTheNextSaveWhole)
     fs::path directory = fs::temp_directory_path() / ("store-kill-" + std::to_string(::getpid()));
     fs::remove_all(directory);
     fs::create_directories(directory);
+    struct RemovedAtTheEnd {
+        fs::path path;
+        ~RemovedAtTheEnd() { fs::remove_all(path); }
+    } removed { directory };
     unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -201,7 +205,6 @@ TEST(StoreKillTest, KilledSaverLeavesTheLastOrTheNextSaveWhole)
     std::printf("%d kills: the store held the last reported save %d times and the one being written %d times; "
                 "%d kills left a temporary file\n",
         kills, foundLast, foundNext, temporariesLeft);
-    fs::remove_all(directory);
 }
 
 }
