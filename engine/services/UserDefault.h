@@ -9,10 +9,11 @@ namespace engine {
 
 // The application's key-value store, kept in one XML file. Changes stay in memory until `flush`,
 // which replaces the file atomically: after a crash at any instant the file holds either the old
-// or the new content. The file carries a checksum of its entries, so a damaged byte is seen on
-// reading even where the XML still parses. Each flush also leaves a copy beside it ("<file>.last-good"), read when the
-// file is missing or does not read; a file that does not read is moved to "<file>.damaged" by the
-// next flush instead of being written over. With neither readable, the store reads as empty.
+// or the new content. The file carries a checksum of its entries, so that a damaged byte is seen
+// even where the XML still parses. Each flush also leaves a copy beside the file
+// ("<file>.last-good"), read when the file is missing or does not read; a file that does not read
+// is moved to "<file>.damaged" by the next flush instead of being written over. With neither
+// readable, the store reads as empty.
 class UserDefault {
 public:
     static UserDefault& shared();
