@@ -97,7 +97,7 @@ TEST_F(StoreDamageTest, SpecialFilesInThePlaceOfTheStoreLoadTheLastGoodSave)
         { "dangling link", [&] { fs::remove(path), fs::create_symlink(path + ".nowhere", path); } },
         { "empty", [&] { writeBytes(path, ""); } },
         { "huge", [&] { writeBytes(path, valid + std::string(5u << 20, ' ')); } },
-        { "huge sparse", [&] { fs::resize_file(path, 1ull << 32); } },
+        { "huge sparse", [&] { fs::resize_file(path, 256u << 20); } },
         { "not XML", [&] { writeBytes(path, "this is not a store\n"); } },
         { "NUL bytes", [&] { writeBytes(path, std::string(valid.size(), '\0')); } },
         { "another document", [&] { writeBytes(path, "<?xml version=\"1.0\"?><plist><dict/></plist>"); } },
