@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <typeinfo>
@@ -137,6 +138,28 @@ TEST_F(RoomSetTest, TheStoredWallIsShownAndTheOthersStandAside)
             EXPECT_EQ(wall->getParent(), m_set);
         }
         EXPECT_EQ(m_set->CurrentWall(), m_set->m_walls[static_cast<size_t>(stored)].get());
+        engine::Director::resetShared();
+    }
+}
+
+TEST_F(RoomSetTest, AStoredWallOutsideTheRoomIsReadIntoItAndTurns)
+{
+    struct Case {
+        int stored, shown;
+    };
+    for (Case c : { Case { -1, 3 }, Case { 4, 0 }, Case { 7, 3 }, Case { INT_MIN, 0 }, Case { INT_MAX, 3 } }) {
+        SCOPED_TRACE(c.stored);
+        build(c.stored);
+        EXPECT_EQ(m_set->m_currentWall, c.shown);
+        ASSERT_NE(m_set->CurrentWall(), nullptr) << "a wall is shown before the first turn";
+        EXPECT_EQ(m_set->CurrentWall()->getPositionX(), 160);
+        // Both ways, so that the overflow of a step down from the lowest integer would show.
+        turn(kPrevious);
+        EXPECT_EQ(m_set->m_currentWall, (c.shown + 3) % 4);
+        turn(kNext);
+        turn(kNext);
+        EXPECT_EQ(m_set->m_currentWall, (c.shown + 1) % 4);
+        EXPECT_EQ(CSettings::sharedSettings()->m_currentRoomNo, (c.shown + 1) % 4);
         engine::Director::resetShared();
     }
 }
