@@ -200,9 +200,13 @@ void GameMainLayerRoomNodeBase::ClickEvent(engine::Touch* touch)
         case ClickEventInfo::KindZoomEvent: {
             int id = h->m_id;
             int se = h->m_se;
+            m_tapTaken = false;
             ZoomEvent(id);
-            if (!m_zoomEvent)
+            if (!m_zoomEvent) {
+                if (m_tapTaken)
+                    return;
                 continue;
+            }
             m_zoomEventId = id;
             if (se >= 0 && m_settings->settingSound)
                 RoomSound::Play(se);

@@ -136,6 +136,10 @@ public:
     int m_state { StateIdle };
     int m_zoomEventId { -1 };
     float m_inputPause { 0 };
+    // Set by a close-up hook that answered the tap without opening a view (a locked drawer, the
+    // cat's eyes). The hit test then stops there, so a hotspot sharing the edge under the finger
+    // does not act on the same touch too.
+    bool m_tapTaken { false };
 
 protected:
     explicit GameMainLayerRoomNodeBase(GameMainLayerRoomNodeDelegate* delegate);

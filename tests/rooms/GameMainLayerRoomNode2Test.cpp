@@ -523,6 +523,39 @@ TEST_F(Wall2Test, EachEyeBlinksAndOnlyTheLastSixTapsCount)
     }
 }
 
+TEST_F(Wall2Test, ATouchOnTheEdgeTheEyesShareIsOneEyeTap)
+{
+    // x 264 is the right edge of the left eye's hotspot and the left edge of the right eye's.
+    constexpr Vec2 kBetweenTheEyes { 264, 129 };
+    struct Case {
+        char const* what;
+        int eyes;
+        int selected;
+        std::vector<std::string> sounds;
+        std::vector<int> eyeTaps;
+    };
+    Case const cases[] {
+        { "eyes open: one blink of the right eye, which lies over the left", 2, 0, { "se10" }, { Wall2::EyeRight } },
+        { "item 8 given: the eyes open and are not tapped yet", 1, GameItem::CatGift, { "se12" }, {} },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSettings::sharedSettings()->InitGameFlg();
+        setFlag(GameFlag::CatEyes, c.eyes);
+        CSettings::sharedSettings()->AddItem(GameItem::CatGift);
+        m_room.selectedItem = c.selected;
+        build();
+        tapWall(kCatHead);
+        ASSERT_EQ(m_wall->m_viewRect, kHeadView);
+        sounds();
+        tapWall(kBetweenTheEyes, 0);
+        EXPECT_EQ(sounds(), c.sounds);
+        EXPECT_EQ(m_wall->m_eyeTaps, c.eyeTaps);
+        EXPECT_EQ(atlasRect(m_wall->m_leftEyeSprite), Rect(280, 193, 12, 15)) << "the left eye stays open";
+        EXPECT_EQ(m_wall->m_leftEyeSprite->numberOfRunningActions(), 0u);
+    }
+}
+
 TEST_F(Wall2Test, Item9FadesInOnTheCatAndIsPickedUp)
 {
     setFlag(GameFlag::CatEyes, 2);
