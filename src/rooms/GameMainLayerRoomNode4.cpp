@@ -160,19 +160,19 @@ void GameMainLayerRoomNode4::Tap(int id)
         TapCurtainProc();
 }
 
-void GameMainLayerRoomNode4::TouchBeganStateIdle(engine::Touch* touch)
+bool GameMainLayerRoomNode4::IsEnableClickEvent(int id)
 {
-    m_curtainAtTouch = m_settings->GetGameFlg(GameFlag::Curtain);
-    GameMainLayerRoomNodeBase::TouchBeganStateIdle(touch);
-    m_curtainAtTouch = -1;
+    // After the walk or the reveal the curtain is not there for taps at all: as a tap hotspot it
+    // would tell the room set, which puts flag 14 back to 1 before the tap reaches the curtain,
+    // so the tap would undo the walk, or close the curtain over the panel. Flag 26 keeps the
+    // reveal when a zoom has since put flag 14 back to 1.
+    if (id == TapCurtain)
+        return m_settings->GetGameFlg(GameFlag::Curtain) <= CurtainOpen && m_settings->GetGameFlg(GameFlag::CurtainPanel) != 1;
+    return true;
 }
 
 void GameMainLayerRoomNode4::TapCurtainProc()
 {
-    // The room set has already put a completed walk or a revealed panel back to 1 by the time the
-    // tap arrives here; the curtain still stays as it is after either.
-    if (m_curtainAtTouch > CurtainOpen)
-        return;
     int curtain = m_settings->GetGameFlg(GameFlag::Curtain);
     if (curtain > CurtainOpen)
         return;
