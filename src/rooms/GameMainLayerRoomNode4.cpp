@@ -89,7 +89,6 @@ constexpr PosterFactory kPosters[] {
 
 constexpr int kBackKey = 2;
 constexpr float kDropDelay = 0.5f;
-constexpr float kDropDistance = 60;
 constexpr float kBounceHeight = 8;
 constexpr float kBounceDuration = 0.1f;
 
@@ -237,9 +236,12 @@ void GameMainLayerRoomNode4::ShowSwitch()
     m_settings->SetGameFlg(GameFlag::CurtainItem, 1);
     if (m_item15Sprite) {
         m_item15Sprite->setVisible(true);
-        Vec2 landed = m_item15Sprite->getPosition() + Vec2 { 0, -kDropDistance };
+        // It lands where a wall built with the item dropped draws it, so that it does not jump
+        // when the screen is rebuilt.
+        Vec2 landed = ConvertPositionToSpritePos(kItem15Dropped);
+        float distance = m_item15Sprite->getPositionY() - landed.y;
         m_item15Sprite->runAction(engine::Sequence::create(
-            engine::EaseIn::create(engine::MoveTo::create(FallDuration(kDropDistance), landed), 1.5f),
+            engine::EaseIn::create(engine::MoveTo::create(FallDuration(distance), landed), 1.5f),
             RoomSound::Delayed(this, 0, kItemLandsSound),
             engine::MoveTo::create(kBounceDuration, landed + Vec2 { 0, kBounceHeight }),
             engine::MoveTo::create(kBounceDuration, landed)));
