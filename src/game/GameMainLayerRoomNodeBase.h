@@ -114,7 +114,8 @@ public:
     // Shows `target` of the wall: eased over `duration`, or at once (position only, when `setNow`).
     void SetViewRect(engine::Rect const& target, float duration, bool setNow);
     void SetViewRectEnd();
-    // A point of the wall area (from its top left, y down) to the wall point under it at this zoom.
+    // A point of the wall area (from its top left, y down) to the wall point drawn under it at
+    // this zoom.
     engine::Vec2 ConvertPositionToBaseScale(engine::Vec2 const& point) const;
     // A wall point to the node's own coordinates (origin at the centre, y up).
     static engine::Vec2 ConvertPositionToSpritePos(engine::Vec2 const& point);
