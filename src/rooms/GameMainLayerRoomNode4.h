@@ -11,12 +11,13 @@ class Sprite;
 // then enables the back key on this wall; pressing it reveals the panel and drops item 15. While a
 // poster is open, a tap on another poster switches straight to it.
 //
-// Curtain (flag 14) | a curtain tap          | what moves it on
-// 0 closed          | opens it -> 1          |
-// 1 open            | closes it -> 0         | the room set: direction walk complete -> 2
-// 2 walk complete   | nothing, not even a    | Back in the whole-wall view -> 3; the room set -> 1
-// 3 panel revealed  | hit (also once flag 26 | 0.5 s later item 15 drops (flag 25 = 1)
-//                   | is 1)                  |
+// Curtain (flag 14) | a curtain tap      | what moves it on
+// 0 closed          | opens it -> 1      |
+// 1 open            | closes it -> 0     | the room set: direction walk complete -> 2
+// 2 walk complete   | nothing            | Back in the whole-wall view -> 3; the room set -> 1
+// 3 panel revealed  | nothing            | 0.5 s later item 15 drops (flag 25 = 1)
+// "Nothing" means the curtain's hotspot is off, as it is too while flag 26 is 1 (revealed), so
+// such a tap reaches neither the curtain nor the room set's restart of the walk.
 class GameMainLayerRoomNode4 : public GameMainLayerRoomNodeBase {
 public:
     enum TapId {
