@@ -9,3 +9,5 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cmake --preset test
 cmake --build --preset test
 ctest --preset test
+# A few seconds of fuzzing for every parser of outside input; scripts/fuzz.sh SECONDS runs longer.
+./scripts/fuzz.sh "${ESCAPE_FUZZ_SECONDS:-3}"
