@@ -19,6 +19,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
 #include "engine/services/UserDefault.h"
+#include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/MyIconAdNode.h"
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,6 +68,7 @@ struct World {
     testing_support::TestApplication application;
     promo_testing::PromoTestServer server;
     engine::RecordingRenderer renderer;
+    std::vector<std::string> iconPaths;
 };
 
 World& world()
@@ -171,12 +174,18 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     w.host.cachesPath = (w.root / "caches").string();
     w.host.calls.clear();
     w.server.clearRequests();
+    // The icons of the last input answer as any unknown path does, so each run depends on its input alone.
+    for (std::string const& path : w.iconPaths)
+        w.server.serve(path, "", 404);
+    w.iconPaths.clear();
     w.server.serve(std::string("/quandrel/ad_info/") + kSettingFile, parts[0]);
     for (int list = 0; list < 2; ++list) {
         w.server.serve(std::string("/quandrel/app_info/") + kListFiles[list], parts[1 + list]);
         for (std::string const& index : indexesIn(parts[1 + list])) {
-            w.server.serve("/quandrel/app_info/app_icon_" + index + ".png", parts[3]);
-            w.server.serve("/quandrel/app_info/app_icon_" + index + "-hd.png", parts[3]);
+            for (char const* suffix : { ".png", "-hd.png" }) {
+                w.iconPaths.push_back("/quandrel/app_info/app_icon_" + index + suffix);
+                w.server.serve(w.iconPaths.back(), parts[3]);
+            }
         }
     }
 
@@ -213,6 +222,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     std::string url;
     catalogue->GetAppURL(0, url);
     checkFiles(w.root);
+    // For writing seeds: what the managers asked for and what they kept.
+    if (std::getenv("ESCAPE_FUZZ_VERBOSE")) {
+        for (std::string const& path : w.server.requests())
+            std::fprintf(stderr, "requested %s\n", path.c_str());
+        for (auto const& entry : std::filesystem::recursive_directory_iterator(w.root))
+            if (entry.is_regular_file()) {
+                std::string digest;
+                MyAPI::GetMD5String(entry.path().c_str(), digest);
+                std::fprintf(stderr, "kept %s (MD5 %s)\n", entry.path().c_str(), digest.c_str());
+            }
+    }
 
     resetEngine(w);
     std::filesystem::remove_all(w.root, error);
