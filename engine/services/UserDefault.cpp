@@ -140,6 +140,14 @@ bool UserDefault::flush()
     }
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
+    // A parser reads a raw carriage return as a line feed; as a character reference it reads back as written.
+    std::string text;
+    for (char const* character = printer.CStr(); *character; ++character) {
+        if (*character == '\r')
+            text += "&#13;";
+        else
+            text += *character;
+    }
 
     // A unique temporary file beside the real one, so the rename never crosses file systems and
     // two writers never share a half-written file.
@@ -147,7 +155,7 @@ bool UserDefault::flush()
     int fd = ::mkstemp(temporaryPath.data());
     if (fd < 0)
         return false;
-    bool written = writeAll(fd, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)) && ::fsync(fd) == 0;
+    bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(temporaryPath.c_str());
