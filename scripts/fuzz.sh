@@ -28,9 +28,14 @@ for target in "${targets[@]}"; do
   crashes=build/fuzz/crashes/$target
   mkdir -p "$work" "$crashes"
   log=build/fuzz/$target.log
+  dictionary=()
+  case $target in
+    plist|userdefault|promo) dictionary=(-dict=fuzz/dict/xml.dict) ;;
+    fnt|script) dictionary=(-dict=fuzz/dict/$target.dict) ;;
+  esac
   # -rss_limit_mb: a parser that takes a gigabyte for a small input is a fault too.
   if "$program" -max_total_time="$seconds" -max_len=4096 -timeout=25 -rss_limit_mb=1024 \
-      -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$crashes/" "${dictionary[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
     status=ok
   else
     status=CRASH
