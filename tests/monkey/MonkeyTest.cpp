@@ -13,6 +13,8 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -135,7 +137,10 @@ protected:
             ASSERT_TRUE(value >= 0 && value <= kFlagMaximum[flag])
                 << "flag " << flag << " holds " << value << " at game second " << m_frame / 60 << "; " << recent();
         }
+        for (int flag = 1; flag <= CSettings::GameFlgCount; ++flag)
+            m_flagValuesSeen[static_cast<size_t>(flag)] |= 1u << settings->GetGameFlg(flag);
         std::vector<int> stored = settings->m_item;
+        m_mostItems = std::max(m_mostItems, stored.size());
         for (int id : stored)
             ASSERT_TRUE(id >= 1 && id <= kItemCount) << "item " << id << " in the store; " << recent();
         std::sort(stored.begin(), stored.end());
@@ -235,6 +240,9 @@ protected:
     long m_frame { 0 };
     int m_checks { 0 };
     int m_checksInGame { 0 };
+    // How far the play got: the values each flag was seen with (one bit per value), the most items at once.
+    std::array<unsigned, CSettings::GameFlgCount + 1> m_flagValuesSeen {};
+    size_t m_mostItems { 0 };
 };
 
 TEST_P(Monkey, RandomPlayKeepsEveryFlagAndItemConsistent)
@@ -247,8 +255,14 @@ TEST_P(Monkey, RandomPlayKeepsEveryFlagAndItemConsistent)
     run(60);
     RecordProperty("game_seconds", static_cast<int>(m_frame / 60));
     RecordProperty("checks_in_game", m_checksInGame);
-    std::printf("monkey: seed %u: %ld game seconds, %d checks, %d on the game screen\n", GetParam(), m_frame / 60, m_checks,
-        m_checksInGame);
+    int flagValues = 0;
+    int possible = 0;
+    for (int flag = 1; flag <= CSettings::GameFlgCount; ++flag) {
+        flagValues += std::popcount(m_flagValuesSeen[static_cast<size_t>(flag)]);
+        possible += kFlagMaximum[flag] + 1;
+    }
+    std::printf("monkey: seed %u: %ld game seconds, %d checks, %d on the game screen, %d of %d flag values seen, up to %zu items\n",
+        GetParam(), m_frame / 60, m_checks, m_checksInGame, flagValues, possible, m_mostItems);
     EXPECT_GT(m_checks, 0);
 }
 
