@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "support/FilledImage.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -14,11 +15,7 @@ namespace {
 
 Image blankImage(int width, int height)
 {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * height * 4, 0x80);
-    return image;
+    return testing_support::filledImage(width, height, 0x80);
 }
 
 void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
