@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-// A picture whose every byte (each channel of each pixel) is `value`.
+// A picture whose every byte (all four channels of every pixel) is `value`.
 inline engine::Image filledImage(int width, int height, uint8_t value)
 {
     engine::Image image;
