@@ -1,41 +1,22 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "support/FilledImage.h"
+#include "support/ForgedPng.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 using namespace engine;
+using testing_support::forgedPng;
 
 namespace {
 
 Image blankImage(int width, int height)
 {
     return testing_support::filledImage(width, height, 0x80);
-}
-
-void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-
-// A real 1 x 1 PNG whose header claims another size, with the header's checksum made right again,
-// as a hostile server would send it.
-std::vector<uint8_t> forgedPng(uint32_t width, uint32_t height)
-{
-    std::vector<uint8_t> bytes = encodePng(blankImage(1, 1));
-    // Signature (8), then the IHDR chunk: length (4), type (4), width, height, 5 more bytes, CRC.
-    size_t const type = 12;
-    putBigEndian(bytes, type + 4, width);
-    putBigEndian(bytes, type + 8, height);
-    uint32_t const crc = static_cast<uint32_t>(crc32(0, bytes.data() + type, 4 + 13));
-    putBigEndian(bytes, type + 4 + 13, crc);
-    return bytes;
 }
 
 class ImageDecode : public ::testing::Test {
