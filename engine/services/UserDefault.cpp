@@ -61,7 +61,8 @@ private:
 // but blanks reads as an entry without text.
 std::string keepingEveryCharacter(std::string_view printed)
 {
-    constexpr std::string_view blanks = " \t\n\r";
+    // What the parser counts as white space (the C library's, as it asks it).
+    constexpr std::string_view blanks = " \t\n\v\f\r";
     std::string const close = std::string("</") + EntryName + ">";
     std::string content;
     content.reserve(printed.size());
