@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace engine;
+using testing_support::forgedPng;
 
 namespace {
 
