@@ -31,4 +31,6 @@ if(ESCAPE_BUILD_TESTS)
 endif()
 if(ESCAPE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # The frame benchmark measures our rasterizer against pixman.
+  pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 endif()
