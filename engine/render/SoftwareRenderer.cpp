@@ -301,19 +301,38 @@ void SoftwareRenderer::beginFrame(FrameSetup const& setup)
         m_frame.height = height;
         m_frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     }
-    Pixel clear = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
-    uint8_t* pixel = m_frame.pixels.data();
-    for (size_t index = 0, count = m_frame.pixels.size() / 4; index < count; ++index, pixel += 4)
-        storePixel(pixel, clear);
+    m_pendingFill = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     m_clip = fullFrame();
     m_counters = {};
+    m_frameLookedAt = false;
 }
 
-void SoftwareRenderer::endFrame() { }
+void SoftwareRenderer::endFrame()
+{
+    settle();
+}
+
+Image const& SoftwareRenderer::framebuffer() const
+{
+    m_frameLookedAt = true;
+    settle();
+    return m_frame;
+}
+
+void SoftwareRenderer::settle() const
+{
+    if (!m_pendingFill)
+        return;
+    Pixel fill = *m_pendingFill;
+    m_pendingFill.reset();
+    uint8_t* pixel = m_frame.pixels.data();
+    for (size_t index = 0, count = m_frame.pixels.size() / 4; index < count; ++index, pixel += 4)
+        storePixel(pixel, fill);
+}
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
 {
-    return savePng(path, m_frame);
+    return savePng(path, framebuffer());
 }
 
 SoftwareRenderer::Point SoftwareRenderer::toPixels(Vec2 const& world) const
@@ -404,22 +423,118 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
         }
     }
 
-    if (m_fastPath == FastPath::Enabled && parallelogram) {
+    bool axisAligned = false;
+    if (parallelogram) {
         double e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
         double e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
-        bool axisAligned = (e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0);
-        bool rowsOfOneTexelRow = !image
+        axisAligned = (e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0);
+    }
+    if (m_fastPath == FastPath::Enabled && axisAligned) {
+        if (image)
+            simplify(bounds, source, *first);
+        // Over the whole frame, a solid only changes the colour that every pixel holds, and an
+        // opaque picture hides it.
+        if (bounds == fullFrame() && m_clip == fullFrame()) {
+            uint32_t alpha = (source.solid >> kAlphaShift) & 255;
+            if (!source.image && (alpha == 255 || m_pendingFill)) {
+                m_pendingFill = alpha == 255 ? source.solid : blendOver(source.solid | kAlphaMask, *m_pendingFill, alpha);
+                ++m_counters.fastQuads;
+                // Someone holds the frame: it must show what was drawn.
+                if (m_frameLookedAt)
+                    settle();
+                return;
+            }
+            if (source.image && hidesBelow(bounds, *quad.texture, source, *first))
+                m_pendingFill.reset();
+        }
+    }
+    settle();
+
+    if (m_fastPath == FastPath::Enabled && axisAligned) {
+        bool rowsOfOneTexelRow = !source.image
             || (source.sampling == Sampling::Nearest && first->dudy == 0 && first->dvdx == 0);
-        if (axisAligned && rowsOfOneTexelRow) {
-            drawAxisAligned(bounds, source, image ? &*first : nullptr);
+        if (rowsOfOneTexelRow) {
+            drawAxisAligned(bounds, source, source.image ? &*first : nullptr);
             ++m_counters.fastQuads;
             return;
         }
     }
 
-    drawTriangle(corners[0], corners[1], corners[2], source, image ? &*first : nullptr);
-    drawTriangle(corners[0], corners[2], corners[3], source, image ? &*second : nullptr);
+    drawTriangle(corners[0], corners[1], corners[2], source, source.image ? &*first : nullptr);
+    drawTriangle(corners[0], corners[2], corners[3], source, source.image ? &*second : nullptr);
     ++m_counters.generalQuads;
+}
+
+namespace {
+
+// The texels an upright quad's pixels sample, inclusive, read off the same fixed-point map the loops
+// step through, so it is exact: the texel index grows or falls steadily from corner to corner.
+struct Footprint {
+    int left, top, right, bottom;
+};
+
+template<typename Map>
+Footprint footprintOf(int left, int top, int right, int bottom, Map const& map, Sampling sampling, Image const& image)
+{
+    int64_t minU = INT64_MAX, maxU = INT64_MIN, minV = INT64_MAX, maxV = INT64_MIN;
+    for (int x : { left, right - 1 })
+        for (int y : { top, bottom - 1 }) {
+            minU = std::min(minU, map.uAt(x, y)), maxU = std::max(maxU, map.uAt(x, y));
+            minV = std::min(minV, map.vAt(x, y)), maxV = std::max(maxV, map.vAt(x, y));
+        }
+    if (sampling == Sampling::Nearest)
+        return { texelIndex(minU, image.width), texelIndex(minV, image.height), texelIndex(maxU, image.width), texelIndex(maxV, image.height) };
+    // Linear sampling reads from the texel left of (and above) the sample point to the one beyond.
+    int64_t one = int64_t(1) << kFractionBits;
+    return { texelIndex(minU - kHalfTexel, image.width), texelIndex(minV - kHalfTexel, image.height),
+        texelIndex(maxU - kHalfTexel + one, image.width), texelIndex(maxV - kHalfTexel + one, image.height) };
+}
+
+// Whether `test` holds for every texel of the footprint, stopping at the first that fails.
+template<typename Test>
+bool everyTexel(Image const& image, Footprint const& footprint, Test test)
+{
+    for (int y = footprint.top; y <= footprint.bottom; ++y) {
+        uint8_t const* texel = image.pixel(footprint.left, y);
+        for (int x = footprint.left; x <= footprint.right; ++x, texel += 4)
+            if (!test(loadPixel(texel)))
+                return false;
+    }
+    return true;
+}
+
+}
+
+void SoftwareRenderer::simplify(PixelRect const& bounds, Source& source, TextureMap const& map) const
+{
+    Image const& image = *source.image;
+    // Linear sampling at texel centres, one texel per pixel step: every blend weighs one texel
+    // fully, which is what nearest sampling picks.
+    constexpr int64_t kFraction = (int64_t(1) << kFractionBits) - 1;
+    if (source.sampling == Sampling::Linear && ((map.u - kHalfTexel) & kFraction) == 0 && ((map.v - kHalfTexel) & kFraction) == 0
+        && ((map.dudx | map.dudy | map.dvdx | map.dvdy) & kFraction) == 0)
+        source.sampling = Sampling::Nearest;
+    // A quad of one texel colour (a veil, a fade) is that colour, tinted, as a solid. Linear
+    // blends of equal texels give that texel again; where it is transparent, neither draws.
+    Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, image);
+    Pixel first = loadPixel(image.pixel(footprint.left, footprint.top));
+    if (everyTexel(image, footprint, [first](Pixel texel) { return texel == first; })) {
+        source.solid = source.plain ? first : modulate(first, source.tint, source.opacity);
+        source.image = nullptr;
+    }
+}
+
+bool SoftwareRenderer::hidesBelow(PixelRect const& bounds, Texture const& texture, Source const& source, TextureMap const& map) const
+{
+    if (source.opacity != 255)
+        return false;
+    if (texture.isOpaque())
+        return true;
+    // A part of an atlas: worth looking at only when it is much smaller than what it covers.
+    Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, *source.image);
+    int64_t texels = int64_t(footprint.right - footprint.left + 1) * (footprint.bottom - footprint.top + 1);
+    int64_t pixels = int64_t(bounds.right - bounds.left) * (bounds.bottom - bounds.top);
+    return texels * 8 <= pixels && everyTexel(*source.image, footprint, [](Pixel texel) { return (texel & kAlphaMask) == kAlphaMask; });
 }
 
 void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map)

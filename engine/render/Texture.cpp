@@ -10,6 +10,9 @@ Texture* Texture::createWithImage(Image image, std::string key)
         return nullptr;
     auto* texture = new Texture();
     texture->m_image = std::move(image);
+    texture->m_opaque = true;
+    for (size_t index = 3; index < texture->m_image.pixels.size() && texture->m_opaque; index += 4)
+        texture->m_opaque = texture->m_image.pixels[index] == 255;
     texture->m_key = std::move(key);
     texture->autorelease();
     return texture;

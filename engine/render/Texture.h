@@ -24,6 +24,8 @@ public:
     // Size in points: pixels divided by the content scale factor in force.
     Size getContentSize() const;
     Image const& image() const { return m_image; }
+    // Every texel has alpha 255, so the picture hides whatever it is drawn over.
+    bool isOpaque() const { return m_opaque; }
     std::string const& key() const { return m_key; }
 
     Sampling sampling() const { return m_sampling; }
@@ -34,6 +36,7 @@ private:
     Image m_image;
     std::string m_key;
     Sampling m_sampling { Sampling::Linear };
+    bool m_opaque { false };
 };
 
 }

@@ -393,6 +393,67 @@ TEST_F(SoftwareRendererTest, FastLoopMatchesGeneralLoop)
     }
 }
 
+// The shortcuts of the fast loop (solids for one-colour quads, nearest for linear quads on texel
+// centres, fills left unwritten under opaque quads over the whole frame) draw what the general
+// loop draws, frame after frame.
+TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
+{
+    // A picture with a block of one colour in it and a half-transparent corner.
+    auto pictureColour = [](int x, int y) {
+        if (x >= 2 && x < 5 && y >= 1 && y < 4)
+            return Color4B(90, 30, 200, 160);
+        return Color4B(uint8_t(30 * x), uint8_t(25 * y), uint8_t(7 * x * y), uint8_t(x + y > 12 ? 100 : 255));
+    };
+    Ref<Texture> picture = makeTexture(8, 8, pictureColour, Sampling::Nearest);
+    Ref<Texture> smooth = makeTexture(8, 8, pictureColour, Sampling::Linear);
+    Ref<Texture> dot = makeTexture(1, 1, [](int, int) { return Color4B(255, 255, 255, 255); }, Sampling::Nearest);
+    Ref<Texture> smoothDot = makeTexture(1, 1, [](int, int) { return Color4B(20, 40, 60, 200); }, Sampling::Linear);
+    Ref<Texture> opaque = makeTexture(32, 32, checker, Sampling::Linear);
+    Rect const whole { 0, 0, 16, 16 };
+    struct Case {
+        char const* what;
+        std::vector<QuadCommand> quads;
+        // Quads that must still take the general loop: linear ones between texel centres.
+        unsigned general { 0 };
+    };
+    Case const cases[] = {
+        { "a veil over a picture",
+            { rectQuad(whole, picture.get(), { 0, 0, 8, 8 }), rectQuad({ 2, 3, 9, 7 }, dot.get(), { 0, 0, 1, 1 }, { 0, 0, 0, 127 }) } },
+        { "a linear one-texel veil, tinted", { rectQuad(whole, picture.get(), { 0, 0, 8, 8 }), rectQuad({ 1, 1, 13, 5.5f }, smoothDot.get(), { 0, 0, 1, 1 }, { 255, 128, 0, 200 }) } },
+        { "the one-colour block of a picture, nearest and linear",
+            { rectQuad({ 1, 1, 6, 6 }, picture.get(), { 2, 1, 3, 3 }, { 200, 255, 255, 255 }), rectQuad({ 8, 8, 6, 6 }, smooth.get(), { 2.5f, 1.5f, 2, 2 }) } },
+        { "linear pictures one texel per pixel, on and off texel centres",
+            { rectQuad({ 0, 0, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }), rectQuad({ 8, 0, 4, 4 }, smooth.get(), { 0.5f, 0, 8, 8 }), rectQuad({ 4.25f, 8, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }) },
+            2 },
+        { "the clear under a colour layer under an opaque picture",
+            { rectQuad(whole, nullptr, {}, { 9, 9, 9, 255 }), rectQuad(whole, dot.get(), { 0, 0, 1, 1 }, { 40, 50, 60, 255 }), rectQuad(whole, opaque.get(), { 0, 0, 32, 32 }),
+                rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }) } },
+        { "half-transparent layers over the clear and over drawn pixels",
+            { rectQuad(whole, nullptr, {}, { 200, 9, 9, 100 }), rectQuad(whole, dot.get(), { 0, 0, 1, 1 }, { 40, 250, 60, 77 }), rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }),
+                rectQuad(whole, nullptr, {}, { 0, 0, 0, 128 }) } },
+        { "an opaque layer over a drawn frame, then a picture",
+            { rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }), rectQuad(whole, nullptr, {}, { 1, 2, 3, 255 }), rectQuad({ 5, 5, 4, 4 }, picture.get(), { 0, 0, 8, 8 }) } },
+        { "a whole-frame picture that is not opaque", { rectQuad(whole, nullptr, {}, { 1, 200, 3, 255 }), rectQuad(whole, picture.get(), { 0, 0, 8, 8 }) } },
+    };
+    SoftwareRenderer fast, general;
+    general.setFastPath(FastPath::Disabled);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SoftwareRenderer* renderer : { &fast, &general }) {
+            // The frame before left other pixels behind, which a skipped fill must not show.
+            beginSmallFrame(*renderer, 16, 2);
+            renderer->drawQuad(rectQuad({ 2, 2, 9, 9 }, nullptr, {}, { 255, 0, 255, 255 }));
+            renderer->endFrame();
+            beginSmallFrame(*renderer, 16, 2);
+            for (QuadCommand const& quad : c.quads)
+                renderer->drawQuad(quad);
+            renderer->endFrame();
+        }
+        EXPECT_EQ(fast.counters().generalQuads, c.general);
+        EXPECT_TRUE(fast.framebuffer().pixels == general.framebuffer().pixels);
+    }
+}
+
 TEST_F(SoftwareRendererTest, LinearSamplingBlendsNeighboursAndClampsAtEdges)
 {
     // Two texels, black then white, stretched over eight pixels: centres fall a quarter texel
