@@ -1,5 +1,6 @@
 #include "engine/render/SoftwareRenderer.h"
 
+#include "engine/render/SpanLoops.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -44,26 +45,9 @@ int centreIndex(double edge, int low, int high)
     return static_cast<int>(index);
 }
 
-// Pixels are handled as 32-bit words holding R, G, B, A in memory order.
-using Pixel = uint32_t;
-constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
-constexpr Pixel kAlphaMask = Pixel(255) << kAlphaShift;
-
 constexpr int channelShift(int channel)
 {
     return std::endian::native == std::endian::little ? 8 * channel : 8 * (3 - channel);
-}
-
-inline Pixel loadPixel(uint8_t const* bytes)
-{
-    Pixel pixel;
-    std::memcpy(&pixel, bytes, 4);
-    return pixel;
-}
-
-inline void storePixel(uint8_t* bytes, Pixel pixel)
-{
-    std::memcpy(bytes, &pixel, 4);
 }
 
 inline uint32_t channel(Pixel pixel, int index)
@@ -74,31 +58,6 @@ inline uint32_t channel(Pixel pixel, int index)
 inline Pixel pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     return r << channelShift(0) | g << channelShift(1) | b << channelShift(2) | a << channelShift(3);
-}
-
-// (source * a + destination * (255 - a)) / 255 rounded, on all four bytes at once: two bytes per
-// 16-bit lane, and no lane can carry into the next (255 * 255 + 255 + 128 < 65536). With the
-// source's alpha byte set to 255 the alpha byte comes out as a + destination alpha * (255 - a) / 255.
-inline Pixel blendOver(Pixel source, Pixel destination, uint32_t a)
-{
-    constexpr Pixel kLanes = 0x00FF00FF;
-    constexpr Pixel kHalf = 0x00800080;
-    uint32_t inverse = 255 - a;
-    Pixel low = (source & kLanes) * a + (destination & kLanes) * inverse + kHalf;
-    Pixel high = ((source >> 8) & kLanes) * a + ((destination >> 8) & kLanes) * inverse + kHalf;
-    low = ((low + ((low >> 8) & kLanes)) >> 8) & kLanes;
-    high = (high + ((high >> 8) & kLanes)) & ~kLanes;
-    return low | high;
-}
-
-// Writes one source pixel (straight alpha) over the pixel at `destination`.
-inline void shadePixel(uint8_t* destination, Pixel source)
-{
-    uint32_t a = (source >> kAlphaShift) & 255;
-    if (a == 255)
-        storePixel(destination, source);
-    else if (a != 0)
-        storePixel(destination, blendOver(source | kAlphaMask, loadPixel(destination), a));
 }
 
 int64_t toFixed(double value)
@@ -185,52 +144,26 @@ inline Pixel modulate(Pixel texel, uint32_t const* tint, uint32_t opacity)
         div255(channel(texel, 2) * tint[2]), div255(channel(texel, 3) * opacity));
 }
 
-// Shades `count` pixels from `destination` on, taking one texel per pixel from `fetch`.
+// Takes `count` texels from `fetch` into `span`, tinted unless plain.
 template<bool Plain, typename Fetch>
-void shadeSpan(uint8_t* destination, int count, uint32_t const* tint, uint32_t opacity, Fetch fetch)
+void fetchSpan(Pixel* span, int count, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
-    for (int index = 0; index < count; ++index, destination += 4) {
+    for (int index = 0; index < count; ++index) {
         Pixel texel = fetch();
         if constexpr (!Plain)
             texel = modulate(texel, tint, opacity);
-        shadePixel(destination, texel);
+        span[index] = texel;
     }
 }
 
 template<typename Fetch>
-void shadeSpan(uint8_t* destination, int count, bool plain, uint32_t const* tint, uint32_t opacity, Fetch fetch)
+void fetchSpan(Pixel* span, int count, bool plain, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
     if (plain)
-        shadeSpan<true>(destination, count, tint, opacity, fetch);
+        fetchSpan<true>(span, count, tint, opacity, fetch);
     else
-        shadeSpan<false>(destination, count, tint, opacity, fetch);
+        fetchSpan<false>(span, count, tint, opacity, fetch);
 }
-
-void solidSpan(uint8_t* destination, int count, Pixel colour)
-{
-    uint32_t a = (colour >> kAlphaShift) & 255;
-    if (a == 255) {
-        for (int index = 0; index < count; ++index, destination += 4)
-            storePixel(destination, colour);
-    } else if (a != 0) {
-        for (int index = 0; index < count; ++index, destination += 4)
-            storePixel(destination, blendOver(colour | kAlphaMask, loadPixel(destination), a));
-    }
-}
-
-// Texels along one texture row, stepping u only: the loop for upright quads.
-struct NearestAlongRow {
-    uint8_t const* texels;
-    int width;
-    int64_t u;
-    int64_t step;
-    Pixel operator()()
-    {
-        Pixel texel = loadPixel(texels + texelIndex(u, width) * 4);
-        u += step;
-        return texel;
-    }
-};
 
 // A walk along any line through the texture, one step per pixel.
 struct AffineWalk {
@@ -325,9 +258,21 @@ void SoftwareRenderer::settle() const
         return;
     Pixel fill = *m_pendingFill;
     m_pendingFill.reset();
-    uint8_t* pixel = m_frame.pixels.data();
-    for (size_t index = 0, count = m_frame.pixels.size() / 4; index < count; ++index, pixel += 4)
-        storePixel(pixel, fill);
+    // Stored, never blended: the pixels under it are not the frame's. An opaque fill is the
+    // span loops' fill; another is one row filled and copied from while it is hot in the cache.
+    if (m_frame.empty())
+        return;
+    if ((fill & kAlphaMask) == kAlphaMask) {
+        m_spans->fill(m_frame.pixels.data(), fill, m_frame.width * m_frame.height);
+        return;
+    }
+    uint8_t* first = m_frame.pixels.data();
+    size_t stride = static_cast<size_t>(m_frame.width) * 4;
+    storePixel(first, fill);
+    for (size_t done = 4; done < stride; done *= 2)
+        std::memcpy(first + done, first, std::min(done, stride - done));
+    for (uint8_t* row = first + stride; row < first + m_frame.pixels.size(); row += stride)
+        std::memcpy(row, first, stride);
 }
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
@@ -544,16 +489,36 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
     int count = bounds.right - bounds.left;
     if (!map) {
         for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride)
-            solidSpan(rowStart, count, source.solid);
+            m_spans->fill(rowStart, source.solid, count);
         return;
     }
-    // One texel row per framebuffer row and a constant step along it: no per-pixel division,
-    // no per-pixel work on v.
+    // One texel row per framebuffer row and the same columns on every row: the columns are
+    // worked out once, and a texel row is fetched (and tinted) once however many rows show it.
     Image const& image = *source.image;
+    int64_t u = map->uAt(bounds.left, bounds.top);
+    int firstColumn = texelIndex(u, image.width);
+    // One texel per pixel without reaching an edge: the texel row itself is the span.
+    bool direct = source.plain && map->dudx == (int64_t(1) << kFractionBits) && (u >> kFractionBits) == firstColumn
+        && firstColumn + count <= image.width;
+    m_columns.resize(static_cast<size_t>(count));
+    m_span.resize(static_cast<size_t>(count));
+    for (int index = 0; index < count; ++index, u += map->dudx)
+        m_columns[static_cast<size_t>(index)] = texelIndex(u, image.width);
+    int fetchedRow = -1;
     for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
-        NearestAlongRow fetch { image.pixel(0, texelIndex(map->vAt(bounds.left, row), image.height)), image.width,
-            map->uAt(bounds.left, row), map->dudx };
-        shadeSpan(rowStart, count, source.plain, source.tint, source.opacity, fetch);
+        int texelRow = texelIndex(map->vAt(bounds.left, row), image.height);
+        if (direct) {
+            m_spans->blend(rowStart, image.pixel(firstColumn, texelRow), count);
+            continue;
+        }
+        if (texelRow != fetchedRow) {
+            uint8_t const* texels = image.pixel(0, texelRow);
+            size_t index = 0;
+            fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity,
+                [&] { return loadPixel(texels + m_columns[index++] * 4); });
+            fetchedRow = texelRow;
+        }
+        m_spans->blend(rowStart, reinterpret_cast<uint8_t const*>(m_span.data()), count);
     }
 }
 
@@ -586,15 +551,17 @@ void SoftwareRenderer::drawSpan(int row, int left, int right, Source const& sour
     uint8_t* destination = m_frame.pixel(left, row);
     int count = right - left;
     if (!map) {
-        solidSpan(destination, count, source.solid);
+        m_spans->fill(destination, source.solid, count);
         return;
     }
     int64_t u = map->uAt(left, row);
     int64_t v = map->vAt(left, row);
+    m_span.resize(static_cast<size_t>(count));
     if (source.sampling == Sampling::Nearest)
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, NearestAffine { { source.image, u, v, map->dudx, map->dvdx } });
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffine { { source.image, u, v, map->dudx, map->dvdx } });
     else
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
+    m_spans->blend(destination, reinterpret_cast<uint8_t const*>(m_span.data()), count);
 }
 
 }

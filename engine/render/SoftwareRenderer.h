@@ -2,10 +2,12 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpanLoops.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +61,9 @@ public:
     // centres one for one drawn as nearest, and a clear or colour that an opaque quad over the
     // whole frame hides never written.
     void setFastPath(FastPath fastPath) { m_fastPath = fastPath; }
+    // The widest span loops the processor runs by default; narrower ones give the same pixels.
+    void setSpanLoops(SpanLoops loops) { m_spans = &spanFunctions(loops); }
+    char const* spanLoopsName() const { return m_spans->name; }
 
     // How the quads of the current frame were drawn, so a test can tell which loop it measured.
     struct Counters {
@@ -107,6 +112,10 @@ private:
     double m_designHeight { 0 };
     PixelRect m_clip;
     FastPath m_fastPath { FastPath::Enabled };
+    SpanFunctions const* m_spans { &spanFunctions(SpanLoops::Widest) };
+    // Room for one span of texels and the texel columns of an upright quad, kept between quads.
+    std::vector<Pixel> m_span;
+    std::vector<int> m_columns;
     Counters m_counters;
 };
 

@@ -454,6 +454,40 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
     }
 }
 
+// The vector span loops (SSE2, and AVX2 where the processor has it) write what the portable loop
+// writes: every source alpha over every kind of destination, spans of every length and offset.
+TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
+{
+    Ref<Texture> ramp = makeTexture(64, 64, [](int x, int y) {
+        uint8_t alpha = (x * 4 + y * 7) % 5 == 0 ? 255 : (x * 4 + y * 7) % 7 == 0 ? 0 : uint8_t((x * 13 + y * 29) % 256);
+        return Color4B(uint8_t(x * 4), uint8_t(255 - y * 4), uint8_t((x * y) % 256), alpha);
+    }, Sampling::Nearest);
+    Ref<Texture> smooth = makeTexture(8, 8, checker, Sampling::Linear);
+    auto draw = [&](SoftwareRenderer& renderer) {
+        renderer.beginFrame({ Size(37, 29), 2, { 30, 60, 90, 200 } });
+        renderer.drawQuad(rectQuad({ 0, 0, 37, 29 }, ramp.get(), { 0, 0, 64, 64 }));
+        for (int index = 0; index < 12; ++index) {
+            Rect where { float(index * 2.5), float(index * 1.75), float(3 + index), float(13 - index) };
+            renderer.drawQuad(rectQuad(where, ramp.get(), { float(index), float(index * 3), 9, 17 }, { 255, uint8_t(255 - index * 9), 255, uint8_t(40 + index * 17) }));
+            renderer.drawQuad(rectQuad({ where.origin.x + 5, where.origin.y, 7, 3 }, nullptr, {}, { 200, 100, 0, uint8_t(index * 23) }));
+        }
+        QuadCommand turned = rectQuad({ 0, 0, 1, 1 }, smooth.get(), { 0, 0, 8, 8 }, { 255, 255, 255, 180 });
+        turned.positions = { Vec2(18, 2), Vec2(34, 14), Vec2(20, 27), Vec2(4, 15) };
+        renderer.drawQuad(turned);
+        renderer.endFrame();
+    };
+    SoftwareRenderer portable;
+    portable.setSpanLoops(SpanLoops::Portable);
+    draw(portable);
+    for (SpanLoops loops : { SpanLoops::Sse2, SpanLoops::Widest }) {
+        SoftwareRenderer vector;
+        vector.setSpanLoops(loops);
+        SCOPED_TRACE(vector.spanLoopsName());
+        draw(vector);
+        EXPECT_TRUE(vector.framebuffer().pixels == portable.framebuffer().pixels);
+    }
+}
+
 TEST_F(SoftwareRendererTest, LinearSamplingBlendsNeighboursAndClampsAtEdges)
 {
     // Two texels, black then white, stretched over eight pixels: centres fall a quarter texel
