@@ -182,6 +182,27 @@ struct NearestAffine : AffineWalk {
     }
 };
 
+// The same walk when it never leaves the picture, so no texel index needs clamping.
+struct NearestAffineInside : AffineWalk {
+    Pixel operator()()
+    {
+        size_t index = static_cast<size_t>(v >> kFractionBits) * static_cast<size_t>(image->width) + static_cast<size_t>(u >> kFractionBits);
+        u += du;
+        v += dv;
+        return loadPixel(image->pixels.data() + index * 4);
+    }
+};
+
+// Whether a walk of `count` steps stays on texels inside the picture: it runs straight, so its
+// two ends tell.
+bool staysInside(AffineWalk const& walk, int count)
+{
+    auto inside = [](int64_t position, int size) { return position >= 0 && (position >> kFractionBits) < size; };
+    int64_t lastU = walk.u + (count - 1) * walk.du, lastV = walk.v + (count - 1) * walk.dv;
+    return inside(walk.u, walk.image->width) && inside(lastU, walk.image->width) && inside(walk.v, walk.image->height)
+        && inside(lastV, walk.image->height);
+}
+
 // Bilinear filtering of straight-alpha texels: colours are weighted by alpha as well as by
 // coverage, so a transparent neighbour adds no colour of its own.
 struct Bilinear : AffineWalk {
@@ -435,6 +456,11 @@ Footprint footprintOf(int left, int top, int right, int bottom, Map const& map, 
         texelIndex(maxU - kHalfTexel + one, image.width), texelIndex(maxV - kHalfTexel + one, image.height) };
 }
 
+int64_t area(Footprint const& footprint)
+{
+    return int64_t(footprint.right - footprint.left + 1) * (footprint.bottom - footprint.top + 1);
+}
+
 // Whether `test` holds for every texel of the footprint, stopping at the first that fails.
 template<typename Test>
 bool everyTexel(Image const& image, Footprint const& footprint, Test test)
@@ -461,7 +487,11 @@ void SoftwareRenderer::simplify(PixelRect const& bounds, Source& source, Texture
         source.sampling = Sampling::Nearest;
     // A quad of one texel colour (a veil, a fade) is that colour, tinted, as a solid. Linear
     // blends of equal texels give that texel again; where it is transparent, neither draws.
+    // Looked for only where texels are few against the pixels they cover, so a picture that
+    // starts with a wide plain area is not read twice.
     Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, image);
+    if (area(footprint) * 4 > area(bounds))
+        return;
     Pixel first = loadPixel(image.pixel(footprint.left, footprint.top));
     if (everyTexel(image, footprint, [first](Pixel texel) { return texel == first; })) {
         source.solid = source.plain ? first : modulate(first, source.tint, source.opacity);
@@ -477,9 +507,7 @@ bool SoftwareRenderer::hidesBelow(PixelRect const& bounds, Texture const& textur
         return true;
     // A part of an atlas: worth looking at only when it is much smaller than what it covers.
     Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, *source.image);
-    int64_t texels = int64_t(footprint.right - footprint.left + 1) * (footprint.bottom - footprint.top + 1);
-    int64_t pixels = int64_t(bounds.right - bounds.left) * (bounds.bottom - bounds.top);
-    return texels * 8 <= pixels && everyTexel(*source.image, footprint, [](Pixel texel) { return (texel & kAlphaMask) == kAlphaMask; });
+    return area(footprint) * 8 <= area(bounds) && everyTexel(*source.image, footprint, [](Pixel texel) { return (texel & kAlphaMask) == kAlphaMask; });
 }
 
 void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map)
@@ -557,8 +585,11 @@ void SoftwareRenderer::drawSpan(int row, int left, int right, Source const& sour
     int64_t u = map->uAt(left, row);
     int64_t v = map->vAt(left, row);
     m_span.resize(static_cast<size_t>(count));
-    if (source.sampling == Sampling::Nearest)
-        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffine { { source.image, u, v, map->dudx, map->dvdx } });
+    AffineWalk walk { source.image, u, v, map->dudx, map->dvdx };
+    if (source.sampling == Sampling::Nearest && staysInside(walk, count))
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffineInside { walk });
+    else if (source.sampling == Sampling::Nearest)
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffine { walk });
     else
         fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
     m_spans->blend(destination, reinterpret_cast<uint8_t const*>(m_span.data()), count);

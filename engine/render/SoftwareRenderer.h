@@ -82,6 +82,7 @@ private:
         int bottom { 0 };
         bool empty() const { return left >= right || top >= bottom; }
         bool operator==(PixelRect const&) const = default;
+        friend int64_t area(PixelRect const& rect) { return int64_t(rect.right - rect.left) * (rect.bottom - rect.top); }
     };
     struct Point {
         double x;
