@@ -53,19 +53,6 @@ struct Frame {
     bool captured { false };
 };
 
-// An upright quad over `world` points showing `texels` of `texture` (or a solid when none).
-QuadCommand rectQuad(Rect const& world, Texture const* texture, Rect const& texels, Color4B colour = { 255, 255, 255, 255 })
-{
-    QuadCommand quad;
-    quad.texture = texture;
-    quad.positions = { Vec2(world.getMinX(), world.getMinY()), Vec2(world.getMaxX(), world.getMinY()),
-        Vec2(world.getMaxX(), world.getMaxY()), Vec2(world.getMinX(), world.getMaxY()) };
-    quad.texCoords = { Vec2(texels.getMinX(), texels.getMaxY()), Vec2(texels.getMaxX(), texels.getMaxY()),
-        Vec2(texels.getMaxX(), texels.getMinY()), Vec2(texels.getMinX(), texels.getMinY()) };
-    quad.color = colour;
-    return quad;
-}
-
 Ref<Texture> makeTexture(int width, int height, Color4B (*colourAt)(int, int))
 {
     Image image;
@@ -96,7 +83,7 @@ Frame spriteFrame(int count)
     frame.list.textures.push_back(ball);
     for (int index = 0; index < count; ++index) {
         float x = float((index * 37) % 288), y = float((index * 53) % 448);
-        frame.list.commands.emplace_back(rectQuad({ x, y, 32, 32 }, ball.get(), { 0, 0, 64, 64 }));
+        frame.list.commands.emplace_back(uprightQuad({ x, y, 32, 32 }, ball.get(), { 0, 0, 64, 64 }, { 255, 255, 255, 255 }));
     }
     return frame;
 }
@@ -110,7 +97,7 @@ Frame pictureFrame()
     });
     frame.list.setup = { kDesignSize, kScale, kClear };
     frame.list.textures.push_back(picture);
-    frame.list.commands.emplace_back(rectQuad({ 0, 0, 320, 480 }, picture.get(), { 0, 0, 640, 960 }));
+    frame.list.commands.emplace_back(uprightQuad({ 0, 0, 320, 480 }, picture.get(), { 0, 0, 640, 960 }, { 255, 255, 255, 255 }));
     return frame;
 }
 
@@ -143,18 +130,24 @@ bool upright(DisplayList const& list, QuadCommand const& quad)
     return (p0.y == p1.y && p0.x == p3.x) || (p0.x == p1.x && p0.y == p3.y);
 }
 
-// Draws a list through a renderer that takes the commands as the director gives them.
+// Hands a list's commands to a target that takes them as the director gives them to a renderer.
+template<typename Target>
+void replay(DisplayList const& list, Target& target)
+{
+    for (auto const& command : list.commands) {
+        if (auto const* quad = std::get_if<QuadCommand>(&command))
+            target.drawQuad(*quad);
+        else if (auto const* on = std::get_if<ScissorOn>(&command))
+            target.enableScissor(on->rect);
+        else
+            target.disableScissor();
+    }
+}
+
 void drawOurs(SoftwareRenderer& renderer, DisplayList const& list)
 {
     renderer.beginFrame(list.setup);
-    for (auto const& command : list.commands) {
-        if (auto const* quad = std::get_if<QuadCommand>(&command))
-            renderer.drawQuad(*quad);
-        else if (auto const* on = std::get_if<ScissorOn>(&command))
-            renderer.enableScissor(on->rect);
-        else
-            renderer.disableScissor();
-    }
+    replay(list, renderer);
     renderer.endFrame();
 }
 
@@ -199,20 +192,12 @@ public:
         SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(m_renderer);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        for (auto const& command : m_list.commands) {
-            if (auto const* quad = std::get_if<QuadCommand>(&command))
-                drawQuad(*quad);
-            else if (auto const* on = std::get_if<ScissorOn>(&command))
-                setClip(on->rect);
-            else
-                SDL_RenderSetClipRect(m_renderer, nullptr);
-        }
+        replay(m_list, *this);
         SDL_RenderFlush(m_renderer);
     }
 
     uint8_t const* row(int y) const { return static_cast<uint8_t const*>(m_surface->pixels) + size_t(y) * m_surface->pitch; }
 
-private:
     void drawQuad(QuadCommand const& quad)
     {
         SDL_Texture* texture = quad.texture ? m_textures.at(quad.texture) : nullptr;
@@ -259,7 +244,7 @@ private:
         SDL_RenderGeometry(m_renderer, texture, vertices, 4, kIndices, 6);
     }
 
-    void setClip(Rect const& world)
+    void enableScissor(Rect const& world)
     {
         PixelPoint a = toPixels(m_list, world.origin);
         PixelPoint b = toPixels(m_list, { world.getMaxX(), world.getMaxY() });
@@ -267,6 +252,9 @@ private:
         SDL_Rect clip { left, top, int(std::lround(std::max(a.x, b.x))) - left, int(std::lround(std::max(a.y, b.y))) - top };
         SDL_RenderSetClipRect(m_renderer, &clip);
     }
+    void disableScissor() { SDL_RenderSetClipRect(m_renderer, nullptr); }
+
+private:
 
     DisplayList const& m_list;
     SDL_Surface* m_surface { nullptr };
@@ -315,27 +303,10 @@ public:
         pixman_image_set_clip_region32(m_frame, nullptr);
         pixman_box32_t whole { 0, 0, m_width, m_height };
         pixman_image_fill_boxes(PIXMAN_OP_SRC, m_frame, colour(m_list.setup.clearColor), 1, &whole);
-        for (auto const& command : m_list.commands) {
-            if (auto const* quad = std::get_if<QuadCommand>(&command))
-                drawQuad(*quad);
-            else if (auto const* on = std::get_if<ScissorOn>(&command))
-                setClip(on->rect);
-            else
-                pixman_image_set_clip_region32(m_frame, nullptr);
-        }
+        replay(m_list, *this);
     }
 
     uint8_t const* row(int y) const { return reinterpret_cast<uint8_t const*>(m_pixels.data() + size_t(y) * m_width); }
-
-private:
-    // A straight-alpha colour as pixman's premultiplied 16-bit one.
-    static pixman_color_t const* colour(Color4B c)
-    {
-        static pixman_color_t result;
-        auto times = [&](uint8_t value) { return uint16_t(value * c.a * 257 / 255); };
-        result = { times(c.r), times(c.g), times(c.b), uint16_t(c.a * 257) };
-        return &result;
-    }
 
     void drawQuad(QuadCommand const& quad)
     {
@@ -388,6 +359,31 @@ private:
             pixman_image_unref(mask);
     }
 
+    void enableScissor(Rect const& world)
+    {
+        PixelPoint a = toPixels(m_list, world.origin);
+        PixelPoint b = toPixels(m_list, { world.getMaxX(), world.getMaxY() });
+        auto index = [](double edge, int high) { return std::clamp(int(std::ceil(edge - 0.5)), 0, high); };
+        pixman_region32_t region;
+        pixman_region32_init_rect(&region, index(std::min(a.x, b.x), m_width), index(std::min(a.y, b.y), m_height),
+            unsigned(index(std::max(a.x, b.x), m_width) - index(std::min(a.x, b.x), m_width)),
+            unsigned(index(std::max(a.y, b.y), m_height) - index(std::min(a.y, b.y), m_height)));
+        pixman_image_set_clip_region32(m_frame, &region);
+        pixman_region32_fini(&region);
+    }
+
+    void disableScissor() { pixman_image_set_clip_region32(m_frame, nullptr); }
+
+private:
+    // A straight-alpha colour as pixman's premultiplied 16-bit one.
+    static pixman_color_t const* colour(Color4B c)
+    {
+        static pixman_color_t result;
+        auto times = [&](uint8_t value) { return uint16_t(value * c.a * 257 / 255); };
+        result = { times(c.r), times(c.g), times(c.b), uint16_t(c.a * 257) };
+        return &result;
+    }
+
     // Frame pixel to texture pixel, through corners 0, 1 and 3 as our rasterizer maps them.
     static void setTransform(pixman_image_t* texture, PixelPoint const* p, std::array<Vec2, 4> const& t)
     {
@@ -405,19 +401,6 @@ private:
         pixman_transform_t transform;
         pixman_transform_from_pixman_f_transform(&transform, &f);
         pixman_image_set_transform(texture, &transform);
-    }
-
-    void setClip(Rect const& world)
-    {
-        PixelPoint a = toPixels(m_list, world.origin);
-        PixelPoint b = toPixels(m_list, { world.getMaxX(), world.getMaxY() });
-        auto index = [](double edge, int high) { return std::clamp(int(std::ceil(edge - 0.5)), 0, high); };
-        pixman_region32_t region;
-        pixman_region32_init_rect(&region, index(std::min(a.x, b.x), m_width), index(std::min(a.y, b.y), m_height),
-            unsigned(index(std::max(a.x, b.x), m_width) - index(std::min(a.x, b.x), m_width)),
-            unsigned(index(std::max(a.y, b.y), m_height) - index(std::min(a.y, b.y), m_height)));
-        pixman_image_set_clip_region32(m_frame, &region);
-        pixman_region32_fini(&region);
     }
 
     DisplayList const& m_list;

@@ -43,14 +43,7 @@ Ref<Texture> makeTexture(int width, int height, std::function<Color4B(int, int)>
 // A quad over a world rectangle showing a rectangle of texture pixels, upright.
 QuadCommand rectQuad(Rect const& world, Texture const* texture = nullptr, Rect const& texels = {}, Color4B colour = { 255, 255, 255, 255 })
 {
-    QuadCommand quad;
-    quad.texture = texture;
-    quad.positions = { Vec2(world.getMinX(), world.getMinY()), Vec2(world.getMaxX(), world.getMinY()),
-        Vec2(world.getMaxX(), world.getMaxY()), Vec2(world.getMinX(), world.getMaxY()) };
-    quad.texCoords = { Vec2(texels.getMinX(), texels.getMaxY()), Vec2(texels.getMaxX(), texels.getMaxY()),
-        Vec2(texels.getMaxX(), texels.getMinY()), Vec2(texels.getMinX(), texels.getMinY()) };
-    quad.color = colour;
-    return quad;
+    return uprightQuad(world, texture, texels, colour);
 }
 
 // Distinct colours per texel, so any texel picked from the wrong place shows.
