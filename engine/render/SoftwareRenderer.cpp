@@ -528,10 +528,16 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
     // One texel per pixel without reaching an edge: the texel row itself is the span.
     bool direct = source.plain && map->dudx == (int64_t(1) << kFractionBits) && (u >> kFractionBits) == firstColumn
         && firstColumn + count <= image.width;
-    m_columns.resize(static_cast<size_t>(count));
-    m_span.resize(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index, u += map->dudx)
-        m_columns[static_cast<size_t>(index)] = texelIndex(u, image.width);
+    // Runs of pixels showing one texel column, as the picture is magnified: each run's texel is
+    // loaded (and tinted) once.
+    m_runs.clear();
+    for (int index = 0; index < count; ++index, u += map->dudx) {
+        int column = texelIndex(u, image.width);
+        if (m_runs.empty() || m_runs.back().column != column)
+            m_runs.push_back({ index, column });
+    }
+    m_runs.push_back({ count, 0 });
+    m_span.resize(static_cast<size_t>(count) + 3);
     int fetchedRow = -1;
     for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
         int texelRow = texelIndex(map->vAt(bounds.left, row), image.height);
@@ -541,9 +547,17 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
         }
         if (texelRow != fetchedRow) {
             uint8_t const* texels = image.pixel(0, texelRow);
-            size_t index = 0;
-            fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity,
-                [&] { return loadPixel(texels + m_columns[index++] * 4); });
+            Pixel* span = m_span.data();
+            for (size_t run = 0; run + 1 < m_runs.size(); ++run) {
+                Pixel texel = loadPixel(texels + m_runs[run].column * 4);
+                if (!source.plain)
+                    texel = modulate(texel, source.tint, source.opacity);
+                // Four at a time: a run may write up to three pixels past its end, which the
+                // next run (or the span's slack) takes.
+                Pixel const four[4] = { texel, texel, texel, texel };
+                for (int index = m_runs[run].start; index < m_runs[run + 1].start; index += 4)
+                    std::memcpy(span + index, four, sizeof four);
+            }
             fetchedRow = texelRow;
         }
         m_spans->blend(rowStart, reinterpret_cast<uint8_t const*>(m_span.data()), count);

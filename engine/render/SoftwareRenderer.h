@@ -114,9 +114,14 @@ private:
     PixelRect m_clip;
     FastPath m_fastPath { FastPath::Enabled };
     SpanFunctions const* m_spans { &spanFunctions(SpanLoops::Widest) };
-    // Room for one span of texels and the texel columns of an upright quad, kept between quads.
+    // Room for one span of texels and the texel columns of an upright quad, kept between quads:
+    // pixels from `start` on show texel `column`, up to the next run; the last run ends the span.
+    struct Run {
+        int start;
+        int column;
+    };
     std::vector<Pixel> m_span;
-    std::vector<int> m_columns;
+    std::vector<Run> m_runs;
     Counters m_counters;
 };
 
