@@ -144,13 +144,23 @@ inline Pixel modulate(Pixel texel, uint32_t const* tint, uint32_t opacity)
         div255(channel(texel, 2) * tint[2]), div255(channel(texel, 3) * opacity));
 }
 
-// Takes `count` texels from `fetch` into `span`, tinted unless plain.
-template<bool Plain, typename Fetch>
+// How texels become source pixels: as they are, with only their alpha faded by the opacity
+// (a white tint changes no colour: c * 255 / 255 is c), or tinted and faded.
+enum class Shade {
+    Plain,
+    Fade,
+    Tint,
+};
+
+// Takes `count` texels from `fetch` into `span`, shaded.
+template<Shade How, typename Fetch>
 void fetchSpan(Pixel* span, int count, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
     for (int index = 0; index < count; ++index) {
         Pixel texel = fetch();
-        if constexpr (!Plain)
+        if constexpr (How == Shade::Fade)
+            texel = (texel & ~kAlphaMask) | div255(channel(texel, 3) * opacity) << kAlphaShift;
+        else if constexpr (How == Shade::Tint)
             texel = modulate(texel, tint, opacity);
         span[index] = texel;
     }
@@ -160,9 +170,11 @@ template<typename Fetch>
 void fetchSpan(Pixel* span, int count, bool plain, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
     if (plain)
-        fetchSpan<true>(span, count, tint, opacity, fetch);
+        fetchSpan<Shade::Plain>(span, count, tint, opacity, fetch);
+    else if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255)
+        fetchSpan<Shade::Fade>(span, count, tint, opacity, fetch);
     else
-        fetchSpan<false>(span, count, tint, opacity, fetch);
+        fetchSpan<Shade::Tint>(span, count, tint, opacity, fetch);
 }
 
 // A walk along any line through the texture, one step per pixel.
