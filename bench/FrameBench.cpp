@@ -494,6 +494,7 @@ int main(int argc, char** argv)
     bool ok = true;
     std::vector<Frame> frames = loadFrames(wanted, ok);
 
+    std::printf("our span loops: %s\n", SoftwareRenderer().spanLoopsName());
     std::printf("%-16s %17s %17s %17s %9s %9s %8s %8s\n", "frame (ms)", "ours min/median", "SDL min/median",
         "pixman min/median", "SDL/ours", "pixman/", "differ", "differ");
     std::printf("%-16s %17s %17s %17s %9s %9s %8s %8s\n", "", "", "", "", "", "ours", "SDL", "pixman");
