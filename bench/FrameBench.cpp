@@ -3,7 +3,7 @@
 // into bench/frames/), plus a few synthetic ones that show how the cost grows with the pixels
 // drawn and how an opaque full-screen picture compares with copying the frame.
 //
-//   FrameBench [--rounds N] [NAME...]
+//   FrameBench [--rounds N] [--span-loops widest|sse2|portable] [NAME...]
 //
 // Prints, per frame, the minimum and the median of N rounds for each renderer, the ratios of the
 // medians, and how many pixels of the three pictures differ by more than a few levels. The exit
@@ -480,13 +480,19 @@ std::vector<Frame> loadFrames(std::vector<std::string> const& wanted, bool& ok)
 int main(int argc, char** argv)
 {
     int rounds = 100;
+    SpanLoops loops = SpanLoops::Widest;
     std::vector<std::string> wanted;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
-        if (argument == "--rounds" && index + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++index]));
-        else if (argument.starts_with("--")) {
-            std::fprintf(stderr, "usage: %s [--rounds N] [FRAME...]\n", argv[0]);
+        std::string value = index + 1 < argc ? argv[index + 1] : "";
+        if (argument == "--rounds" && !value.empty()) {
+            rounds = std::max(1, std::atoi(value.c_str()));
+            ++index;
+        } else if (argument == "--span-loops" && (value == "widest" || value == "sse2" || value == "portable")) {
+            loops = value == "widest" ? SpanLoops::Widest : value == "sse2" ? SpanLoops::Sse2 : SpanLoops::Portable;
+            ++index;
+        } else if (argument.starts_with("--")) {
+            std::fprintf(stderr, "usage: %s [--rounds N] [--span-loops widest|sse2|portable] [FRAME...]\n", argv[0]);
             return 2;
         } else
             wanted.push_back(argument);
@@ -494,12 +500,15 @@ int main(int argc, char** argv)
     bool ok = true;
     std::vector<Frame> frames = loadFrames(wanted, ok);
 
-    std::printf("our span loops: %s\n", SoftwareRenderer().spanLoopsName());
+    SoftwareRenderer named;
+    named.setSpanLoops(loops);
+    std::printf("our span loops: %s\n", named.spanLoopsName());
     std::printf("%-16s %17s %17s %17s %9s %9s %8s %8s\n", "frame (ms)", "ours min/median", "SDL min/median",
         "pixman min/median", "SDL/ours", "pixman/", "differ", "differ");
     std::printf("%-16s %17s %17s %17s %9s %9s %8s %8s\n", "", "", "", "", "", "ours", "SDL", "pixman");
     for (Frame const& frame : frames) {
         SoftwareRenderer ours;
+        ours.setSpanLoops(loops);
         SdlTarget sdl(frame.list);
         PixmanTarget pixman(frame.list);
         if (!sdl.ready()) {
