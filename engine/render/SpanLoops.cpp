@@ -37,7 +37,8 @@ struct Sse2Lanes {
     static __m128i load(uint8_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     static __m128i splat(uint32_t value) { return _mm_set1_epi32(int(value)); }
-    // All source alphas 255 or all 0: the source, or the destination, as it is.
+    // A byte mask of the pixels whose alpha byte is that of `compared` (`kAll` when every one is):
+    // all opaque, the source goes through as it is; all transparent, the destination stays.
     static int alphaMask(__m128i source, __m128i compared)
     {
         return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, splat(kAlphaMask)), compared));
