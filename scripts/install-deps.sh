@@ -11,6 +11,8 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
+  # A display without a screen, for measuring the window's idle load (docs/performance.md).
+  xvfb
 )
 
 missing=()

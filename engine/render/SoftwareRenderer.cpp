@@ -310,7 +310,7 @@ void SoftwareRenderer::settle() const
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
 {
-    return savePng(path, framebuffer());
+    return savePng(path, framebuffer(), PngEncoding::Fast);
 }
 
 SoftwareRenderer::Point SoftwareRenderer::toPixels(Vec2 const& world) const
