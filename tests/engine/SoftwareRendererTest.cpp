@@ -447,6 +447,26 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
     }
 }
 
+// An opaque picture over the whole frame hides the fill below it; once the picture is replaced
+// by one with transparent texels, the fill shows through them again.
+TEST_F(SoftwareRendererTest, AReplacedPictureHidesOnlyWhileItIsOpaque)
+{
+    Ref<Texture> texture = makeTexture(2, 2, [](int, int) { return Color4B(200, 0, 0, 255); }, Sampling::Nearest);
+    auto draw = [&] {
+        m_software.beginFrame({ Size(4, 4), 1, { 0, 0, 255, 255 } });
+        m_software.drawQuad(rectQuad({ 0, 0, 4, 4 }, texture.get(), { 0, 0, 2, 2 }));
+        m_software.endFrame();
+        return pixelAt(m_software.framebuffer(), 0, 0);
+    };
+    EXPECT_EQ(draw(), Color4B(200, 0, 0, 255));
+    Image seeThrough;
+    seeThrough.width = 2;
+    seeThrough.height = 2;
+    seeThrough.pixels = { 200, 0, 0, 0, 0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255 };
+    ASSERT_TRUE(texture->updateImage(seeThrough));
+    EXPECT_EQ(draw(), Color4B(0, 0, 255, 255));
+}
+
 // The vector span loops (SSE2, and AVX2 where the processor has it) write what the portable loop
 // writes: every source alpha over every kind of destination, spans of every length and offset.
 TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
