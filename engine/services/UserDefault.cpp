@@ -1,5 +1,6 @@
 #include "engine/services/UserDefault.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <tinyxml2.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -33,6 +35,12 @@ bool writeAll(int fd, char const* data, size_t length)
         length -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// "cannot write /path: No space left on device", from errno as the failed call left it.
+std::string failure(char const* what, std::string const& path)
+{
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 // Makes a finished rename durable; a failure here cannot undo the rename, so it is not reported.
@@ -126,7 +134,17 @@ void UserDefault::deleteValueForKey(char const* key)
 bool UserDefault::flush()
 {
     ensureLoaded();
+    std::string message;
+    bool ok = writeFile(message);
+    if (!ok)
+        log("UserDefault: %s", message.c_str());
+    if (m_flushObserver)
+        m_flushObserver(ok, message);
+    return ok;
+}
 
+bool UserDefault::writeFile(std::string& message)
+{
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.InsertEndChild(document.NewDeclaration());
     tinyxml2::XMLElement* root = document.NewElement(RootName);
@@ -145,11 +163,14 @@ bool UserDefault::flush()
     // two writers never share a half-written file.
     std::string temporaryPath = m_path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temporaryPath.data());
-    if (fd < 0)
+    if (fd < 0) {
+        message = failure("cannot create a file beside", m_path);
         return false;
+    }
     bool written = writeAll(fd, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written) {
+        message = failure("cannot write", temporaryPath);
         ::unlink(temporaryPath.c_str());
         return false;
     }
@@ -158,11 +179,17 @@ bool UserDefault::flush()
         m_beforeReplaceHook(temporaryPath);
 
     if (std::rename(temporaryPath.c_str(), m_path.c_str()) != 0) {
+        message = failure("cannot replace", m_path);
         ::unlink(temporaryPath.c_str());
         return false;
     }
     syncDirectoryOf(m_path);
     return true;
+}
+
+void UserDefault::setFlushObserver(std::function<void(bool, std::string const&)> observer)
+{
+    m_flushObserver = std::move(observer);
 }
 
 std::string const& UserDefault::getXMLFilePath()
@@ -184,6 +211,7 @@ void UserDefault::reset()
     m_loaded = false;
     m_values.clear();
     m_beforeReplaceHook = nullptr;
+    m_flushObserver = nullptr;
 }
 
 void UserDefault::setBeforeReplaceHook(std::function<void(std::string const&)> hook)

@@ -18,15 +18,19 @@ public:
     std::string getStringForKey(char const* key, std::string const& defaultValue = {});
     void setStringForKey(char const* key, std::string const& value);
     void deleteValueForKey(char const* key);
-    // Writes the store to its file; false when the file could not be written.
+    // Writes the store to its file; false when the file could not be written (the old file then
+    // stays as it was). Every attempt is logged when it fails and reported to the flush observer.
     bool flush();
+    // Told after every flush attempt whether it worked, with a sentence for the log or the player
+    // when it did not (empty when it did). Lets a host tell the player that progress was not saved.
+    void setFlushObserver(std::function<void(bool ok, std::string const& message)> observer);
 
     // The backing file. Defaults to "UserDefault.xml" in the writable directory.
     std::string const& getXMLFilePath();
     // Points the store at another file and reads it; unflushed changes are dropped.
     void setXMLFilePath(std::string path);
 
-    // Forgets the loaded content, the path and the replace hook (for tests).
+    // Forgets the loaded content, the path, the replace hook and the flush observer (for tests).
     void reset();
 
     // Called by `flush` after the new content is written and synced to `temporaryPath`, just
@@ -35,11 +39,14 @@ public:
 
 private:
     void ensureLoaded();
+    // One attempt to replace the file with the content in memory; `message` says why it failed.
+    bool writeFile(std::string& message);
 
     std::string m_path;
     bool m_loaded { false };
     std::map<std::string, std::string> m_values;
     std::function<void(std::string const&)> m_beforeReplaceHook;
+    std::function<void(bool, std::string const&)> m_flushObserver;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "support/HeadlessFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 
@@ -7,6 +8,8 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +182,62 @@ TEST_F(UserDefaultTest, FailedFlushesReportFalseAndLeaveNoTemporaryFile)
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(std::filesystem::exists(m_path));
     EXPECT_TRUE(std::filesystem::is_empty(tempDir()));
+}
+
+TEST_F(UserDefaultTest, EveryFlushIsReportedToTheObserverAndFailuresToTheLog)
+{
+    UserDefault& store = reopen();
+    store.setIntegerForKey("generation", 1);
+    ASSERT_TRUE(store.flush());
+
+    // A file-size limit makes the write itself fail, even for root; the child reports through a pipe.
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::vector<std::string> logged;
+        engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+        std::vector<std::pair<bool, std::string>> reports;
+        UserDefault& limited = UserDefault::shared();
+        limited.setFlushObserver([&](bool ok, std::string const& message) { reports.emplace_back(ok, message); });
+        limited.setStringForKey("padding", std::string(4096, 'x'));
+        limited.setIntegerForKey("generation", 2);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 512, 512 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool flushed = limited.flush();
+        std::string answer = std::string(flushed ? "flushed" : "refused") + "|" + std::to_string(reports.size()) + "|"
+            + (reports.empty() ? "" : (reports[0].first ? "ok" : "failed")) + "|" + (reports.empty() ? "" : reports[0].second)
+            + "|" + (logged.empty() ? "" : logged[0]);
+        [[maybe_unused]] ssize_t sent = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    EXPECT_THAT(answer, testing::StartsWith("refused|1|failed|cannot write "));
+    EXPECT_THAT(answer, testing::HasSubstr("File too large|UserDefault: cannot write "));
+    EXPECT_EQ(reopen().getIntegerForKey("generation", -1), 1);
+    for (auto const& entry : std::filesystem::directory_iterator(tempDir()))
+        EXPECT_EQ(entry.path().filename(), "store.xml") << "left behind by the failed write";
+
+    // A working flush is reported too, with no message.
+    std::vector<std::pair<bool, std::string>> reports;
+    UserDefault& again = reopen();
+    again.setFlushObserver([&](bool ok, std::string const& message) { reports.emplace_back(ok, message); });
+    again.setIntegerForKey("generation", 3);
+    ASSERT_TRUE(again.flush());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].first);
+    EXPECT_EQ(reports[0].second, "");
 }
 
 TEST_F(UserDefaultTest, DefaultFileLivesInTheWritableDirectory)
