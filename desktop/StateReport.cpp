@@ -22,7 +22,7 @@ namespace desktop {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string className(std::type_info const& type)
 {
