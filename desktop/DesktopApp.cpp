@@ -136,6 +136,9 @@ bool DesktopApp::setUpServices()
             m_folders.data.c_str(), error.c_str());
         return false;
     }
+    // Without caches the game only downloads its ads anew each time; it plays all the same.
+    if (!prepareWritableFolder(m_folders.caches, error))
+        std::fprintf(stderr, "escape-room: cannot keep downloads in %s: %s\n", m_folders.caches.c_str(), error.c_str());
     engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
     engine::FileUtils::shared().setWritablePath(m_folders.data);
     // A save that fails later is the player's to know about; the game goes on, and the file
