@@ -1,5 +1,6 @@
 #include "DesktopApp.h"
 
+#include "AlsaDiagnostics.h"
 #include "DesktopWindow.h"
 #include "HostOverlay.h"
 #include "StateReport.h"
@@ -108,7 +109,8 @@ void DesktopApp::openAudio()
         engine::AudioEngine::shared().setBackend(m_recording);
         return;
     }
-    // Without a sound card the game plays on silently.
+    // Without a sound card the game plays on silently, with one line to say so.
+    silenceAlsaDiagnostics();
     auto audio = std::make_shared<engine::SdlMixerAudioBackend>();
     if (!audio->open())
         return;

@@ -75,7 +75,7 @@ engine::Image const& HostOverlay::draw(OverlayContent const& content)
     if (content.ads.bannerShown) {
         addBox(*root, kBannerBand, kBannerColor);
         std::string name = content.ads.network.empty() ? "(no network chosen)" : content.ads.network;
-        addText(*root, "AD BANNER: " + name, { 4, kBannerBand.origin.y, 188, kBannerBand.size.height }, 1);
+        addText(*root, "AD BANNER: " + name, kBannerBand, 2);
     }
     if (content.ads.popupType) {
         addBox(*root, kPopupBox, kPopupColor);
