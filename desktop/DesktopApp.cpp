@@ -49,6 +49,20 @@ DesktopHost::Settings hostSettings(CommandLine const& options, DataFolders const
     };
 }
 
+// The assets: installed beside the program's bin folder when it runs installed, else those the
+// build generated.
+std::string resourceFolder()
+{
+    std::error_code code;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
+    if (!code) {
+        std::filesystem::path installed = (program.parent_path() / ESCAPE_INSTALLED_ASSETS).lexically_normal();
+        if (std::filesystem::is_directory(installed, code))
+            return installed.string();
+    }
+    return ESCAPE_ASSET_DIR;
+}
+
 bool writeFile(std::string const& path, std::string const& text)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -141,7 +155,7 @@ bool DesktopApp::setUpServices()
     // Without caches the game only downloads its ads anew each time; it plays all the same.
     if (!prepareWritableFolder(m_folders.caches, error))
         std::fprintf(stderr, "escape-room: cannot keep downloads in %s: %s\n", m_folders.caches.c_str(), error.c_str());
-    engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
+    engine::FileUtils::shared().setResourceRoot(resourceFolder());
     engine::FileUtils::shared().setWritablePath(m_folders.data);
     // A save that fails later is the player's to know about; the game goes on, and the file
     // saved before stays as it was.
@@ -418,7 +432,7 @@ int DesktopApp::showSave()
         }
         saved = true;
     }
-    engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
+    engine::FileUtils::shared().setResourceRoot(resourceFolder());
     engine::FileUtils::shared().setWritablePath(scratch.string());
     m_host.loadStrings();
     m_host.install();
