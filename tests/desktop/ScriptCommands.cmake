@@ -127,32 +127,18 @@ if(NOT (left_count LESS_EQUAL 3))
   message(FATAL_ERROR "--show-save left files behind: ${left}")
 endif()
 
-# Mistakes: the status, the file and the line.
+# Mistakes: the status, the file and the line. Plays SCRIPT (a file, or anything else given as a
+# script) and fails unless the run stops with STATUS and a message matching PATTERN.
+function(expect_stop what script expected pattern)
+  execute_process(COMMAND "${PROGRAM}" --script "${script}" --data-dir "${WORK_DIR}/data" --offline
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL expected OR NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "${what}: expected exit ${expected} and a message matching ${pattern}, got ${status}:\n${err}")
+  endif()
+endfunction()
+
 file(WRITE "${WORK_DIR}/typo.txt" "wait 1\njump 3 4\n")
-execute_process(COMMAND "${PROGRAM}" --script "${WORK_DIR}/typo.txt" --data-dir "${WORK_DIR}/data" --offline
-  RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT (status EQUAL 2))
-  message(FATAL_ERROR "an unknown command exits 2, got ${status}")
-endif()
-if(NOT (err MATCHES "typo.txt:2: unknown command \"jump\""))
-  message(FATAL_ERROR "the message names the file and the line, got: ${err}")
-endif()
-
-execute_process(COMMAND "${PROGRAM}" --script "${WORK_DIR}" --data-dir "${WORK_DIR}/data" --offline
-  RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT (status EQUAL 1))
-  message(FATAL_ERROR "a folder is not a script: exit 1, got ${status}")
-endif()
-if(NOT (err MATCHES "it is a folder"))
-  message(FATAL_ERROR "the message says it is a folder, got: ${err}")
-endif()
-
+expect_stop("an unknown command" "${WORK_DIR}/typo.txt" 2 "typo.txt:2: unknown command \"jump\"")
+expect_stop("a folder is not a script" "${WORK_DIR}" 1 "it is a folder")
 file(WRITE "${WORK_DIR}/shot.txt" "frames 2\nscreenshot ${WORK_DIR}/no/such/folder/x.png\n")
-execute_process(COMMAND "${PROGRAM}" --script "${WORK_DIR}/shot.txt" --data-dir "${WORK_DIR}/data" --offline
-  RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT (status EQUAL 1))
-  message(FATAL_ERROR "a failed screenshot exits 1, got ${status}")
-endif()
-if(NOT (err MATCHES "shot.txt:2: cannot write the screenshot"))
-  message(FATAL_ERROR "a failed screenshot names the script and its line, got: ${err}")
-endif()
+expect_stop("a failed screenshot names the script and its line" "${WORK_DIR}/shot.txt" 1 "shot.txt:2: cannot write the screenshot")
