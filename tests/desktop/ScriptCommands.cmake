@@ -142,3 +142,11 @@ expect_stop("an unknown command" "${WORK_DIR}/typo.txt" 2 "typo.txt:2: unknown c
 expect_stop("a folder is not a script" "${WORK_DIR}" 1 "it is a folder")
 file(WRITE "${WORK_DIR}/shot.txt" "frames 2\nscreenshot ${WORK_DIR}/no/such/folder/x.png\n")
 expect_stop("a failed screenshot names the script and its line" "${WORK_DIR}/shot.txt" 1 "shot.txt:2: cannot write the screenshot")
+
+# A folder without a save shows the first-start values, says so, and is not made.
+execute_process(COMMAND "${PROGRAM}" --show-save --data-dir "${WORK_DIR}/never-played"
+  RESULT_VARIABLE status OUTPUT_VARIABLE fresh ERROR_VARIABLE err)
+string(JSON fresh_saved ERROR_VARIABLE bad GET "${fresh}" saved)
+if(NOT status EQUAL 0 OR bad OR fresh_saved OR EXISTS "${WORK_DIR}/never-played")
+  message(FATAL_ERROR "--show-save without a save must print saved: false and make nothing (${status}):\n${fresh}${err}")
+endif()
