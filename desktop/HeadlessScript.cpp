@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -18,6 +19,24 @@ bool parseNumber(std::string const& word, double& value)
     char const* end = word.data() + word.size();
     auto [rest, error] = std::from_chars(word.data(), end, value);
     return error == std::errc() && rest == end && std::isfinite(value);
+}
+
+enum class PointRead {
+    Ok,
+    NotNumbers,
+    // A coordinate beyond a float's range would reach the game as infinity.
+    OutOfRange,
+};
+
+PointRead parsePoint(std::string const& xWord, std::string const& yWord, engine::Vec2& point)
+{
+    double x = 0, y = 0;
+    if (!parseNumber(xWord, x) || !parseNumber(yWord, y))
+        return PointRead::NotNumbers;
+    if (std::abs(x) > std::numeric_limits<float>::max() || std::abs(y) > std::numeric_limits<float>::max())
+        return PointRead::OutOfRange;
+    point = { float(x), float(y) };
+    return PointRead::Ok;
 }
 
 // Fingers are small positive numbers; a phone tracks ten at most, so a larger one is a typo.
@@ -91,22 +110,19 @@ ScriptResult parseScript(std::string const& text)
                 step.frames = int(amount);
             }
             step.kind = ScriptStep::Kind::Frames;
-        } else if (command == "tap") {
-            double x = 0, y = 0;
-            if (parts.size() != 3 || !parseNumber(parts[1], x) || !parseNumber(parts[2], y))
-                return fail("tap needs a view point: X Y");
-            step.point = { float(x), float(y) };
-            step.kind = ScriptStep::Kind::Tap;
-        } else if (command == "down" || command == "move" || command == "up") {
-            double x = 0, y = 0;
-            if (parts.size() < 3 || parts.size() > 4 || !parseNumber(parts[1], x) || !parseNumber(parts[2], y))
-                return fail(command + " needs a view point and may name a finger: X Y [FINGER]");
+        } else if (command == "tap" || command == "down" || command == "move" || command == "up") {
+            bool tap = command == "tap";
+            PointRead read = parts.size() < 3 ? PointRead::NotNumbers : parsePoint(parts[1], parts[2], step.point);
+            if (parts.size() > (tap ? 3u : 4u) || read == PointRead::NotNumbers)
+                return fail(tap ? "tap needs a view point: X Y" : command + " needs a view point and may name a finger: X Y [FINGER]");
+            if (read == PointRead::OutOfRange)
+                return fail(command + " has a view point out of range");
             if (parts.size() == 4 && !parseFinger(parts[3], step.finger))
                 return fail(fingerRule);
-            step.point = { float(x), float(y) };
-            step.kind = command == "down" ? ScriptStep::Kind::Down
-                : command == "move"       ? ScriptStep::Kind::Move
-                                          : ScriptStep::Kind::Up;
+            step.kind = tap ? ScriptStep::Kind::Tap
+                : command == "down" ? ScriptStep::Kind::Down
+                : command == "move" ? ScriptStep::Kind::Move
+                                    : ScriptStep::Kind::Up;
         } else if (command == "cancel") {
             if (parts.size() > 2)
                 return fail("cancel takes at most a finger: cancel [FINGER]");
