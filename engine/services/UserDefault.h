@@ -3,12 +3,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 // The application's key-value store, kept in one XML file. Changes stay in memory until `flush`,
 // which replaces the file atomically: after a crash at any instant the file holds either the old
-// or the new content. A missing or unreadable file reads as an empty store.
+// or the new content. The file carries a checksum of its entries, so that a damaged byte is seen
+// even where the XML still parses. Each flush also leaves a copy beside the file
+// ("<file>.last-good"), read when the file is missing or does not read; a file that does not read
+// is moved to "<file>.damaged" by the next flush instead of being written over. With neither
+// readable, the store reads as empty.
 class UserDefault {
 public:
     static UserDefault& shared();
@@ -41,9 +46,18 @@ private:
     void ensureLoaded();
     // One attempt to replace the file with the content in memory; `message` says why it failed.
     bool writeFile(std::string& message);
+    bool replaceFile(std::string const& target, std::string_view content,
+        std::function<void(std::string const&)> const& beforeReplace, std::string& message);
+    int createLockedTemporary(std::string& temporaryPath) const;
+    // Removes the temporary files of writers killed before their rename, never a live one's.
+    void removeStaleTemporaries() const;
+    std::string lastGoodPath() const;
+    std::string damagedPath() const;
 
     std::string m_path;
     bool m_loaded { false };
+    // The file exists but did not read; the next flush moves it aside first.
+    bool m_damaged { false };
     std::map<std::string, std::string> m_values;
     std::function<void(std::string const&)> m_beforeReplaceHook;
     std::function<void(bool, std::string const&)> m_flushObserver;
