@@ -1,6 +1,7 @@
 # Runs the real program where a player's machine can go wrong and checks that the player is told:
 # - a data folder that cannot be made or written stops the start with a message (exit 1);
-# - a save that fails later is reported on standard error while the game goes on;
+# - a save that fails later is reported on standard error while the game goes on, and the store
+#   saved before stays as it was;
 # - without a display the program says so and how to play headless instead of running unseen;
 # - the folders follow XDG_DATA_HOME and XDG_CACHE_HOME, else HOME's usual places.
 #   cmake -DPROGRAM=... -DWORK_DIR=... -P DesktopErrors.cmake
@@ -48,19 +49,30 @@ if(NOT uid STREQUAL "0")
   endif()
 endif()
 
-# A save that fails once the game runs: a folder stands where the store's file goes, so replacing
-# it fails even for root. The game goes on to its screenshot and the folder is left as it was.
-file(MAKE_DIRECTORY "${WORK_DIR}/blocked/UserDefault.xml")
-file(WRITE "${WORK_DIR}/blocked/UserDefault.xml/keep" "kept\n")
-run_program(ARGS --headless --frames 30 --offline --data-dir "${WORK_DIR}/blocked" --screenshot "${WORK_DIR}/went-on.png")
+# A save that fails once the game runs: a first run saves, then a second one plays into the
+# game under a file-size limit far below the store's size, so its save cannot be written, even for
+# root. The player is told, the game plays to the end, and the store saved before is untouched.
+set(played "${WORK_DIR}/played")
+file(WRITE "${WORK_DIR}/new-game.txt" "wait 3\ntap 88 326\nwait 0.5\ntap 104 297\nwait 2\ntap 290 345\nwait 1\n")
+run_program(ARGS --script "${WORK_DIR}/new-game.txt" --offline --data-dir "${played}")
+if(NOT status EQUAL 0 OR NOT EXISTS "${played}/UserDefault.xml")
+  message(FATAL_ERROR "the first run did not save (${status})\n${err}")
+endif()
+file(MD5 "${played}/UserDefault.xml" saved_before)
+# The limit is in blocks of 512 bytes; ignoring SIGXFSZ turns a write beyond it into an error.
+execute_process(
+  COMMAND sh -c "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"" "${PROGRAM}"
+          --script "${WORK_DIR}/new-game.txt" --offline --data-dir "${played}"
+  TIMEOUT 120 RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "a failed save must not stop the game, got ${status}\n${err}")
 endif()
 if(NOT err MATCHES "escape-room: the game could not be saved \\(.+\\); it goes on")
   message(FATAL_ERROR "a failed save must be reported, got:\n${err}")
 endif()
-if(NOT EXISTS "${WORK_DIR}/went-on.png" OR NOT EXISTS "${WORK_DIR}/blocked/UserDefault.xml/keep")
-  message(FATAL_ERROR "the game did not go on after the failed save, or it replaced what stood there")
+file(MD5 "${played}/UserDefault.xml" saved_after)
+if(NOT saved_before STREQUAL saved_after)
+  message(FATAL_ERROR "the failed save replaced the store saved before")
 endif()
 
 # No display: a clear word and exit 1 instead of an invisible window that never ends.
