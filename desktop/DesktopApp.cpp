@@ -107,8 +107,14 @@ int DesktopApp::run()
     int status = 1;
     if (m_application.applicationDidFinishLaunching()) {
         status = window ? runWindowed(*window) : runHeadless();
+        // The last frame is taken while the game still runs; then the player leaves the
+        // application, which is the background sequence (it saves what the running screen keeps),
+        // however the run ended: the window closed, the frames or the script done, or quit chosen.
         if (status == 0 && !finish())
             status = 1;
+        leave();
+        if (window)
+            closeWindow(*window);
     }
     engine::Director::shared().end();
     engine::Director::shared().setRenderer(nullptr);
@@ -201,6 +207,15 @@ void DesktopApp::leave()
     enterBackground();
 }
 
+void DesktopApp::closeWindow(DesktopWindow& window)
+{
+    if (!window.isFullscreen() && !writeWindowSize(windowSizeFile(), window.size()))
+        std::fprintf(stderr, "escape-room: cannot remember the window size in %s\n", windowSizeFile().c_str());
+    m_host.setWindow(nullptr);
+    if (m_host.quitChosen())
+        m_host.endGame();
+}
+
 int DesktopApp::runHeadless()
 {
     if (!m_options.scriptPath.empty())
@@ -209,7 +224,6 @@ int DesktopApp::runHeadless()
     int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
         director.step(float(kFrameSeconds));
-    leave();
     return 0;
 }
 
@@ -293,7 +307,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             run(1);
             break;
         case ScriptStep::Kind::Quit:
-            leave();
+            // Leaving follows the run, as for the end of the script.
             return 0;
         case ScriptStep::Kind::Screenshot:
             if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path))
@@ -308,7 +322,6 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             return 0;
     }
     // The end of a script is the player closing the window.
-    leave();
     return 0;
 }
 
@@ -381,13 +394,6 @@ int DesktopApp::runWindowed(DesktopWindow& window)
         if (after < nextFrame)
             SDL_Delay(uint32_t((nextFrame - after) * 1000 / ticksPerSecond));
     }
-    // Closing the window or quitting is leaving the application.
-    leave();
-    if (!window.isFullscreen() && !writeWindowSize(windowSizeFile(), window.size()))
-        std::fprintf(stderr, "escape-room: cannot remember the window size in %s\n", windowSizeFile().c_str());
-    m_host.setWindow(nullptr);
-    if (m_host.quitChosen())
-        m_host.endGame();
     return 0;
 }
 

@@ -49,6 +49,8 @@ private:
     void enterForeground();
     // Leaving the application: the background sequence saves what the running screen keeps.
     void leave();
+    // Remembers the window's size and lets the game end if the player chose to quit.
+    void closeWindow(DesktopWindow& window);
     // Writes the screenshot asked for, if any; false when it could not be written.
     bool finish();
     // `--show-save`: the stored progress and settings as the game would load them, changing nothing.
