@@ -242,6 +242,8 @@ bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const
         if (!handleEvent(event, director, lifecycle))
             open = false;
     }
+    if (m_repaint)
+        show();
     return open;
 }
 
@@ -297,6 +299,11 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, engine::Director& direct
         case SDL_WINDOWEVENT_MAXIMIZED:
             setBackground(false, lifecycle);
             break;
+        // The window system asks for its picture again after covering or resizing the window.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m_repaint = true;
+            break;
         default:
             break;
         }
@@ -349,6 +356,15 @@ void DesktopWindow::present(engine::Image const& frame, engine::Image const* ove
         return;
     m_textureWidth = frame.width;
     m_textureHeight = frame.height;
+    m_showOverlay = overlay && !overlay->empty() && updateTexture(m_overlayTexture, *overlay, true);
+    show();
+}
+
+void DesktopWindow::show()
+{
+    m_repaint = false;
+    if (!m_texture || !m_renderer)
+        return;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
     PixelBox box = letterbox(outputWidth, outputHeight);
@@ -356,7 +372,7 @@ void DesktopWindow::present(engine::Image const& frame, engine::Image const* ove
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-    if (overlay && !overlay->empty() && updateTexture(m_overlayTexture, *overlay, true))
+    if (m_showOverlay)
         SDL_RenderCopy(m_renderer, m_overlayTexture, nullptr, &target);
     SDL_RenderPresent(m_renderer);
 }

@@ -115,6 +115,8 @@ public:
     void setGeometryForTest(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
 private:
+    // Shows the frame and overlay presented last again.
+    void show();
     // A mouse position in window coordinates to framebuffer pixels (origin top left).
     engine::Vec2 toFramePixels(int windowX, int windowY) const;
     engine::Vec2 toViewPoint(engine::Vec2 framePixel) const;
@@ -134,6 +136,8 @@ private:
     bool m_pressTaken { false };
     bool m_inBackground { false };
     bool m_fullscreen { false };
+    bool m_showOverlay { false };
+    bool m_repaint { false };
     bool m_sdlStarted { false };
 };
 
