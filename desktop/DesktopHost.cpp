@@ -136,7 +136,11 @@ bool DesktopHost::loadStrings()
 void DesktopHost::install()
 {
     m_table = std::make_shared<engine::TableHostTransport>();
-    m_transport = std::make_shared<RecordingTransport>(m_table, m_calls);
+    // Only a script reads the calls back; a window that stays open for hours keeps no log.
+    if (m_settings.headless)
+        m_transport = std::make_shared<RecordingTransport>(m_table, m_calls);
+    else
+        m_transport = m_table;
     engine::TableHostTransport& table = *m_table;
     using Arguments = std::vector<engine::HostArgument>;
     using Value = engine::HostResultValue;

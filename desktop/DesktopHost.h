@@ -88,7 +88,7 @@ public:
 
     AdRequests const& adRequests() const { return m_ads; }
     void dismissPopupAd() { m_ads.popupType.reset(); }
-    // Every host call since the host was installed, in order.
+    // Every host call since the host was installed, in order; headless only.
     std::vector<HostCallRecord> const& hostCalls() const { return m_calls; }
 
 private:
