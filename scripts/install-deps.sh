@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -82,7 +82,7 @@ TEST(HeadlessScript, RejectsAMistakeWithItsLineAndRunsNothing)
         { "down 10\n", 1, "down needs a view point and may name a finger: X Y [FINGER]" },
         { "up 1 2 3 4\n", 1, "up needs a view point and may name a finger: X Y [FINGER]" },
         { "move 1 2 0\n", 1, "a finger is a whole number from 1 to 10" },
-        { "move 11.5 2e300\n", 1, "move has a view point out of range" },
+        { "tap 10 20\nmove 11.5 2e300\n", 2, "move has a view point out of range" },
         { "tap -1e39 0\n", 1, "tap has a view point out of range" },
         { "down 1 2 11\n", 1, "a finger is a whole number from 1 to 10" },
         { "\n\ncancel 1.5\n", 3, "a finger is a whole number from 1 to 10" },
