@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/render/ShownFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -222,8 +223,9 @@ int DesktopApp::runHeadless()
         return runScript();
     engine::Director& director = engine::Director::shared();
     int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
+    // Without a window nobody sees a frame but the screenshot, which draws its own.
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-        director.step(float(kFrameSeconds));
+        director.update(float(kFrameSeconds));
     return 0;
 }
 
@@ -256,7 +258,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
     engine::Director& director = engine::Director::shared();
     auto run = [&](int frames) {
         for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-            director.step(float(kFrameSeconds));
+            director.update(float(kFrameSeconds));
     };
     // Where each finger last touched, so a cancel happens where the finger is.
     std::map<int, engine::Vec2> fingers;
@@ -310,6 +312,8 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             // Leaving follows the run, as for the end of the script.
             return 0;
         case ScriptStep::Kind::Screenshot:
+            // Headless frames are drawn only for the screenshots that show them.
+            director.render();
             if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path))
                 return fileFailed(step, "screenshot");
             break;
@@ -369,13 +373,15 @@ int DesktopApp::runWindowed(DesktopWindow& window)
     uint64_t const ticksPerFrame = std::max<uint64_t>(1, uint64_t(ticksPerSecond * kFrameSeconds));
     uint64_t nextFrame = SDL_GetPerformanceCounter();
     int framesRun = 0;
+    engine::ShownFrame shown;
+    OverlayContent shownContent;
     while (!director.hasEnded() && !m_host.quitChosen()) {
         if (!window.pumpEvents(director, lifecycle))
             break;
         uint64_t now = SDL_GetPerformanceCounter();
         int steps = 0;
         while (now >= nextFrame && steps < kMaxCatchUpFrames) {
-            director.step(float(kFrameSeconds));
+            director.update(float(kFrameSeconds));
             nextFrame += ticksPerFrame;
             ++steps;
             ++framesRun;
@@ -384,15 +390,20 @@ int DesktopApp::runWindowed(DesktopWindow& window)
         }
         if (now >= nextFrame)
             nextFrame = now + ticksPerFrame;
-        if (steps > 0) {
-            OverlayContent content = overlayContent();
+        // Catching up draws once, and a frame that did not change is not shown again, unless what
+        // the host shows over it changed.
+        bool newFrame = steps > 0 && director.render() && shown.take(m_renderer.framebuffer());
+        OverlayContent content = overlayContent();
+        if (newFrame || content != shownContent) {
+            shownContent = content;
             window.present(m_renderer.framebuffer(), overlay.empty(content) ? nullptr : &overlay.draw(content));
         }
         if (m_options.frames && framesRun >= *m_options.frames)
             break;
         uint64_t after = SDL_GetPerformanceCounter();
+        // Rounded up: a wait rounded down to 0 ms would spin through the last fraction of the frame.
         if (after < nextFrame)
-            SDL_Delay(uint32_t((nextFrame - after) * 1000 / ticksPerSecond));
+            SDL_Delay(uint32_t(((nextFrame - after) * 1000 + ticksPerSecond - 1) / ticksPerSecond));
     }
     return 0;
 }
@@ -401,6 +412,7 @@ bool DesktopApp::finish()
 {
     if (m_options.screenshotPath.empty())
         return true;
+    engine::Director::shared().render();
     if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(m_options.screenshotPath)) {
         std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
         return false;
