@@ -25,6 +25,8 @@ struct CommandLine {
     std::optional<int> language;
     // Report no network to the game, as a phone in flight mode would.
     bool offline { false };
+    // Print the stored progress and settings as JSON and change nothing.
+    bool showSave { false };
     bool showHelp { false };
 };
 

@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(result.options.language, 0);
     EXPECT_TRUE(result.options.offline);
     EXPECT_EQ(parseCommandLine({ "--lang", "en" }).options.language, 1);
+    EXPECT_TRUE(parseCommandLine({ "--show-save", "--data-dir", "d" }).options.showSave);
 
     desktop::CommandLine defaults = parseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
@@ -27,6 +28,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(defaults.dataDir, "");
     EXPECT_FALSE(defaults.language.has_value()) << "no flag takes the language from the environment";
     EXPECT_FALSE(defaults.offline);
+    EXPECT_FALSE(defaults.showSave);
 }
 
 TEST(CommandLine, RejectsMissingAndBadValues)
