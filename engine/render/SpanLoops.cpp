@@ -34,25 +34,26 @@ void fillPortable(uint8_t* destination, uint32_t colour, int count)
 // Pixels of alpha 0 and 255 come out as the destination and the source unchanged.
 struct Sse2Lanes {
     using Vector = __m128i;
-    static __m128i load(uint8_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
-    static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    static __m128i splat(uint32_t value) { return _mm_set1_epi32(int(value)); }
+    static void load(__m128i& v, uint8_t const* p) { v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+    static void store(uint8_t* p, __m128i const& v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static void splat(__m128i& v, uint32_t value) { v = _mm_set1_epi32(int(value)); }
     // A byte mask of the pixels whose alpha byte is that of `compared` (`kAll` when every one is):
     // all opaque, the source goes through as it is; all transparent, the destination stays.
-    static int alphaMask(__m128i source, __m128i compared)
+    static int alphaMask(__m128i const& source, __m128i const& compared)
     {
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, splat(kAlphaMask)), compared));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, _mm_set1_epi32(int(kAlphaMask))), compared));
     }
     static constexpr int kAll = 0xFFFF;
-    static __m128i zero() { return _mm_setzero_si128(); }
-    static __m128i blend(__m128i source, __m128i destination)
+    static void zero(__m128i& v) { v = _mm_setzero_si128(); }
+    static void blend(__m128i& out, __m128i const& source, __m128i const& destination)
     {
+        __m128i const zero = _mm_setzero_si128();
         __m128i alpha = _mm_srli_epi32(source, 24);
         alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        __m128i opaqueSource = _mm_or_si128(source, splat(kAlphaMask));
-        __m128i low = half(_mm_unpacklo_epi8(opaqueSource, zero()), _mm_unpacklo_epi8(destination, zero()), _mm_unpacklo_epi32(alpha, alpha));
-        __m128i high = half(_mm_unpackhi_epi8(opaqueSource, zero()), _mm_unpackhi_epi8(destination, zero()), _mm_unpackhi_epi32(alpha, alpha));
-        return _mm_packus_epi16(low, high);
+        __m128i opaqueSource = _mm_or_si128(source, _mm_set1_epi32(int(kAlphaMask)));
+        __m128i low = half(_mm_unpacklo_epi8(opaqueSource, zero), _mm_unpacklo_epi8(destination, zero), _mm_unpacklo_epi32(alpha, alpha));
+        __m128i high = half(_mm_unpackhi_epi8(opaqueSource, zero), _mm_unpackhi_epi8(destination, zero), _mm_unpackhi_epi32(alpha, alpha));
+        out = _mm_packus_epi16(low, high);
     }
     static __m128i half(__m128i source, __m128i destination, __m128i alpha)
     {
@@ -64,23 +65,24 @@ struct Sse2Lanes {
 
 struct Avx2Lanes {
     using Vector = __m256i;
-    __attribute__((target("avx2"))) static __m256i load(uint8_t const* p) { return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p)); }
-    __attribute__((target("avx2"))) static void store(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-    __attribute__((target("avx2"))) static __m256i splat(uint32_t value) { return _mm256_set1_epi32(int(value)); }
-    __attribute__((target("avx2"))) static int alphaMask(__m256i source, __m256i compared)
+    __attribute__((target("avx2"))) static void load(__m256i& v, uint8_t const* p) { v = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p)); }
+    __attribute__((target("avx2"))) static void store(uint8_t* p, __m256i const& v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    __attribute__((target("avx2"))) static void splat(__m256i& v, uint32_t value) { v = _mm256_set1_epi32(int(value)); }
+    __attribute__((target("avx2"))) static int alphaMask(__m256i const& source, __m256i const& compared)
     {
-        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, splat(kAlphaMask)), compared));
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, _mm256_set1_epi32(int(kAlphaMask))), compared));
     }
     static constexpr int kAll = -1;
-    __attribute__((target("avx2"))) static __m256i zero() { return _mm256_setzero_si256(); }
-    __attribute__((target("avx2"))) static __m256i blend(__m256i source, __m256i destination)
+    __attribute__((target("avx2"))) static void zero(__m256i& v) { v = _mm256_setzero_si256(); }
+    __attribute__((target("avx2"))) static void blend(__m256i& out, __m256i const& source, __m256i const& destination)
     {
+        __m256i const zero = _mm256_setzero_si256();
         __m256i alpha = _mm256_srli_epi32(source, 24);
         alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-        __m256i opaqueSource = _mm256_or_si256(source, splat(kAlphaMask));
-        __m256i low = half(_mm256_unpacklo_epi8(opaqueSource, zero()), _mm256_unpacklo_epi8(destination, zero()), _mm256_unpacklo_epi32(alpha, alpha));
-        __m256i high = half(_mm256_unpackhi_epi8(opaqueSource, zero()), _mm256_unpackhi_epi8(destination, zero()), _mm256_unpackhi_epi32(alpha, alpha));
-        return _mm256_packus_epi16(low, high);
+        __m256i opaqueSource = _mm256_or_si256(source, _mm256_set1_epi32(int(kAlphaMask)));
+        __m256i low = half(_mm256_unpacklo_epi8(opaqueSource, zero), _mm256_unpacklo_epi8(destination, zero), _mm256_unpacklo_epi32(alpha, alpha));
+        __m256i high = half(_mm256_unpackhi_epi8(opaqueSource, zero), _mm256_unpackhi_epi8(destination, zero), _mm256_unpackhi_epi32(alpha, alpha));
+        out = _mm256_packus_epi16(low, high);
     }
     __attribute__((target("avx2"))) static __m256i half(__m256i source, __m256i destination, __m256i alpha)
     {
@@ -90,10 +92,10 @@ struct Avx2Lanes {
     }
 };
 
-// The AVX2 instances of these loops are only ever inlined into the AVX2 entry points below, so
-// the note that AVX vectors change the calling convention does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// The lanes take and give vectors by reference: the shared loops below carry no target of their
+// own, and a vector passed by value between functions of different targets would change the
+// calling convention (which clang refuses). Flattened into the AVX2 entry points, they compile to
+// AVX2 there.
 
 // Whole vectors first; the last few pixels go through the portable loop, which blends alike.
 template<typename L>
@@ -101,17 +103,21 @@ inline void blendVectors(uint8_t* destination, uint8_t const* source, int count)
 {
     using Vector = typename L::Vector;
     constexpr int kPixels = sizeof(Vector) / 4;
-    Vector const opaque = L::splat(kAlphaMask);
+    Vector opaque, transparent, s, d;
+    L::splat(opaque, kAlphaMask);
+    L::zero(transparent);
     int index = 0;
     for (; index + kPixels <= count; index += kPixels, destination += 4 * kPixels, source += 4 * kPixels) {
-        Vector s = L::load(source);
+        L::load(s, source);
         if (L::alphaMask(s, opaque) == L::kAll) {
             L::store(destination, s);
             continue;
         }
-        if (L::alphaMask(s, L::zero()) == L::kAll)
+        if (L::alphaMask(s, transparent) == L::kAll)
             continue;
-        L::store(destination, L::blend(s, L::load(destination)));
+        L::load(d, destination);
+        L::blend(d, s, d);
+        L::store(destination, d);
     }
     blendPortable(destination, source, count - index);
 }
@@ -124,14 +130,18 @@ inline void fillVectors(uint8_t* destination, uint32_t colour, int count)
     uint32_t a = (colour >> kAlphaShift) & 255;
     if (a == 0)
         return;
-    Vector s = L::splat(colour);
+    Vector s, d;
+    L::splat(s, colour);
     int index = 0;
     if (a == 255) {
         for (; index + kPixels <= count; index += kPixels, destination += 4 * kPixels)
             L::store(destination, s);
     } else {
-        for (; index + kPixels <= count; index += kPixels, destination += 4 * kPixels)
-            L::store(destination, L::blend(s, L::load(destination)));
+        for (; index + kPixels <= count; index += kPixels, destination += 4 * kPixels) {
+            L::load(d, destination);
+            L::blend(d, s, d);
+            L::store(destination, d);
+        }
     }
     fillPortable(destination, colour, count - index);
 }
@@ -156,8 +166,6 @@ __attribute__((target("avx2"), flatten)) void fillAvx2(uint8_t* destination, uin
 {
     fillVectors<Avx2Lanes>(destination, colour, count);
 }
-
-#pragma GCC diagnostic pop
 
 #endif
 
