@@ -3,6 +3,11 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ESCAPE_SPAN_LOOPS_X86 1
+// Clang refuses AVX vectors in the shared loop templates, which carry no target of their own; its
+// build (the fuzzers) draws with the SSE2 loops, which give the same pixels.
+#if !defined(__clang__)
+#define ESCAPE_SPAN_LOOPS_AVX2 1
+#endif
 #endif
 
 namespace engine {
@@ -62,6 +67,7 @@ struct Sse2Lanes {
     }
 };
 
+#if ESCAPE_SPAN_LOOPS_AVX2
 struct Avx2Lanes {
     using Vector = __m256i;
     __attribute__((target("avx2"))) static __m256i load(uint8_t const* p) { return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p)); }
@@ -89,6 +95,7 @@ struct Avx2Lanes {
         return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
     }
 };
+#endif
 
 // The AVX2 instances of these loops are only ever inlined into the AVX2 entry points below, so
 // the note that AVX vectors change the calling convention does not apply.
@@ -146,6 +153,7 @@ void fillSse2(uint8_t* destination, uint32_t colour, int count)
     fillVectors<Sse2Lanes>(destination, colour, count);
 }
 
+#if ESCAPE_SPAN_LOOPS_AVX2
 // Flattened, so that the shared vector loop is compiled for AVX2 inside it.
 __attribute__((target("avx2"), flatten)) void blendAvx2(uint8_t* destination, uint8_t const* source, int count)
 {
@@ -156,6 +164,7 @@ __attribute__((target("avx2"), flatten)) void fillAvx2(uint8_t* destination, uin
 {
     fillVectors<Avx2Lanes>(destination, colour, count);
 }
+#endif
 
 #pragma GCC diagnostic pop
 
@@ -164,7 +173,9 @@ __attribute__((target("avx2"), flatten)) void fillAvx2(uint8_t* destination, uin
 constexpr SpanFunctions kPortable { blendPortable, fillPortable, "portable" };
 #if ESCAPE_SPAN_LOOPS_X86
 constexpr SpanFunctions kSse2 { blendSse2, fillSse2, "SSE2" };
+#if ESCAPE_SPAN_LOOPS_AVX2
 constexpr SpanFunctions kAvx2 { blendAvx2, fillAvx2, "AVX2" };
+#endif
 #endif
 
 }
@@ -172,10 +183,12 @@ constexpr SpanFunctions kAvx2 { blendAvx2, fillAvx2, "AVX2" };
 SpanFunctions const& spanFunctions(SpanLoops wanted)
 {
 #if ESCAPE_SPAN_LOOPS_X86
-    static bool const avx2 = __builtin_cpu_supports("avx2");
     static bool const sse2 = __builtin_cpu_supports("sse2");
+#if ESCAPE_SPAN_LOOPS_AVX2
+    static bool const avx2 = __builtin_cpu_supports("avx2");
     if (wanted == SpanLoops::Widest && avx2)
         return kAvx2;
+#endif
     if (wanted != SpanLoops::Portable && sse2)
         return kSse2;
 #else
