@@ -3,11 +3,6 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ESCAPE_SPAN_LOOPS_X86 1
-// Clang refuses AVX vectors in the shared loop templates, which carry no target of their own; its
-// build (the fuzzers) draws with the SSE2 loops, which give the same pixels.
-#if !defined(__clang__)
-#define ESCAPE_SPAN_LOOPS_AVX2 1
-#endif
 #endif
 
 namespace engine {
@@ -68,7 +63,6 @@ struct Sse2Lanes {
     }
 };
 
-#if ESCAPE_SPAN_LOOPS_AVX2
 struct Avx2Lanes {
     using Vector = __m256i;
     __attribute__((target("avx2"))) static void load(__m256i& v, uint8_t const* p) { v = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p)); }
@@ -97,7 +91,6 @@ struct Avx2Lanes {
         return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
     }
 };
-#endif
 
 // The lanes take and give vectors by reference: the shared loops below carry no target of their
 // own, and a vector passed by value between functions of different targets would change the
@@ -163,7 +156,6 @@ void fillSse2(uint8_t* destination, uint32_t colour, int count)
     fillVectors<Sse2Lanes>(destination, colour, count);
 }
 
-#if ESCAPE_SPAN_LOOPS_AVX2
 // Flattened, so that the shared vector loop is compiled for AVX2 inside it.
 __attribute__((target("avx2"), flatten)) void blendAvx2(uint8_t* destination, uint8_t const* source, int count)
 {
@@ -174,16 +166,13 @@ __attribute__((target("avx2"), flatten)) void fillAvx2(uint8_t* destination, uin
 {
     fillVectors<Avx2Lanes>(destination, colour, count);
 }
-#endif
 
 #endif
 
 constexpr SpanFunctions kPortable { blendPortable, fillPortable, "portable" };
 #if ESCAPE_SPAN_LOOPS_X86
 constexpr SpanFunctions kSse2 { blendSse2, fillSse2, "SSE2" };
-#if ESCAPE_SPAN_LOOPS_AVX2
 constexpr SpanFunctions kAvx2 { blendAvx2, fillAvx2, "AVX2" };
-#endif
 #endif
 
 }
@@ -191,12 +180,10 @@ constexpr SpanFunctions kAvx2 { blendAvx2, fillAvx2, "AVX2" };
 SpanFunctions const& spanFunctions(SpanLoops wanted)
 {
 #if ESCAPE_SPAN_LOOPS_X86
-    static bool const sse2 = __builtin_cpu_supports("sse2");
-#if ESCAPE_SPAN_LOOPS_AVX2
     static bool const avx2 = __builtin_cpu_supports("avx2");
+    static bool const sse2 = __builtin_cpu_supports("sse2");
     if (wanted == SpanLoops::Widest && avx2)
         return kAvx2;
-#endif
     if (wanted != SpanLoops::Portable && sse2)
         return kSse2;
 #else
