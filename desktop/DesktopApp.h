@@ -2,9 +2,9 @@
 
 #include "CommandLine.h"
 #include "DesktopHost.h"
+#include "SdlMixerAudioBackend.h"
 
 #include "app/AppDelegate.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/render/SoftwareRenderer.h"
 
 namespace desktop {
@@ -38,7 +38,7 @@ private:
     DesktopHost m_host;
     // Made before the surface, as on the phone; it lives as long as the host.
     AppDelegate m_application;
-    std::shared_ptr<engine::SdlMixerAudioBackend> m_audio;
+    std::shared_ptr<SdlMixerAudioBackend> m_audio;
 };
 
 }
