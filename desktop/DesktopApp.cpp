@@ -51,6 +51,7 @@ int DesktopApp::run()
     setUpServices();
     if (!m_options.headless)
         openAudio();
+    m_application.setRandomSeed(m_options.seed);
     m_application.initSurfaceAttributes();
     setUpDirector();
     int status = 1;
@@ -68,7 +69,7 @@ int DesktopApp::run()
 void DesktopApp::openAudio()
 {
     // Without a sound card the game plays on silently.
-    auto audio = std::make_shared<engine::SdlMixerAudioBackend>();
+    auto audio = std::make_shared<SdlMixerAudioBackend>();
     if (!audio->open())
         return;
     m_audio = std::move(audio);
