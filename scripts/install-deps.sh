@@ -9,7 +9,7 @@ packages=(
   libtinyxml2-dev libmd-dev libpng-dev libcurl4-openssl-dev
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless openjdk-17-jre
 )
 
 missing=()
