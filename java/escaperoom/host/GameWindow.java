@@ -208,7 +208,7 @@ final class GameWindow implements HostServices.Window {
         graphics.setColor(new Color(40, 40, 40, 200));
         graphics.fillRect(0, height - band, width, band);
         graphics.setColor(Color.WHITE);
-        graphics.setFont(new Font(Font.SANS_SERIF, Font.PLAIN, 7 * scale));
+        graphics.setFont(new Font(Font.SANS_SERIF, Font.PLAIN, 10 * scale));
         graphics.drawString(banner, 4 * scale, height - band / 2 + 3 * scale);
     }
 
