@@ -37,7 +37,8 @@ public final class Launcher {
         Integer language;
         boolean online = true;
         long seed = -1;
-        boolean headless = GraphicsEnvironment.isHeadless();
+        // Asked for with --headless, --script or java.awt.headless=true.
+        boolean headless = Boolean.getBoolean("java.awt.headless");
         int frames = 60;
         String script;
         String hostLog;
@@ -61,6 +62,8 @@ public final class Launcher {
     }
 
     static int run(Options options) throws IOException {
+        if (!options.headless && GraphicsEnvironment.isHeadless())
+            throw new IOException("no display to open a window on; run with --headless or --script FILE");
         Path assets = Path.of(options.assets);
         List<Map<String, String>> strings = List.of(
             Strings.load(assets.resolve("strings_ja.txt")), Strings.load(assets.resolve("strings_en.txt")));
