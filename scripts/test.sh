@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the sanitizer test build and runs every test suite.
+# Sets up the machine, then builds and runs every test suite twice: in the sanitizer build and in
+# the optimised release build, so that a test that passes under only one of them cannot land.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 # The tests never need a real display or sound card.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-cmake --preset test
-cmake --build --preset test
-ctest --preset test
+for preset in test release-tests; do
+  echo "== ${preset} build"
+  cmake --preset "${preset}"
+  cmake --build --preset "${preset}"
+  ctest --preset "${preset}"
+done

@@ -1,14 +1,17 @@
 # Plays the whole game with the real program, headless and online (the second ending screen needs
 # a connection), and checks that the room really was escaped:
 # - every milestone screenshot shows a frame of its own, so no step left the screen as it was;
+# - every screenshot has the pixels listed in tests/pixels/walkthrough.txt;
 # - back at the title the game saved the exit door as opened, which only the key out of the gacha
 #   machine does, and that key needs every puzzle before it.
-#   cmake -DPROGRAM=... -DSCRIPT=... -DWORK_DIR=... -P PlayWalkthrough.cmake
+#   cmake -DPROGRAM=... -DSCRIPT=... -DWORK_DIR=... -DPIXELHASH=... -DLIST=... -P PlayWalkthrough.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/ScriptRun.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../pixels/CheckPixels.cmake")
 play_script()
 expect_different_screenshots(title wall1 wall4 wall4-done wall3 wall3-done wall2 wall2-card wall1-panel
   wall3-bank wall4-piece wall3-leaf wall2-cat wall2-key ending1 ending2 title-again)
+check_pixels()
 
 # The store keeps each number under the MD5 of its name, with a check entry holding the MD5 of the
 # number's decimal text; game flag 19 (index 18) is 3 once the exit door has been opened.

@@ -20,11 +20,13 @@ namespace {
 
 // Stand-ins for the scenes the game screen leads to, counting how often each is made.
 int g_titleScenes = 0;
+engine::Scene* g_lastTitleScene = nullptr;
 std::vector<bool> g_optionScenes;
 engine::Scene* MakeTitleScene()
 {
     ++g_titleScenes;
-    return engine::Scene::create();
+    g_lastTitleScene = engine::Scene::create();
+    return g_lastTitleScene;
 }
 engine::Scene* MakeOptionScene(bool fromGame)
 {
@@ -45,6 +47,7 @@ protected:
     {
         DialogTest::SetUp();
         g_titleScenes = 0;
+        g_lastTitleScene = nullptr;
         g_optionScenes.clear();
         GameMainLayer::s_titleScene = MakeTitleScene;
         GameMainLayer::s_optionScene = MakeOptionScene;
@@ -312,7 +315,8 @@ TEST_F(GameScreenTest, BackToTheTitleSavesAndFadesToIt)
     EXPECT_EQ(m_screen->m_state, GameMainLayer::StateLeaving);
     EXPECT_EQ(g_titleScenes, 1);
     step(0.6f);
-    EXPECT_NE(director().getRunningScene(), m_scene);
+    // The game scene may be gone by now: the title scene is what must be running.
+    EXPECT_EQ(director().getRunningScene(), g_lastTitleScene);
 
     CSettings::resetSharedSettings();
     progress().Load();

@@ -2,6 +2,7 @@
 
 #include "app/CCSpriteUnRetina.h"
 #include "app/TextureUpdateManager.h"
+#include "engine/base/Ref.h"
 #include "inventory/GameMainLayerUINodeDelegate.h"
 #include "inventory/InventoryTestStage.h"
 #include "inventory/ItemDetailNode.h"
@@ -236,25 +237,29 @@ TEST_F(GameUIOverlayTest, SwitchingItemsReplacesTheCloseUpAndClosingRestoresTheF
     m_overlay->SetEnableKey(1, false);
     step(0.2f);
     examine(0);
-    ItemDetailNode* first = m_overlay->m_itemDetail;
-    ASSERT_NE(first, nullptr);
+    // Held here, so that the replaced close-up stays a different object and cannot hand its
+    // address to the next one.
+    engine::Ref<ItemDetailNode> first = m_overlay->m_itemDetail;
+    ASSERT_TRUE(first);
     sounds();
 
     // Tapping the shown item again changes nothing.
     tapCell(0);
     frames(1);
-    EXPECT_EQ(m_overlay->m_itemDetail, first);
+    EXPECT_EQ(m_overlay->m_itemDetail, first.get());
     EXPECT_THAT(sounds(), IsEmpty());
 
     // Another item: the first tap only selects it, the second replaces the close-up at once.
     tapCell(1);
     EXPECT_THAT(sounds(), ElementsAre("se03"));
-    EXPECT_EQ(m_overlay->m_itemDetail, first);
+    EXPECT_EQ(m_overlay->m_itemDetail, first.get());
     tapCell(1);
     EXPECT_THAT(sounds(), ElementsAre("se03"));
     ItemDetailNode* second = m_overlay->m_itemDetail;
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(first->getParent(), nullptr) << "the first close-up is gone from the overlay";
+    EXPECT_EQ(second->getParent(), m_overlay);
     EXPECT_EQ(second->m_itemId, 12);
     EXPECT_FALSE(second->m_fadeIn);
     EXPECT_EQ(second->m_backdrop->getOpacity(), 127) << "no fade-in";

@@ -325,17 +325,18 @@ TEST_F(Wall4Test, ATapBesideThePostersGoesToTheOpenPoster)
     Wall* wall = build();
     zoomInto(kPosters);
     tapOnWall({ 80, 86 });
-    RoomNodeZoomEventBase* upper = wall->m_zoomEvent.get();
-    ASSERT_NE(upper, nullptr);
+    // Held, so that a poster opened in its place could not take over its address.
+    engine::Ref<RoomNodeZoomEventBase> upper = wall->m_zoomEvent;
+    ASSERT_TRUE(upper);
     sounds();
 
     // Item 3 lies on the poster, over the poster's own hotspot, which stays off while it is open.
     tapOnWall({ 88, 76 });
-    EXPECT_EQ(wall->m_zoomEvent.get(), upper);
+    EXPECT_EQ(wall->m_zoomEvent.get(), upper.get());
     EXPECT_THAT(m_room.itemsGiven, ElementsAre(GameItem::PosterCoin));
     // Beside every poster: the open one keeps the touch and stays.
     tapOnWall({ 140, 160 });
-    EXPECT_EQ(wall->m_zoomEvent.get(), upper);
+    EXPECT_EQ(wall->m_zoomEvent.get(), upper.get());
     EXPECT_EQ(wall->m_zoomEventId, 1);
     EXPECT_THAT(m_room.pushedKeys, IsEmpty());
 }
