@@ -12,7 +12,9 @@
 #include <jni.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +36,10 @@ struct GameHost {
 };
 
 // Made by the first `nativeInit` and kept until the process ends, as the phone keeps its
-// application object; the loop itself refuses every call after a quit.
-GameHost* s_host = nullptr;
+// application object; the loop itself refuses every call after a quit. Atomic, so that a call
+// from another thread reads it whole and is then refused by the loop.
+std::atomic<GameHost*> s_host { nullptr };
+std::mutex s_initLock;
 
 jint status(engine::HostStatus value)
 {
@@ -57,15 +61,17 @@ std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 // The loop, when the game was started and the caller is its drawing thread.
 engine::HostLoop* drawingLoop()
 {
-    return s_host && s_host->loop.onDrawingThread() ? &s_host->loop : nullptr;
+    GameHost* host = s_host;
+    return host && host->loop.onDrawingThread() ? &host->loop : nullptr;
 }
 
 template<typename Call>
 jint withLoop(Call call)
 {
-    if (!s_host)
+    GameHost* host = s_host;
+    if (!host)
         return status(engine::HostStatus::NotStarted);
-    return status(call(s_host->loop));
+    return status(call(host->loop));
 }
 
 char const* requestName(engine::RecordingAudioBackend::Kind kind)
@@ -94,7 +100,8 @@ char const* requestName(engine::RecordingAudioBackend::Kind kind)
 
 engine::HostLoop* hostLoop()
 {
-    return s_host ? &s_host->loop : nullptr;
+    GameHost* host = s_host;
+    return host ? &host->loop : nullptr;
 }
 
 }
@@ -108,6 +115,7 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
     JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed)
 {
+    std::lock_guard<std::mutex> lock(game_host::s_initLock);
     if (s_host)
         return status(engine::HostStatus::Invalid);
     engine::HostSettings settings;
@@ -247,7 +255,7 @@ JNIEXPORT jobjectArray JNICALL Java_escaperoom_engine_HostLoop_nativeTakeSoundRe
     engine::HostLoop* loop = game_host::drawingLoop();
     std::vector<engine::RecordingAudioBackend::Call> requests;
     if (loop)
-        requests = s_host->audio->takeRequests();
+        requests = s_host.load()->audio->takeRequests();
     jclass stringClass = env->FindClass("java/lang/String");
     if (!stringClass)
         return nullptr;
