@@ -74,6 +74,14 @@ jint withLoop(Call call)
     return status(call(host->loop));
 }
 
+// The Java side's touch phases, by their number.
+constexpr engine::TouchPhase kTouchPhases[] {
+    engine::TouchPhase::Began,
+    engine::TouchPhase::Moved,
+    engine::TouchPhase::Ended,
+    engine::TouchPhase::Cancelled,
+};
+
 char const* requestName(engine::RecordingAudioBackend::Kind kind)
 {
     using Kind = engine::RecordingAudioBackend::Kind;
@@ -145,7 +153,7 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeDrawFrame(JNIEnv*, 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouches(
     JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys)
 {
-    if (!ids || !xs || !ys || phase < 0 || phase > static_cast<jint>(engine::TouchPhase::Cancelled))
+    if (!ids || !xs || !ys || phase < 0 || size_t(phase) >= std::size(game_host::kTouchPhases))
         return status(engine::HostStatus::Invalid);
     jsize count = env->GetArrayLength(ids);
     if (count != env->GetArrayLength(xs) || count != env->GetArrayLength(ys) || count <= 0
@@ -160,7 +168,7 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouches(
     std::vector<engine::TouchPoint> points;
     for (jsize index = 0; index < count; ++index)
         points.push_back({ idValues[size_t(index)], { xValues[size_t(index)], yValues[size_t(index)] } });
-    return withLoop([&](engine::HostLoop& loop) { return loop.touches(static_cast<engine::TouchPhase>(phase), points); });
+    return withLoop([&](engine::HostLoop& loop) { return loop.touches(game_host::kTouchPhases[phase], points); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeBackKey(JNIEnv*, jclass)
