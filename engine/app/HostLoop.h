@@ -52,7 +52,8 @@ struct HostSettings {
 };
 
 // The engine's entry points for every host that owns the window, the thread and the input and
-// calls in: the Java host (through its native methods), the desktop program, later a web page.
+// calls in: the Java host (through its native methods) today, a web page later; the desktop
+// program may move onto them too.
 // They do what the phone's host glue does: start-up on the first surface (the application's
 // surface attributes, the frame size, `applicationDidFinishLaunching`), frames by the director's
 // fixed interval into our own rasterizer, touches in window pixels, the back and menu keys,
