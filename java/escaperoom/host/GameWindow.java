@@ -13,7 +13,7 @@ import java.awt.Rectangle;
 import java.awt.RenderingHints;
 import java.awt.Toolkit;
 import java.awt.datatransfer.StringSelection;
-import java.awt.event.KeyAdapter;
+import java.awt.event.ActionEvent;
 import java.awt.event.KeyEvent;
 import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
@@ -23,9 +23,12 @@ import java.awt.image.BufferedImage;
 import java.net.URI;
 import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.function.Consumer;
+import javax.swing.AbstractAction;
+import javax.swing.JComponent;
 import javax.swing.JFrame;
 import javax.swing.JOptionPane;
 import javax.swing.JPanel;
+import javax.swing.KeyStroke;
 import javax.swing.SwingUtilities;
 import javax.swing.WindowConstants;
 
@@ -122,11 +125,15 @@ final class GameWindow implements HostServices.Window {
         };
         panel.addMouseListener(mouse);
         panel.addMouseMotionListener(mouse);
-        panel.addKeyListener(new KeyAdapter() {
+        // Bound for the whole window, so Escape works whichever part of it has the focus.
+        panel.getInputMap(JComponent.WHEN_IN_FOCUSED_WINDOW)
+            .put(KeyStroke.getKeyStroke(KeyEvent.VK_ESCAPE, 0, true), "back");
+        panel.getActionMap().put("back", new AbstractAction() {
+            private static final long serialVersionUID = 1L;
+
             @Override
-            public void keyReleased(KeyEvent event) {
-                if (event.getKeyCode() == KeyEvent.VK_ESCAPE)
-                    post(Game::back);
+            public void actionPerformed(ActionEvent event) {
+                post(Game::back);
             }
         });
         frame.setDefaultCloseOperation(WindowConstants.DO_NOTHING_ON_CLOSE);
@@ -218,6 +225,8 @@ final class GameWindow implements HostServices.Window {
             Object[] choices = japanese ? new Object[] { "はい", "いいえ" } : new Object[] { "Yes", "No" };
             int chosen = JOptionPane.showOptionDialog(frame, japanese ? "ゲームを終了しますか？" : "Quit the game?",
                 "Escape Room", JOptionPane.YES_NO_OPTION, JOptionPane.QUESTION_MESSAGE, null, choices, choices[1]);
+            // The keys go to the game again, also where no window manager hands the focus back.
+            panel.requestFocusInWindow();
             if (chosen == 0)
                 post(game -> {
                     // Leaving saves through the background path, then the game's own exit ends it.
