@@ -63,6 +63,14 @@ public final class NativeEntryPoints {
         int[] corners = new int[4];
         expect("view-port", HostLoop.nativeViewPort(corners), HostLoop.DONE);
         check("the view-port fills the surface", corners[0] == 0 && corners[1] == 0 && corners[2] == 640 && corners[3] == 960);
+        expect("a wider surface", HostLoop.nativeSurfaceChanged(800, 960), HostLoop.DONE);
+        expect("its view-port", HostLoop.nativeViewPort(corners), HostLoop.DONE);
+        check("the view-port is centred on the wider surface",
+            corners[0] == 80 && corners[1] == 0 && corners[2] == 720 && corners[3] == 960);
+        expect("a surface too large", HostLoop.nativeSurfaceChanged(100000, 960), HostLoop.INVALID);
+        expect("the surface as before", HostLoop.nativeSurfaceChanged(640, 960), HostLoop.DONE);
+        expect("the back key", HostLoop.nativeBackKey(), HostLoop.DONE);
+        expect("the menu key", HostLoop.nativeMenuKey(), HostLoop.DONE);
         expect("touch arrays of different lengths",
             HostLoop.nativeTouches(HostLoop.TOUCH_BEGAN, new int[] { 1, 2 }, new float[] { 1 }, new float[] { 1 }), HostLoop.INVALID);
         expect("an unknown touch phase",
