@@ -1,10 +1,14 @@
 #include "engine/services/FileUtils.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <new>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -48,12 +52,56 @@ bool FileUtils::isFileExist(std::string const& path) const
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
-std::vector<uint8_t> FileUtils::getFileData(std::string const& path) const
+namespace {
+
+// Reads what the descriptor holds, up to `limit` bytes; false on a read error or when there is more.
+bool readAtMost(int fd, size_t sizeHint, size_t limit, std::vector<uint8_t>& data)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // One byte beyond the expected size tells whether the file grew past it.
+    data.resize(std::min(sizeHint, limit) + 1);
+    size_t filled = 0;
+    for (;;) {
+        ssize_t got = ::read(fd, data.data() + filled, data.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+        if (filled > limit)
+            return false;
+        if (filled == data.size())
+            data.resize(std::min(limit + 1, data.size() * 2));
+    }
+    data.resize(filled);
+    return true;
+}
+
+}
+
+std::vector<uint8_t> FileUtils::getFileData(std::string const& path, size_t limit) const
+{
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is then checked on
+    // the open descriptor, so a file swapped in between cannot slip through.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return {};
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::vector<uint8_t> data;
+    struct stat status {};
+    bool ok = false;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) <= limit) {
+        try {
+            ok = readAtMost(fd, static_cast<size_t>(status.st_size), limit, data);
+        } catch (std::bad_alloc const&) {
+            ok = false;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return {};
+    data.shrink_to_fit();
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(std::string const& path) const

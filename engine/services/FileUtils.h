@@ -21,8 +21,12 @@ public:
     // An absolute name is returned as it is when the file exists.
     std::string fullPathForFilename(std::string const& fileName) const;
     bool isFileExist(std::string const& path) const;
-    // The whole file, or nothing when it cannot be read.
-    std::vector<uint8_t> getFileData(std::string const& path) const;
+    // Larger files read as nothing: no asset comes near it, and a wrong path must not fill memory.
+    static constexpr size_t DefaultReadLimit = 64u << 20;
+
+    // The whole file, or nothing when it is not a regular file, cannot be read or holds more than
+    // `limit` bytes. Never throws and never blocks on a FIFO or a device.
+    std::vector<uint8_t> getFileData(std::string const& path, size_t limit = DefaultReadLimit) const;
     std::string getStringFromFile(std::string const& path) const;
 
     // A directory the application may write to, ending with '/'. Created on first use.

@@ -1,14 +1,22 @@
 #include "engine/services/UserDefault.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <tinyxml2.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace engine {
@@ -18,6 +26,34 @@ namespace {
 constexpr char const* RootName = "UserDefault";
 constexpr char const* EntryName = "entry";
 constexpr char const* KeyAttribute = "key";
+// CRC-32 of every key and value, so that a damaged byte anywhere in an entry is seen on reading.
+constexpr char const* ChecksumAttribute = "crc32";
+
+// Over the entries in document order, each key and value followed by a zero byte.
+class EntryChecksum {
+public:
+    void add(std::string_view key, std::string_view value)
+    {
+        addBytes(key);
+        addBytes(value);
+    }
+    std::string text() const
+    {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08lX", m_crc);
+        return digits;
+    }
+
+private:
+    void addBytes(std::string_view bytes)
+    {
+        m_crc = ::crc32(m_crc, reinterpret_cast<Bytef const*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        Bytef const zero = 0;
+        m_crc = ::crc32(m_crc, &zero, 1);
+    }
+
+    unsigned long m_crc { ::crc32(0, nullptr, 0) };
+};
 
 // Writes every byte, retrying short writes and interruptions.
 bool writeAll(int fd, char const* data, size_t length)
@@ -35,6 +71,20 @@ bool writeAll(int fd, char const* data, size_t length)
     return true;
 }
 
+// "cannot write /path: No space left on device", from errno as the failed call left it.
+std::string failure(char const* what, std::string const& path)
+{
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+// Files beside the store: the copy of the last good save, a file that did not read, temporaries.
+constexpr char const* LastGoodSuffix = ".last-good";
+constexpr char const* DamagedSuffix = ".damaged";
+constexpr char const* TemporaryInfix = ".tmp-";
+
+// The store is a few kilobytes; anything far larger is not one of ours.
+constexpr size_t StoreReadLimit = 4u << 20;
+
 // Makes a finished rename durable; a failure here cannot undo the rename, so it is not reported.
 void syncDirectoryOf(std::string const& path)
 {
@@ -46,6 +96,32 @@ void syncDirectoryOf(std::string const& path)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The entries of a store file; false when it is missing, not a regular file, too large or not our document.
+bool readStore(std::string const& path, std::map<std::string, std::string>& values)
+{
+    std::vector<uint8_t> data = FileUtils::shared().getFileData(path, StoreReadLimit);
+    if (data.empty())
+        return false;
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(reinterpret_cast<char const*>(data.data()), data.size()) != tinyxml2::XML_SUCCESS)
+        return false;
+    tinyxml2::XMLElement const* root = document.FirstChildElement(RootName);
+    if (!root)
+        return false;
+    EntryChecksum checksum;
+    for (auto const* entry = root->FirstChildElement(EntryName); entry; entry = entry->NextSiblingElement(EntryName)) {
+        char const* key = entry->Attribute(KeyAttribute);
+        if (!key)
+            continue;
+        char const* text = entry->GetText();
+        values[key] = text ? text : "";
+        checksum.add(key, values[key]);
+    }
+    // A file from before the checksum has none and is taken as it is.
+    char const* stored = root->Attribute(ChecksumAttribute);
+    return !stored || checksum.text() == stored;
 }
 
 }
@@ -64,24 +140,32 @@ void UserDefault::ensureLoaded()
     if (m_path.empty())
         m_path = FileUtils::shared().getWritablePath() + "UserDefault.xml";
     m_values.clear();
+    m_damaged = false;
 
-    // Anything that does not parse as our document reads as an empty store.
-    std::vector<uint8_t> data = FileUtils::shared().getFileData(m_path);
-    if (data.empty())
+    // The file, else the copy of the last good save beside it; neither: an empty store.
+    if (readStore(m_path, m_values))
         return;
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(reinterpret_cast<char const*>(data.data()), data.size()) != tinyxml2::XML_SUCCESS)
+    struct stat status {};
+    m_damaged = ::lstat(m_path.c_str(), &status) == 0;
+    if (m_damaged)
+        log("UserDefault: %s cannot be read as a store; it is kept as %s at the next save", m_path.c_str(),
+            damagedPath().c_str());
+    m_values.clear();
+    if (readStore(lastGoodPath(), m_values)) {
+        log("UserDefault: loaded the last good copy %s", lastGoodPath().c_str());
         return;
-    tinyxml2::XMLElement const* root = document.FirstChildElement(RootName);
-    if (!root)
-        return;
-    for (auto const* entry = root->FirstChildElement(EntryName); entry; entry = entry->NextSiblingElement(EntryName)) {
-        char const* key = entry->Attribute(KeyAttribute);
-        if (!key)
-            continue;
-        char const* text = entry->GetText();
-        m_values[key] = text ? text : "";
     }
+    m_values.clear();
+}
+
+std::string UserDefault::lastGoodPath() const
+{
+    return m_path + LastGoodSuffix;
+}
+
+std::string UserDefault::damagedPath() const
+{
+    return m_path + DamagedSuffix;
 }
 
 int UserDefault::getIntegerForKey(char const* key, int defaultValue)
@@ -126,43 +210,132 @@ void UserDefault::deleteValueForKey(char const* key)
 bool UserDefault::flush()
 {
     ensureLoaded();
+    std::string message;
+    bool ok = writeFile(message);
+    if (!ok)
+        log("UserDefault: %s", message.c_str());
+    if (m_flushObserver)
+        m_flushObserver(ok, message);
+    return ok;
+}
 
+bool UserDefault::writeFile(std::string& message)
+{
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.InsertEndChild(document.NewDeclaration());
     tinyxml2::XMLElement* root = document.NewElement(RootName);
     document.InsertEndChild(root);
+    EntryChecksum checksum;
     for (auto const& [key, value] : m_values) {
         tinyxml2::XMLElement* entry = document.NewElement(EntryName);
         entry->SetAttribute(KeyAttribute, key.c_str());
         if (!value.empty())
             entry->SetText(value.c_str());
         root->InsertEndChild(entry);
+        checksum.add(key, value);
     }
+    root->SetAttribute(ChecksumAttribute, checksum.text().c_str());
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
+    std::string_view content(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 
-    // A unique temporary file beside the real one, so the rename never crosses file systems and
-    // two writers never share a half-written file.
-    std::string temporaryPath = m_path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temporaryPath.data());
-    if (fd < 0)
-        return false;
-    bool written = writeAll(fd, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written) {
-        ::unlink(temporaryPath.c_str());
-        return false;
+    removeStaleTemporaries();
+
+    // A file that did not read is kept for inspection rather than written over.
+    if (m_damaged) {
+        if (std::rename(m_path.c_str(), damagedPath().c_str()) == 0 || errno == ENOENT)
+            m_damaged = false;
     }
 
-    if (m_beforeReplaceHook)
-        m_beforeReplaceHook(temporaryPath);
-
-    if (std::rename(temporaryPath.c_str(), m_path.c_str()) != 0) {
-        ::unlink(temporaryPath.c_str());
+    if (!replaceFile(m_path, content, m_beforeReplaceHook, message))
         return false;
-    }
-    syncDirectoryOf(m_path);
+    // The copy follows the file, so a kill between the two leaves the file new and the copy one save
+    // behind; its failure loses nothing of this save and is only logged.
+    std::string copyMessage;
+    if (!replaceFile(lastGoodPath(), content, nullptr, copyMessage))
+        log("UserDefault: no last good copy: %s", copyMessage.c_str());
     return true;
+}
+
+bool UserDefault::replaceFile(std::string const& target, std::string_view content,
+    std::function<void(std::string const&)> const& beforeReplace, std::string& message)
+{
+    // A unique temporary file beside the real one, so the rename never crosses file systems and
+    // two writers never share a half-written file. It stays locked until it is renamed, which
+    // tells a live writer's file from one a killed writer left behind.
+    std::string temporaryPath;
+    int fd = createLockedTemporary(temporaryPath);
+    if (fd < 0) {
+        message = failure("cannot create a file beside", target);
+        return false;
+    }
+    bool written = writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    if (!written) {
+        message = failure("cannot write", temporaryPath);
+        ::unlink(temporaryPath.c_str());
+        ::close(fd);
+        return false;
+    }
+
+    if (beforeReplace)
+        beforeReplace(temporaryPath);
+
+    if (std::rename(temporaryPath.c_str(), target.c_str()) != 0) {
+        message = failure("cannot replace", target);
+        ::unlink(temporaryPath.c_str());
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    syncDirectoryOf(target);
+    return true;
+}
+
+int UserDefault::createLockedTemporary(std::string& temporaryPath) const
+{
+    // A cleaner may lock and remove the new name before this writer locks it; then try another.
+    // Where the file system has no locks the file is written unlocked, and no cleaner can take it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        temporaryPath = m_path + TemporaryInfix + "XXXXXX";
+        int fd = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        ::flock(fd, LOCK_EX);
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || status.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void UserDefault::removeStaleTemporaries() const
+{
+    std::filesystem::path path(m_path);
+    std::filesystem::path directory = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::string prefix = path.filename().string() + TemporaryInfix;
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator(directory, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // Only a regular file whose writer is gone: its lock died with it.
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(entry.path().c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
+}
+
+void UserDefault::setFlushObserver(std::function<void(bool, std::string const&)> observer)
+{
+    m_flushObserver = std::move(observer);
 }
 
 std::string const& UserDefault::getXMLFilePath()
@@ -184,6 +357,8 @@ void UserDefault::reset()
     m_loaded = false;
     m_values.clear();
     m_beforeReplaceHook = nullptr;
+    m_flushObserver = nullptr;
+    m_damaged = false;
 }
 
 void UserDefault::setBeforeReplaceHook(std::function<void(std::string const&)> hook)

@@ -103,10 +103,11 @@ bool IsFileExist(char const* path)
 {
     if (!path)
         return false;
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
+    // Non-blocking, so that a FIFO in a file's place cannot stop the caller.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return false;
-    std::fclose(file);
+    ::close(fd);
     return true;
 }
 

@@ -113,11 +113,13 @@ void CSettings::LoadData()
     for (int index = 0; ReadDataInt(&value, itemKey(index).c_str()); ++index)
         m_item.push_back(value);
 
-    // The flags behind the first entry that fails keep their new-game values, so the table stays
-    // whole and consistent with a fresh start.
+    // Every save writes all 27 flags, so an entry that fails is damage: that flag alone takes its
+    // new-game value and the flags behind it still load.
     m_gameFlg.assign(NewGameFlags().begin(), NewGameFlags().end());
-    for (int index = 0; index < GameFlgCount && ReadDataInt(&value, gameFlgKey(index).c_str()); ++index)
-        m_gameFlg[index] = value;
+    for (int index = 0; index < GameFlgCount; ++index) {
+        if (ReadDataInt(&value, gameFlgKey(index).c_str()))
+            m_gameFlg[index] = value;
+    }
 }
 
 void CSettings::InitGameFlg()

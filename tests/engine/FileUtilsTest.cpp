@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -97,6 +99,40 @@ TEST_F(FileUtilsTest, FileDataIsReadWholeAndUnchanged)
     fs::path path = put("blob.bin", bytes);
     std::vector<uint8_t> data = files().getFileData(path.string());
     EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    // A read that blocks or runs without end ends the test by the alarm instead of hanging it.
+    ::alarm(20);
+    fs::create_directories(m_root / "folder");
+    ASSERT_EQ(::mkfifo((m_root / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_root / "zero");
+    put("ten.bin", "0123456789");
+    fs::create_symlink(m_root / "ten.bin", m_root / "link-to-ten");
+
+    struct Case {
+        char const* name;
+        size_t limit;
+        char const* contents; // what is read; "" for nothing
+    };
+    Case const cases[] = {
+        { "folder", FileUtils::DefaultReadLimit, "" },
+        { "fifo", FileUtils::DefaultReadLimit, "" },
+        { "zero", FileUtils::DefaultReadLimit, "" },
+        { "zero", 16, "" },
+        { "missing", FileUtils::DefaultReadLimit, "" },
+        { "ten.bin", 9, "" },
+        { "ten.bin", 10, "0123456789" },
+        { "link-to-ten", FileUtils::DefaultReadLimit, "0123456789" },
+    };
+    for (auto const& c : cases) {
+        std::vector<uint8_t> data;
+        EXPECT_NO_THROW(data = files().getFileData((m_root / c.name).string(), c.limit)) << c.name;
+        EXPECT_EQ(std::string(data.begin(), data.end()), c.contents) << c.name << " limit " << c.limit;
+    }
+    EXPECT_EQ(files().getStringFromFile((m_root / "fifo").string()), "");
+    ::alarm(0);
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithOneSlash)

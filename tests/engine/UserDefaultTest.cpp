@@ -1,5 +1,6 @@
 #include "support/HeadlessFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 
@@ -7,6 +8,12 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <gmock/gmock.h>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +46,31 @@ protected:
     void writeFile(std::string const& content)
     {
         std::ofstream(m_path, std::ios::binary) << content;
+    }
+
+    // A child process that stores `generation` and is killed by SIGKILL once its new content is
+    // written and synced, just before the rename; the signal that ended it.
+    int killWriterBeforeRename(int generation)
+    {
+        pid_t child = fork();
+        if (child == 0) {
+            UserDefault& doomed = UserDefault::shared();
+            doomed.setIntegerForKey("generation", generation);
+            doomed.setBeforeReplaceHook([](std::string const&) { ::raise(SIGKILL); });
+            doomed.flush();
+            ::_exit(0); // only reached if the hook did not run
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            return -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+
+    // The text with the first `from` replaced by `to`.
+    static std::string replaced(std::string text, std::string const& from, std::string const& to)
+    {
+        size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
     }
 
     std::string m_path;
@@ -94,7 +126,7 @@ TEST_F(UserDefaultTest, NonNumericTextReadsAsTheIntegerDefault)
     EXPECT_EQ(store.getIntegerForKey("value", -8), -42);
 }
 
-TEST_F(UserDefaultTest, UnreadableFilesReadAsAnEmptyStoreThatCanBeWrittenAgain)
+TEST_F(UserDefaultTest, UnreadableFileFallsBackToTheLastGoodCopyAndIsKeptAside)
 {
     UserDefault& writer = reopen();
     writer.setIntegerForKey("a", 1);
@@ -102,6 +134,9 @@ TEST_F(UserDefaultTest, UnreadableFilesReadAsAnEmptyStoreThatCanBeWrittenAgain)
     ASSERT_TRUE(writer.flush());
     std::string valid = engine::FileUtils::shared().getStringFromFile(m_path);
     ASSERT_FALSE(valid.empty());
+    std::string const lastGood = m_path + ".last-good";
+    std::string const damaged = m_path + ".damaged";
+    ASSERT_EQ(engine::FileUtils::shared().getStringFromFile(lastGood), valid);
 
     struct Case {
         char const* name;
@@ -113,19 +148,117 @@ TEST_F(UserDefaultTest, UnreadableFilesReadAsAnEmptyStoreThatCanBeWrittenAgain)
         { "truncated", valid.substr(0, valid.size() / 2) },
         { "garbage", std::string("\x89PNG\r\n\x1a\n\0\xff\xfe<<&&", 16) },
         { "other document", "<?xml version=\"1.0\"?><plist><entry key=\"a\">5</entry></plist>" },
+        { "changed value", replaced(valid, ">1<", ">7<") },
+        { "changed key", replaced(valid, "key=\"b\"", "key=\"c\"") },
+        { "lost entry", replaced(valid, "<entry key=\"b\">text</entry>", "") },
     };
     for (auto const& c : cases) {
+        if (c.content) {
+            ASSERT_NE(*c.content, valid) << c.name;
+        }
         std::filesystem::remove(m_path);
+        std::filesystem::remove(damaged);
         if (c.content)
             writeFile(*c.content);
         UserDefault& store = reopen();
-        EXPECT_EQ(store.getIntegerForKey("a", -1), -1) << c.name;
-        EXPECT_EQ(store.getStringForKey("b", "none"), "none") << c.name;
-
-        store.setIntegerForKey("c", 3);
+        EXPECT_EQ(store.getIntegerForKey("a", -1), 1) << c.name;
+        EXPECT_EQ(store.getStringForKey("b", "none"), "text") << c.name;
+        // Reading changes nothing on disk; the next flush keeps the unreadable file for inspection.
+        EXPECT_EQ(std::filesystem::exists(m_path), c.content.has_value()) << c.name;
         ASSERT_TRUE(store.flush()) << c.name;
-        EXPECT_EQ(reopen().getIntegerForKey("c", -1), 3) << c.name;
+        if (c.content)
+            EXPECT_EQ(engine::FileUtils::shared().getStringFromFile(damaged), *c.content) << c.name;
+        else
+            EXPECT_FALSE(std::filesystem::exists(damaged)) << c.name;
+        EXPECT_EQ(engine::FileUtils::shared().getStringFromFile(m_path), valid) << c.name;
     }
+
+    // With the copy unreadable too, the store starts empty and can be written again.
+    writeFile("<UserDefault><entry key=\"a\">");
+    std::ofstream(lastGood, std::ios::binary) << "";
+    UserDefault& store = reopen();
+    EXPECT_EQ(store.getIntegerForKey("a", -1), -1);
+    store.setIntegerForKey("c", 3);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(reopen().getIntegerForKey("c", -1), 3);
+    EXPECT_EQ(engine::FileUtils::shared().getStringFromFile(damaged), "<UserDefault><entry key=\"a\">");
+}
+
+TEST_F(UserDefaultTest, FileWithoutAChecksumFromAnEarlierBuildLoads)
+{
+    writeFile("<?xml version=\"1.0\"?>\n<UserDefault>\n    <entry key=\"a\">5</entry>\n    <entry key=\"b\"/>\n</UserDefault>\n");
+    UserDefault& store = reopen();
+    EXPECT_EQ(store.getIntegerForKey("a", -1), 5);
+    EXPECT_EQ(store.getStringForKey("b", "none"), "");
+}
+
+TEST_F(UserDefaultTest, SpecialFilesAtThePathReadAsUnreadableWithoutBlocking)
+{
+    UserDefault& writer = reopen();
+    writer.setIntegerForKey("a", 1);
+    ASSERT_TRUE(writer.flush());
+
+    // A read that blocks or runs without end ends the test by the alarm instead of hanging it.
+    ::alarm(30);
+    struct Case {
+        char const* name;
+        std::function<void()> make;
+    };
+    Case const cases[] = {
+        { "directory", [&] { std::filesystem::create_directories(std::filesystem::path(m_path) / "inside"); } },
+        { "fifo", [&] { ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0); } },
+        { "link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", m_path); } },
+        { "dangling link", [&] { std::filesystem::create_symlink(tempDir() / "nowhere", m_path); } },
+        { "huge", [&] { std::filesystem::resize_file((writeFile("<UserDefault>"), m_path), 64u << 20); } },
+    };
+    for (auto const& c : cases) {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::remove_all(m_path + ".damaged");
+        c.make();
+        UserDefault& store = reopen();
+        EXPECT_EQ(store.getIntegerForKey("a", -1), 1) << c.name;
+        store.setIntegerForKey("a", 2);
+        ASSERT_TRUE(store.flush()) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(m_path + ".damaged"))) << c.name;
+        EXPECT_EQ(reopen().getIntegerForKey("a", -1), 2) << c.name;
+        reopen().setIntegerForKey("a", 1);
+        ASSERT_TRUE(UserDefault::shared().flush());
+    }
+    ::alarm(0);
+}
+
+TEST_F(UserDefaultTest, FlushRemovesTemporariesOfDeadWritersOnly)
+{
+    UserDefault& store = reopen();
+    store.setIntegerForKey("generation", 1);
+    ASSERT_TRUE(store.flush());
+
+    // A writer killed before its rename leaves its temporary file behind.
+    ASSERT_EQ(killWriterBeforeRename(2), SIGKILL);
+    auto temporaries = [&] {
+        std::set<std::string> names;
+        for (auto const& entry : std::filesystem::directory_iterator(tempDir()))
+            if (entry.path().filename().string().starts_with("store.xml.tmp-"))
+                names.insert(entry.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(temporaries().size(), 1u);
+
+    // A live writer holds the lock on its temporary file; a file nobody locks is stale.
+    std::string live = m_path + ".tmp-live00";
+    std::ofstream(live) << "half";
+    std::ofstream(m_path + ".tmp-stale0") << "half";
+    int liveFd = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+    UserDefault& again = reopen();
+    EXPECT_EQ(again.getIntegerForKey("generation", -1), 1);
+    again.setIntegerForKey("generation", 3);
+    ASSERT_TRUE(again.flush());
+    EXPECT_EQ(temporaries(), std::set<std::string> { "store.xml.tmp-live00" });
+    ::close(liveFd);
+    EXPECT_EQ(reopen().getIntegerForKey("generation", -1), 3);
 }
 
 TEST_F(UserDefaultTest, WriterKilledBeforeTheRenameLeavesTheOldContent)
@@ -134,19 +267,7 @@ TEST_F(UserDefaultTest, WriterKilledBeforeTheRenameLeavesTheOldContent)
     store.setIntegerForKey("generation", 1);
     ASSERT_TRUE(store.flush());
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        UserDefault& doomed = UserDefault::shared();
-        doomed.setIntegerForKey("generation", 2);
-        doomed.setBeforeReplaceHook([](std::string const&) { ::raise(SIGKILL); });
-        doomed.flush();
-        ::_exit(0); // only reached if the hook did not run
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(killWriterBeforeRename(2), SIGKILL);
 
     EXPECT_EQ(reopen().getIntegerForKey("generation", -1), 1);
 }
@@ -179,6 +300,62 @@ TEST_F(UserDefaultTest, FailedFlushesReportFalseAndLeaveNoTemporaryFile)
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(std::filesystem::exists(m_path));
     EXPECT_TRUE(std::filesystem::is_empty(tempDir()));
+}
+
+TEST_F(UserDefaultTest, EveryFlushIsReportedToTheObserverAndFailuresToTheLog)
+{
+    UserDefault& store = reopen();
+    store.setIntegerForKey("generation", 1);
+    ASSERT_TRUE(store.flush());
+
+    // A file-size limit makes the write itself fail, even for root; the child reports through a pipe.
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::vector<std::string> logged;
+        engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+        std::vector<std::pair<bool, std::string>> reports;
+        UserDefault& limited = UserDefault::shared();
+        limited.setFlushObserver([&](bool ok, std::string const& message) { reports.emplace_back(ok, message); });
+        limited.setStringForKey("padding", std::string(4096, 'x'));
+        limited.setIntegerForKey("generation", 2);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 512, 512 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool flushed = limited.flush();
+        std::string answer = std::string(flushed ? "flushed" : "refused") + "|" + std::to_string(reports.size()) + "|"
+            + (reports.empty() ? "" : (reports[0].first ? "ok" : "failed")) + "|" + (reports.empty() ? "" : reports[0].second)
+            + "|" + (logged.empty() ? "" : logged[0]);
+        [[maybe_unused]] ssize_t sent = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    EXPECT_THAT(answer, testing::StartsWith("refused|1|failed|cannot write "));
+    EXPECT_THAT(answer, testing::HasSubstr("File too large|UserDefault: cannot write "));
+    EXPECT_EQ(reopen().getIntegerForKey("generation", -1), 1);
+    for (auto const& entry : std::filesystem::directory_iterator(tempDir()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("store.xml.tmp-")) << "left behind by the failed write";
+
+    // A working flush is reported too, with no message.
+    std::vector<std::pair<bool, std::string>> reports;
+    UserDefault& again = reopen();
+    again.setFlushObserver([&](bool ok, std::string const& message) { reports.emplace_back(ok, message); });
+    again.setIntegerForKey("generation", 3);
+    ASSERT_TRUE(again.flush());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].first);
+    EXPECT_EQ(reports[0].second, "");
 }
 
 TEST_F(UserDefaultTest, DefaultFileLivesInTheWritableDirectory)

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using engine::RecordingAudioBackend;
 using testing::ElementsAre;
@@ -205,6 +207,13 @@ TEST_F(MyAPITest, FilesExistOnlyWhenTheyCanBeOpened)
     EXPECT_TRUE(MyAPI::IsFileExist(path.c_str()));
     EXPECT_FALSE(MyAPI::IsFileExist((tempDir() / "gone.txt").c_str()));
     EXPECT_FALSE(MyAPI::IsFileExist(nullptr));
+
+    // A FIFO in a file's place answers at once instead of waiting for a writer (the alarm ends a hang).
+    std::filesystem::path fifo = tempDir() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);
+    EXPECT_TRUE(MyAPI::IsFileExist(fifo.c_str()));
+    ::alarm(0);
 }
 
 TEST_F(MyAPITest, WriteFileCreatesOneDirectoryLevelAndReplacesTheFile)

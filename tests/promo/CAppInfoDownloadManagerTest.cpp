@@ -166,7 +166,8 @@ TEST_F(CAppInfoDownloadManagerTest, UnsafeIndexesAreLeftOutAndNothingIsRequested
     EXPECT_THAT(catalogueIndexes(), ElementsAre("7"));
     EXPECT_THAT(iconRequests(), ElementsAre(serverPath("app_icon_7-hd.png"), serverPath("app_icon_7.png")));
     EXPECT_THAT(filesBelow(tempDir()),
-        ElementsAre("UserDefault.xml", "caches/app_info/app_icon_7.png", "caches/app_info/app_info_list.txt",
+        ElementsAre("UserDefault.xml", "UserDefault.xml.last-good", "caches/app_info/app_icon_7.png",
+            "caches/app_info/app_info_list.txt",
             "caches/app_info/app_info_list_old.txt", "caches/app_info/hd/app_icon_7.png"));
 }
 

@@ -137,7 +137,7 @@ TEST_F(CSettingsTest, MissingItemEntryEndsTheListThere)
     EXPECT_EQ(restart().m_item, (std::vector<int> { 3, 4 }));
 }
 
-TEST_F(CSettingsTest, FlagsBehindAFailingEntryTakeNewGameValues)
+TEST_F(CSettingsTest, AFailingFlagEntryCostsOnlyThatFlag)
 {
     for (int failing : { 0, 9, 26 }) {
         CSettings::resetSharedSettings();
@@ -151,8 +151,8 @@ TEST_F(CSettingsTest, FlagsBehindAFailingEntryTakeNewGameValues)
         store().deleteValueForKey(hashed("m_gameFlg_" + std::to_string(failing) + "Check").c_str());
         ASSERT_TRUE(store().flush());
 
-        std::vector<int> expected = newGameFlags();
-        std::copy(played.begin(), played.begin() + failing, expected.begin());
+        std::vector<int> expected = played;
+        expected[failing] = newGameFlags()[failing];
         EXPECT_EQ(restart().m_gameFlg, expected) << "failing entry " << failing;
     }
 }
