@@ -26,6 +26,7 @@ public final class Launcher {
         "  --frames N        frames to run headless",
         "  --script FILE     play a script headless (the desktop driver's commands)",
         "  --host-log FILE   write every host call, one per line, when the game ends",
+        "  --help            this text",
         "");
 
     private Launcher() {}
@@ -45,6 +46,10 @@ public final class Launcher {
     }
 
     public static void main(String[] arguments) {
+        if (arguments.length == 1 && (arguments[0].equals("--help") || arguments[0].equals("-h"))) {
+            System.out.print(USAGE);
+            return;
+        }
         Options options;
         try {
             options = parse(arguments);
