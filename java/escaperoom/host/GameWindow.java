@@ -52,6 +52,8 @@ final class GameWindow implements HostServices.Window {
     private final HostServices host;
     private JFrame frame;
     private JPanel panel;
+    // What stopped the drawing thread, if anything did.
+    private volatile RuntimeException failure;
 
     private GameWindow(Game game, int scale, HostServices host) {
         this.game = game;
@@ -79,6 +81,8 @@ final class GameWindow implements HostServices.Window {
         }
         sound.close();
         SwingUtilities.invokeLater(() -> window.frame.dispose());
+        if (window.failure != null)
+            throw window.failure;
     }
 
     // The largest whole number of screen pixels per art pixel that fits the usable screen area.
@@ -196,7 +200,7 @@ final class GameWindow implements HostServices.Window {
         } catch (InterruptedException interrupted) {
             Thread.currentThread().interrupt();
         } catch (RuntimeException problem) {
-            System.err.println("escape-host: " + problem.getMessage());
+            failure = problem;
         }
     }
 
