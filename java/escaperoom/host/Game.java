@@ -27,7 +27,12 @@ public final class Game {
 
     /** Loads the library by its name from java.library.path. */
     public static void loadLibrary() {
-        System.loadLibrary("escape_game");
+        try {
+            System.loadLibrary("escape_game");
+        } catch (UnsatisfiedLinkError problem) {
+            throw new IllegalStateException("cannot load the game's library (libescape_game.so; give its folder with "
+                + "-Djava.library.path): " + problem.getMessage(), problem);
+        }
     }
 
     /** Hands the engine its folders and starts the game on the surface; seed < 0 seeds from the clock. */
