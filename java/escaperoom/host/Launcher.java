@@ -97,10 +97,12 @@ public final class Launcher {
     static final int SURFACE_HEIGHT = 960;
 
     private static void runHeadless(Options options, HostServices host, Sound sound) throws IOException {
+        // A script that cannot be played is refused before the game starts.
+        Script script = options.script != null ? Script.load(Path.of(options.script)) : null;
         Game game = new Game(sound, SURFACE_WIDTH, SURFACE_HEIGHT);
         game.start(options.assets, options.dataDir, options.seed);
-        if (options.script != null) {
-            Script.load(Path.of(options.script)).run(game);
+        if (script != null) {
+            script.run(game);
         } else {
             for (int frame = 0; frame < options.frames && !game.hasEnded(); ++frame)
                 game.step();

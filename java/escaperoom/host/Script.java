@@ -9,6 +9,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.regex.Pattern;
 import javax.imageio.ImageIO;
 
 /**
@@ -150,13 +151,14 @@ public final class Script {
         return parse(parts[1], message);
     }
 
+    // The numbers the desktop driver reads: decimal, an optional exponent, no sign but minus.
+    private static final Pattern NUMBER = Pattern.compile("-?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?");
+
     private static double parse(String word, String message) {
-        try {
+        if (NUMBER.matcher(word).matches()) {
             double value = Double.parseDouble(word);
             if (Double.isFinite(value))
                 return value;
-        } catch (NumberFormatException ignored) {
-            // Falls through to the message below.
         }
         throw new IllegalArgumentException(message);
     }
