@@ -12,7 +12,6 @@ pkg_check_modules(LIBMD REQUIRED IMPORTED_TARGET libmd)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # vorbisenc and vorbisfile depend on vorbis and ogg; list them all so static link order holds.
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
-pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 
 # find_package(JNI) needs JAVA_HOME; take it from the real location of javac.
 if(NOT DEFINED ENV{JAVA_HOME})
@@ -29,6 +28,8 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The HTTP and promotion tests run a real web server on the loopback interface.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(ESCAPE_BUILD_BENCH)
   find_package(benchmark REQUIRED)

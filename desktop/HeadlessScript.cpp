@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace desktop {
@@ -64,6 +65,9 @@ ScriptResult parseScript(std::string const& text)
             double x = 0, y = 0;
             if (parts.size() != 3 || !parseNumber(parts[1], x) || !parseNumber(parts[2], y))
                 return fail(command + " needs a view point: X Y");
+            // A touch point is a float: a coordinate beyond its range would reach the game as infinity.
+            if (std::abs(x) > std::numeric_limits<float>::max() || std::abs(y) > std::numeric_limits<float>::max())
+                return fail(command + " has a view point out of range");
             step.point = { float(x), float(y) };
             step.kind = command == "tap" ? ScriptStep::Kind::Tap
                 : command == "down"      ? ScriptStep::Kind::Down

@@ -1,8 +1,5 @@
 // Feeds arbitrary bytes to the property-list reader; it must answer with a dictionary or nothing.
-// Not part of the default build. With clang and libFuzzer, from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Iengine fuzz/PlistFuzz.cpp \
-//       engine/services/PropertyList.cpp engine/services/FileUtils.cpp -ltinyxml2 -o build/PlistFuzz
-//   build/PlistFuzz -max_total_time=60
+// Run it with scripts/fuzz.sh (the "fuzz" preset builds it as build/fuzz/fuzz/fuzz_plist).
 
 #include "engine/services/PropertyList.h"
 

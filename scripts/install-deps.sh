@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless openjdk-17-jre
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -13,3 +13,5 @@ for preset in test release-tests; do
   cmake --build --preset "${preset}"
   ctest --preset "${preset}"
 done
+# A few seconds of fuzzing for every parser of outside input; scripts/fuzz.sh SECONDS runs longer.
+./scripts/fuzz.sh "${ESCAPE_FUZZ_SECONDS:-3}"

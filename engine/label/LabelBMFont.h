@@ -25,6 +25,7 @@ public:
     // Null when the font file is missing or malformed, or a page picture cannot be loaded.
     static LabelBMFont* create(std::string const& text, std::string const& fntFile, TextAlignment alignment = TextAlignment::Left);
     bool init(std::string const& text, std::string const& fntFile, TextAlignment alignment);
+    using Node::init;
 
     // Lays the glyphs out again; the text is UTF-8.
     void setString(std::string const& text);

@@ -18,6 +18,7 @@ public:
         TextAlignment hAlignment, VerticalTextAlignment vAlignment = VerticalTextAlignment::Top);
     bool init(std::string const& text, std::string const& fontName, float fontSize, Size const& dimensions,
         TextAlignment hAlignment, VerticalTextAlignment vAlignment);
+    using Sprite::init;
 
     // Renders the new UTF-8 text with the same font, size, box and alignment.
     void setString(std::string const& text);

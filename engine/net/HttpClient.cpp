@@ -292,6 +292,12 @@ size_t HttpClient::completionsWaiting() const
     return m_state->finished.size();
 }
 
+size_t HttpClient::transfersUnfinished() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->queue.size() + (m_state->inFlight ? 1 : 0);
+}
+
 void HttpClient::dispatchCompletions()
 {
     std::deque<Outcome> batch;

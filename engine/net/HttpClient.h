@@ -74,6 +74,9 @@ public:
     void dispatchCompletions();
     // Finished requests waiting for the next frame (for tests and diagnostics).
     size_t completionsWaiting() const;
+    // Requests the worker has not finished with: queued, or the one in flight, abandoned or not
+    // (for tests and diagnostics).
+    size_t transfersUnfinished() const;
 
     ~HttpClient();
 

@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include "engine/base/Log.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -16,7 +18,14 @@ Image decodePng(std::vector<uint8_t> const& data)
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data.data(), data.size()))
         return {};
+    // Only the header has been read so far: a forged size is refused before the pixels are allocated.
     png.format = PNG_FORMAT_RGBA;
+    if (png.width > kMaxPngSide || png.height > kMaxPngSide || PNG_IMAGE_SIZE(png) > kMaxPngBytes) {
+        log("png: refused a %ux%u picture (limits: %u pixels a side, %zu bytes)", png.width, png.height, kMaxPngSide,
+            kMaxPngBytes);
+        png_image_free(&png);
+        return {};
+    }
     Image image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);

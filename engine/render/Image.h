@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@ struct Image {
     uint8_t* pixel(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Decodes a PNG of any colour type into RGBA; an empty image when the data is not a readable PNG.
+// The largest picture decodePng accepts: the game's biggest atlas is far below both, and a downloaded
+// icon may claim any size in its header.
+inline constexpr unsigned kMaxPngSide = 4096;
+inline constexpr size_t kMaxPngBytes = size_t { 32 } << 20;
+
+// Decodes a PNG of any colour type into RGBA; an empty image when the data is not a readable PNG or
+// is over the limits above (checked from the header, before any pixel memory is taken).
 Image decodePng(std::vector<uint8_t> const& data);
 Image loadPng(std::string const& path);
 // Encodes RGBA pixels as a PNG with fixed settings, so equal pixels give equal bytes.

@@ -222,9 +222,13 @@ void Director::deliverInput()
             continue;
         }
         std::vector<Layer*> layers = m_keyLayers;
-        for (Layer* layer : layers)
-            if (std::find(m_keyLayers.begin(), m_keyLayers.end(), layer) != m_keyLayers.end())
-                layer->keyReleased(event.keyCode);
+        for (Layer* layer : layers) {
+            if (std::find(m_keyLayers.begin(), m_keyLayers.end(), layer) == m_keyLayers.end())
+                continue;
+            // Held as touch layers are: a layer that removes itself on the back key lives to the end of the call.
+            Ref<Layer> hold(layer);
+            layer->keyReleased(event.keyCode);
+        }
     }
 }
 

@@ -13,8 +13,10 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -63,11 +65,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-bool isBlank(std::string_view text)
-{
-    return trimmed(text).empty();
-}
-
 // The character content of a leaf element (text and CDATA pieces joined); nullopt when it holds elements.
 std::optional<std::string> leafText(XMLElement const& element)
 {
@@ -81,28 +78,29 @@ std::optional<std::string> leafText(XMLElement const& element)
     return text;
 }
 
-// Containers may hold whitespace, comments and elements, but no stray text.
-bool hasStrayText(XMLElement const& element)
+// The leading decimal number of the text, as the files' readers take it: blanks, an optional sign,
+// then digits; 0 without digits, held at the ends of the range beyond it. "20s" reads 20.
+int64_t leadingInteger(std::string_view text)
 {
-    for (XMLNode const* child = element.FirstChild(); child; child = child->NextSibling()) {
-        if (auto const* piece = child->ToText(); piece && !isBlank(piece->Value()))
-            return true;
-    }
-    return false;
+    text = trimmed(text);
+    bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int64_t number = 0;
+    std::errc error = std::from_chars(text.data(), text.data() + text.size(), number).ec;
+    if (error == std::errc::result_out_of_range)
+        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return error == std::errc() ? number : 0;
 }
 
-// A whole decimal number (an optional sign, no other text), as `from_chars` reads it.
-template<typename Number>
-std::optional<Number> parseNumber(std::string_view text)
+// The leading number of the text as a real; 0 when it starts with none (or leaves the range).
+double leadingReal(std::string_view text)
 {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    Number number {};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return number;
+    double number = 0;
+    return std::from_chars(text.data(), text.data() + text.size(), number).ec == std::errc() ? number : 0;
 }
 
 int base64Digit(char c)
@@ -166,86 +164,86 @@ bool isIsoDate(std::string_view text)
     return true;
 }
 
-std::optional<PlistValue> parseValue(XMLElement const& element, int depth);
+// Reads values leniently, so that one typo costs only the value it is in: a value that cannot be
+// read (an unknown element, bad base64, a date of another form) is left out with its key; stray
+// text, a key without a value and a value without a key are passed over. Only nesting beyond the
+// cap rejects the whole input, as a bound on what a hostile file can make us do.
+class Reader {
+public:
+    bool tooDeep() const { return m_tooDeep; }
 
-std::optional<PlistValue> parseDictionary(XMLElement const& element, int depth)
-{
-    if (hasStrayText(element))
+    // `depth` counts the containers around this element. Nullopt: the value is left out.
+    std::optional<PlistValue> value(XMLElement const& element, int depth)
+    {
+        std::string_view name = element.Name();
+        if (name == "dict" || name == "array") {
+            if (depth >= PropertyList::kMaxNestingDepth) {
+                m_tooDeep = true;
+                return std::nullopt;
+            }
+            return name == "dict" ? dictionary(element, depth) : array(element, depth);
+        }
+        std::optional<std::string> text = leafText(element);
+        if (!text)
+            return std::nullopt;
+        if (name == "string")
+            return PlistValue { std::move(*text) };
+        if (name == "integer")
+            return PlistValue { leadingInteger(*text) };
+        if (name == "real")
+            return PlistValue { leadingReal(*text) };
+        if (name == "true" || name == "false")
+            return PlistValue { name == "true" };
+        if (name == "data") {
+            if (auto bytes = decodeBase64(*text))
+                return PlistValue { PlistValue::Data { std::move(*bytes) } };
+            return std::nullopt;
+        }
+        if (name == "date") {
+            std::string_view date = trimmed(*text);
+            if (isIsoDate(date))
+                return PlistValue { PlistValue::Date { std::string(date) } };
+        }
         return std::nullopt;
-    PlistValue::Dictionary dictionary;
-    for (XMLElement const* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (std::strcmp(child->Name(), "key") != 0)
-            return std::nullopt;
-        std::optional<std::string> key = leafText(*child);
-        XMLElement const* valueElement = child->NextSiblingElement();
-        if (!key || !valueElement || std::strcmp(valueElement->Name(), "key") == 0)
-            return std::nullopt;
-        std::optional<PlistValue> value = parseValue(*valueElement, depth + 1);
-        if (!value)
-            return std::nullopt;
-        // A repeated key keeps its last value.
-        dictionary.insert_or_assign(std::move(*key), std::move(*value));
-        child = valueElement;
     }
-    return PlistValue { std::move(dictionary) };
-}
 
-std::optional<PlistValue> parseArray(XMLElement const& element, int depth)
-{
-    if (hasStrayText(element))
-        return std::nullopt;
-    PlistValue::Array array;
-    for (XMLElement const* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        std::optional<PlistValue> value = parseValue(*child, depth + 1);
-        if (!value)
-            return std::nullopt;
-        array.push_back(std::move(*value));
+private:
+    PlistValue dictionary(XMLElement const& element, int depth)
+    {
+        PlistValue::Dictionary dictionary;
+        // The key waiting for its value; a key that holds elements waits too, but keeps nothing.
+        std::optional<std::string> key;
+        bool awaitingValue = false;
+        for (XMLElement const* child = element.FirstChildElement(); child && !m_tooDeep;
+            child = child->NextSiblingElement()) {
+            if (std::strcmp(child->Name(), "key") == 0) {
+                key = leafText(*child);
+                awaitingValue = true;
+                continue;
+            }
+            if (!std::exchange(awaitingValue, false))
+                continue;
+            std::optional<PlistValue> value = this->value(*child, depth + 1);
+            // A repeated key keeps its last value.
+            if (key && value)
+                dictionary.insert_or_assign(std::move(*key), std::move(*value));
+        }
+        return PlistValue { std::move(dictionary) };
     }
-    return PlistValue { std::move(array) };
-}
 
-// `depth` counts the containers around this element; too deep a nest rejects the whole input.
-std::optional<PlistValue> parseValue(XMLElement const& element, int depth)
-{
-    std::string_view name = element.Name();
-    if (name == "dict" || name == "array") {
-        if (depth >= PropertyList::kMaxNestingDepth)
-            return std::nullopt;
-        return name == "dict" ? parseDictionary(element, depth) : parseArray(element, depth);
+    PlistValue array(XMLElement const& element, int depth)
+    {
+        PlistValue::Array array;
+        for (XMLElement const* child = element.FirstChildElement(); child && !m_tooDeep;
+            child = child->NextSiblingElement()) {
+            if (std::optional<PlistValue> value = this->value(*child, depth + 1))
+                array.push_back(std::move(*value));
+        }
+        return PlistValue { std::move(array) };
     }
-    std::optional<std::string> text = leafText(element);
-    if (!text)
-        return std::nullopt;
-    if (name == "string")
-        return PlistValue { std::move(*text) };
-    if (name == "integer") {
-        if (auto number = parseNumber<int64_t>(*text))
-            return PlistValue { *number };
-        return std::nullopt;
-    }
-    if (name == "real") {
-        if (auto number = parseNumber<double>(*text))
-            return PlistValue { *number };
-        return std::nullopt;
-    }
-    if (name == "true" || name == "false") {
-        if (!isBlank(*text))
-            return std::nullopt;
-        return PlistValue { name == "true" };
-    }
-    if (name == "data") {
-        if (auto bytes = decodeBase64(*text))
-            return PlistValue { PlistValue::Data { std::move(*bytes) } };
-        return std::nullopt;
-    }
-    if (name == "date") {
-        std::string_view date = trimmed(*text);
-        if (!isIsoDate(date))
-            return std::nullopt;
-        return PlistValue { PlistValue::Date { std::string(date) } };
-    }
-    return std::nullopt;
-}
+
+    bool m_tooDeep { false };
+};
 
 }
 
@@ -256,14 +254,16 @@ std::optional<PlistValue::Dictionary> PropertyList::dictionaryFromText(std::stri
     tinyxml2::XMLDocument document;
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return std::nullopt;
+    // What is not a property list holding one dictionary is refused; inside it, see `Reader`.
     XMLElement const* root = document.RootElement();
-    if (!root || std::strcmp(root->Name(), "plist") != 0 || hasStrayText(*root))
+    if (!root || std::strcmp(root->Name(), "plist") != 0)
         return std::nullopt;
     XMLElement const* top = root->FirstChildElement();
     if (!top || top->NextSiblingElement() || std::strcmp(top->Name(), "dict") != 0)
         return std::nullopt;
-    std::optional<PlistValue> value = parseValue(*top, 0);
-    if (!value || !value->isDictionary())
+    Reader reader;
+    std::optional<PlistValue> value = reader.value(*top, 0);
+    if (reader.tooDeep() || !value || !value->isDictionary())
         return std::nullopt;
     return std::move(*std::get_if<PlistValue::Dictionary>(&value->value));
 }

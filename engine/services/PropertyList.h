@@ -32,11 +32,16 @@ struct PlistValue {
     PlistValue const* find(std::string const& key) const;
 };
 
-// Reads property lists. Malformed or oversized input gives no dictionary, never a crash.
+// Reads property lists, never crashing. Input that is not a property list whose top level is one
+// dictionary, oversized input and too deep a nest give no dictionary. Inside the dictionary a typo
+// costs only its own value: an integer or a real is the leading number of its text ("20s" is 20,
+// no number is 0), a value that cannot be read (an unknown element, bad base64, a date of another
+// form) is left out with its key, and stray text, keys without values and values without keys are
+// passed over.
 class PropertyList {
 public:
     static constexpr size_t kMaxInputBytes = 4 * 1024 * 1024;
-    // Dictionaries and arrays nested deeper than this make the whole input malformed.
+    // Dictionaries and arrays nested deeper than this make the whole input unreadable.
     static constexpr int kMaxNestingDepth = 32;
 
     // The top-level dictionary of the text, or nullopt.

@@ -237,7 +237,14 @@ bool UserDefault::writeFile(std::string& message)
     root->SetAttribute(ChecksumAttribute, checksum.text().c_str());
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
-    std::string_view content(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    // A parser reads a raw carriage return as a line feed; as a character reference it reads back as written.
+    std::string content;
+    for (char const* character = printer.CStr(); *character; ++character) {
+        if (*character == '\r')
+            content += "&#13;";
+        else
+            content += *character;
+    }
 
     removeStaleTemporaries();
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/ReviewRequestWindow.h"
 #include "game/GameMainLayerRoomNode.h"
+#include "game/GameMainLayerRoomNodeBase.h"
 #include "inventory/GameMainLayerUINode.h"
 #include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
@@ -89,6 +90,10 @@ void GameMainLayer::MakeGameScreen()
     addChild(m_roomNode, kRoomZOrder);
     m_uiNode = GameMainLayerUINode::create(this);
     addChild(m_uiNode, kOverlayZOrder);
+    // The game opens at the idle keys of the wall it was saved on, so a walk completed on wall 4
+    // and saved there lights key 2 again instead of having to be walked anew.
+    if (GameMainLayerRoomNodeBase* wall = m_roomNode->CurrentWall())
+        wall->ChangedToStateIdle();
 }
 
 void GameMainLayer::GetShareText(std::string& text)

@@ -91,7 +91,9 @@ GameMainLayerRoomNode::~GameMainLayerRoomNode() = default;
 
 void GameMainLayerRoomNode::Init()
 {
-    m_currentWall = Progress()->m_currentRoomNo;
+    // Only the room set writes the stored wall, so anything outside 0..3 is a damaged store:
+    // wrapped into range, it shows a wall and turns without overflowing.
+    m_currentWall = Wrap(Progress()->m_currentRoomNo);
     InitRooms();
 }
 

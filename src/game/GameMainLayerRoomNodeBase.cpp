@@ -200,9 +200,13 @@ void GameMainLayerRoomNodeBase::ClickEvent(engine::Touch* touch)
         case ClickEventInfo::KindZoomEvent: {
             int id = h->m_id;
             int se = h->m_se;
+            m_tapTaken = false;
             ZoomEvent(id);
-            if (!m_zoomEvent)
+            if (!m_zoomEvent) {
+                if (m_tapTaken)
+                    return;
                 continue;
+            }
             m_zoomEventId = id;
             if (se >= 0 && m_settings->settingSound)
                 RoomSound::Play(se);
@@ -290,8 +294,12 @@ void GameMainLayerRoomNodeBase::SetViewRectEnd()
 
 Vec2 GameMainLayerRoomNodeBase::ConvertPositionToBaseScale(Vec2 const& point) const
 {
-    return { m_viewRect.origin.x + point.x / 320 * m_viewRect.size.width,
-        m_viewRect.origin.y + point.y / 240 * m_viewRect.size.height };
+    // As the view is drawn: SetViewRect scales by the width alone and centres the rectangle, so a
+    // view that is not 4:3 (wall 2's 120 x 96) shows a band of the wall's height centred on it,
+    // of 3/4 of its width, rather than its own height.
+    float drawnHeight = m_viewRect.size.width * 240 / 320;
+    float drawnTop = m_viewRect.getMidY() - drawnHeight / 2;
+    return { m_viewRect.origin.x + point.x / 320 * m_viewRect.size.width, drawnTop + point.y / 240 * drawnHeight };
 }
 
 Vec2 GameMainLayerRoomNodeBase::ConvertPositionToSpritePos(Vec2 const& point)

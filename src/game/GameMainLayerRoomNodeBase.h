@@ -114,7 +114,8 @@ public:
     // Shows `target` of the wall: eased over `duration`, or at once (position only, when `setNow`).
     void SetViewRect(engine::Rect const& target, float duration, bool setNow);
     void SetViewRectEnd();
-    // A point of the wall area (from its top left, y down) to the wall point under it at this zoom.
+    // A point of the wall area (from its top left, y down) to the wall point drawn under it at
+    // this zoom.
     engine::Vec2 ConvertPositionToBaseScale(engine::Vec2 const& point) const;
     // A wall point to the node's own coordinates (origin at the centre, y up).
     static engine::Vec2 ConvertPositionToSpritePos(engine::Vec2 const& point);
@@ -136,6 +137,10 @@ public:
     int m_state { StateIdle };
     int m_zoomEventId { -1 };
     float m_inputPause { 0 };
+    // Set by a close-up hook that answered the tap without opening a view (a locked drawer, the
+    // cat's eyes). The hit test then stops there, so a hotspot sharing the edge under the finger
+    // does not act on the same touch too.
+    bool m_tapTaken { false };
 
 protected:
     explicit GameMainLayerRoomNodeBase(GameMainLayerRoomNodeDelegate* delegate);

@@ -218,18 +218,20 @@ void GameMainLayerUINode::TouchBeganStateIdle(engine::Touch* touch)
 
 void GameMainLayerUINode::TouchBeganStateShowItem(engine::Touch* touch)
 {
-    m_itemPanel->TouchBegan(touch);
+    Vec2 point = convertToNodeSpace(touch->getLocation());
+    // The back key reaches down over the top of the item row. As in the idle state, a key that
+    // acts has the touch to itself: the panel does not see it.
+    bool back = m_itemDetail && IsHit(m_backKey, point) && IsEnableKey(KeyBack) && m_itemDetail->IsEnableBack();
+    if (!back)
+        m_itemPanel->TouchBegan(touch);
     if (m_itemDetail)
         m_itemDetail->TouchBegan(touch);
-    Vec2 point = convertToNodeSpace(touch->getLocation());
     if (IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
         MyAPI::PlayEffectAsync(kPageSound, false);
         m_itemPanel->ScrollDown();
     }
-    // The panel may just have asked for another item; then the close-up is being replaced.
-    if (m_state == StateShowItem && m_itemDetail && IsHit(m_backKey, point) && IsEnableKey(KeyBack)
-        && m_itemDetail->IsEnableBack()) {
+    if (back) {
         MyAPI::PlayEffectAsync(kCloseSound, false);
         m_itemDetail->Destroy();
         Blink(m_backKey);
@@ -244,12 +246,14 @@ void GameMainLayerUINode::TouchEnded(engine::Touch* touch)
         return;
     if (m_state == StateIdle) {
         m_itemPanel->TouchEnded(touch);
-        m_pushSprite = nullptr;
     } else if (m_state == StateShowItem) {
         m_itemPanel->TouchEnded(touch);
         if (m_itemDetail)
             m_itemDetail->TouchEnded(touch);
     }
+    // The pressed sprite belongs to the touch that pressed it, whatever state it ends in: left
+    // over, it would blink in place of the next touch's target and keep that touch from the panel.
+    m_pushSprite = nullptr;
 }
 
 void GameMainLayerUINode::UINodeItemPanelDelegateShowItem()

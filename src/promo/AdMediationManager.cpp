@@ -78,7 +78,10 @@ void AdMediationManager::resetSharedAdMediationManager()
 void AdMediationManager::Init()
 {
     m_application = AppDelegateBase::sharedApplication();
-    m_adFuncs.push_back(kDefaultAdFunc);
+    // Start-up calls Init twice; listing the default once keeps the banner from "rotating" between
+    // two identical entries when no settings file has been read.
+    if (std::find(m_adFuncs.begin(), m_adFuncs.end(), kDefaultAdFunc) == m_adFuncs.end())
+        m_adFuncs.push_back(kDefaultAdFunc);
     m_state = MyAPI::IsEnableDownloadSSPSetting() ? StateInitSettingDownload : StateLoadSetting;
 }
 

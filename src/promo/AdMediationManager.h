@@ -43,8 +43,8 @@ public:
     // keeps the old manager alive until its completion has run.
     static void resetSharedAdMediationManager();
 
-    // Appends the default network and starts a download (or, where downloads are off, a load).
-    // Each call appends the default again.
+    // Lists the default network, unless it is listed already, and starts a download (or, where
+    // downloads are off, a load).
     void Init();
     void tick(float dt);
 

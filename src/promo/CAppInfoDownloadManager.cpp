@@ -10,8 +10,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
+#include "storage/CGetMD5.h"
 #include "storage/CSettingsBase.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <utility>
 
@@ -60,13 +63,31 @@ bool isThisGame(std::string const& appId, std::string const& ownAppId)
     return !ownAppId.empty() && (appId == ownAppId || kPackagePrefix + appId == ownAppId);
 }
 
+// The lists' digests are hexadecimal, which may be written in either case.
+bool digestsMatch(std::string const& digest, std::string const& expected)
+{
+    return digest.size() == expected.size()
+        && std::equal(digest.begin(), digest.end(), expected.begin(), [](unsigned char a, unsigned char b) {
+               return std::toupper(a) == std::toupper(b);
+           });
+}
+
+std::string digestOf(std::vector<uint8_t> const& bytes)
+{
+    CGetMD5 digest;
+    digest.Update(bytes.data(), static_cast<long>(bytes.size()));
+    char text[33] {};
+    digest.GetStr(text);
+    return text;
+}
+
 bool iconIsCurrent(std::string const& path, std::string const& expectedDigest)
 {
     if (!MyAPI::IsFileExist(path.c_str()))
         return false;
     std::string digest;
     MyAPI::GetMD5String(path.c_str(), digest);
-    return digest == expectedDigest;
+    return digestsMatch(digest, expectedDigest);
 }
 
 }
@@ -266,9 +287,9 @@ void CAppInfoDownloadManager::tickStateSetDownloadQue(float)
     std::string name = iconFileName(app->m_index);
     std::string hdDirectory = directory + "/hd";
     if (!iconIsCurrent(hdDirectory + "/" + name, app->m_md5Hd)
-        && RequestIcon(hdIconServerName(app->m_index), hdDirectory, name))
+        && RequestIcon(hdIconServerName(app->m_index), hdDirectory, name, app->m_md5Hd))
         return;
-    if (!iconIsCurrent(directory + "/" + name, app->m_md5Normal) && RequestIcon(name, directory, name))
+    if (!iconIsCurrent(directory + "/" + name, app->m_md5Normal) && RequestIcon(name, directory, name, app->m_md5Normal))
         return;
     ++m_iconIndex;
 }
@@ -280,7 +301,8 @@ void CAppInfoDownloadManager::Request(std::string const& fileName)
     m_awaitedRequest = request->objectId();
 }
 
-bool CAppInfoDownloadManager::RequestIcon(std::string const& serverName, std::string directory, std::string fileName)
+bool CAppInfoDownloadManager::RequestIcon(
+    std::string const& serverName, std::string directory, std::string fileName, std::string digest)
 {
     int& requests = m_iconRequests[directory + "/" + fileName];
     if (requests >= kMaxIconRequests)
@@ -288,6 +310,7 @@ bool CAppInfoDownloadManager::RequestIcon(std::string const& serverName, std::st
     ++requests;
     m_iconDirectory = std::move(directory);
     m_iconFileName = std::move(fileName);
+    m_iconDigest = std::move(digest);
     Request(serverName);
     m_state = StateWaitIconDownload;
     return true;
@@ -315,7 +338,10 @@ void CAppInfoDownloadManager::ListDownloaded(engine::HttpResponse* response)
 
 void CAppInfoDownloadManager::IconDownloaded(engine::HttpResponse* response)
 {
-    if (std::vector<uint8_t> const* body = PromoDownload::SucceededBody(response)) {
+    std::vector<uint8_t> const* body = PromoDownload::SucceededBody(response);
+    // Only a picture that passes its check is kept, so an icon on disk is one the list vouches for;
+    // one that fails leaves the file as it was, and the check below asks for it again.
+    if (body && digestsMatch(digestOf(*body), m_iconDigest)) {
         MyAPI::WriteFile(m_iconDirectory.c_str(), m_iconFileName.c_str(), body->data(), body->size());
         // The next icon row must show the new picture, not the one cached under the same path.
         engine::TextureCache::shared().removeTextureForKey(m_iconDirectory + "/" + m_iconFileName);

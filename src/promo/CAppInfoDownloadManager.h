@@ -26,7 +26,8 @@ class HttpResponse;
 //   WaitListDownload (3)     nothing; the completion caches a good list      2 when it runs
 //   LoadAppInfo (4)          loads the catalogue from the cached lists       5
 //   InitIconCheck (5)        starts with the first app                       7, or 0 when empty
-//   WaitIconDownload (6)     nothing; the completion stores the icon         7 when it runs
+//   WaitIconDownload (6)     nothing; the completion stores the icon when    7 when it runs
+//                            it matches its digest
 //   SetDownloadQue (7)       checks the app's HD then normal icon; requests  6, itself (next app),
 //                            a missing or wrong one, else moves on           or 0 when done
 class CAppInfoDownloadManager : public engine::Object {
@@ -73,7 +74,8 @@ public:
     void GetAppURL(int i, std::string& url);
     // The icon to show: the HD one when the first resource search path is set, else the normal one.
     void GetAppIconFileName(int i, std::string& path);
-    // The positions of the apps of `group` (any group when negative) whose icon is on disk and,
+    // The positions of the apps of `group` (any group when negative) whose icon is on disk (a
+    // downloaded icon is kept only when it matches its digest) and,
     // with `excludeInstalled`, that the host does not report as installed.
     void GetAppInfoIndex(std::vector<int>& list, bool excludeInstalled, int group);
     void GetEnableAppInfoIndex(std::vector<int>& list, int group);
@@ -100,7 +102,8 @@ private:
     // Requests a server file of "quandrel/app_info/"; its completion will be the one awaited.
     void Request(std::string const& fileName);
     // Requests an icon unless it has failed too often in this refresh; false when it is skipped.
-    bool RequestIcon(std::string const& serverName, std::string directory, std::string fileName);
+    // `digest` is what the picture must match to be kept.
+    bool RequestIcon(std::string const& serverName, std::string directory, std::string fileName, std::string digest);
     void ListDownloaded(engine::HttpResponse* response);
     void IconDownloaded(engine::HttpResponse* response);
 
@@ -108,6 +111,7 @@ private:
     // Where the awaited icon goes: the place it is checked at, whatever its server name looks like.
     std::string m_iconDirectory;
     std::string m_iconFileName;
+    std::string m_iconDigest;
     // Requests per icon path in this refresh.
     std::map<std::string, int> m_iconRequests;
 };

@@ -17,6 +17,7 @@ public:
 
     static MyIconAdNode* create(engine::Vec2 const& position, int maxIcons, float iconScale, float spacing, int groupType);
     bool init(engine::Vec2 const& position, int maxIcons, float iconScale, float spacing, int groupType);
+    using engine::Node::init;
 
     // Rebuilds the row from the apps that can be shown now; it stays empty offline.
     void UpdateIcon();

@@ -335,6 +335,8 @@ void GameMainLayerRoomNode2::TapEye(int id)
     engine::Sprite* eye = left ? m_leftEyeSprite : m_rightEyeSprite;
     int eyes = m_settings->GetGameFlg(GameFlag::CatEyes);
     if (eyes == 2) {
+        // The eyes' hotspots share an edge: a touch there is one eye tap, not two.
+        m_tapTaken = true;
         RoomSound::Play(kBlinkSound);
         if (eye) {
             eye->runAction(engine::Sequence::create(ChangePicture(this, left ? kLeftEyeClosed : kRightEyeClosed),
@@ -345,6 +347,7 @@ void GameMainLayerRoomNode2::TapEye(int id)
         if (m_eyeTaps.size() > kEyeTapsKept)
             m_eyeTaps.erase(m_eyeTaps.begin());
     } else if (eyes == 1 && m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::CatGift)) {
+        m_tapTaken = true;
         RoomSound::Play(kGiveSound);
         m_settings->SetGameFlg(GameFlag::CatEyes, 2);
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::CatGift);

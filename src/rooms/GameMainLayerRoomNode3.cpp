@@ -242,19 +242,24 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
 
 GameMainLayerRoomNode3::DrawerLock GameMainLayerRoomNode3::TryDrawerLock(KeyedDrawer const& drawer)
 {
+    // A lock that answers the tap (a sound, a pause, the key turning) takes it, so the drawer
+    // sharing its edge does not open on the same touch.
     switch (m_settings->GetGameFlg(drawer.flag)) {
     case kUnlocked:
         return DrawerLock::Open;
     case kKeyFound:
         if (!m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(drawer.key)) {
+            m_tapTaken = drawer.lockedSound != kNoSound;
             PlayIfAny(drawer.lockedSound);
             return DrawerLock::Locked;
         }
+        m_tapTaken = true;
         RoomSound::Play(drawer.unlockSound);
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(drawer.key);
         m_settings->SetGameFlg(drawer.flag, kUnlocked);
         return DrawerLock::JustUnlocked;
     case 0:
+        m_tapTaken = true;
         m_inputPause = kLockedPause;
         PlayIfAny(drawer.lockedSound);
         return DrawerLock::Locked;

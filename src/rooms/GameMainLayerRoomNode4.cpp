@@ -89,7 +89,6 @@ constexpr PosterFactory kPosters[] {
 
 constexpr int kBackKey = 2;
 constexpr float kDropDelay = 0.5f;
-constexpr float kDropDistance = 60;
 constexpr float kBounceHeight = 8;
 constexpr float kBounceDuration = 0.1f;
 
@@ -160,19 +159,19 @@ void GameMainLayerRoomNode4::Tap(int id)
         TapCurtainProc();
 }
 
-void GameMainLayerRoomNode4::TouchBeganStateIdle(engine::Touch* touch)
+bool GameMainLayerRoomNode4::IsEnableClickEvent(int id)
 {
-    m_curtainAtTouch = m_settings->GetGameFlg(GameFlag::Curtain);
-    GameMainLayerRoomNodeBase::TouchBeganStateIdle(touch);
-    m_curtainAtTouch = -1;
+    // After the walk or the reveal the curtain is not there for taps at all: as a tap hotspot it
+    // would tell the room set, which puts flag 14 back to 1 before the tap reaches the curtain,
+    // so the tap would undo the walk, or close the curtain over the panel. Flag 26 keeps the
+    // reveal when a zoom has since put flag 14 back to 1.
+    if (id == TapCurtain)
+        return m_settings->GetGameFlg(GameFlag::Curtain) <= CurtainOpen && m_settings->GetGameFlg(GameFlag::CurtainPanel) != 1;
+    return true;
 }
 
 void GameMainLayerRoomNode4::TapCurtainProc()
 {
-    // The room set has already put a completed walk or a revealed panel back to 1 by the time the
-    // tap arrives here; the curtain still stays as it is after either.
-    if (m_curtainAtTouch > CurtainOpen)
-        return;
     int curtain = m_settings->GetGameFlg(GameFlag::Curtain);
     if (curtain > CurtainOpen)
         return;
@@ -237,9 +236,12 @@ void GameMainLayerRoomNode4::ShowSwitch()
     m_settings->SetGameFlg(GameFlag::CurtainItem, 1);
     if (m_item15Sprite) {
         m_item15Sprite->setVisible(true);
-        Vec2 landed = m_item15Sprite->getPosition() + Vec2 { 0, -kDropDistance };
+        // It lands where a wall built with the item dropped draws it, so that it does not jump
+        // when the screen is rebuilt.
+        Vec2 landed = ConvertPositionToSpritePos(kItem15Dropped);
+        float distance = m_item15Sprite->getPositionY() - landed.y;
         m_item15Sprite->runAction(engine::Sequence::create(
-            engine::EaseIn::create(engine::MoveTo::create(FallDuration(kDropDistance), landed), 1.5f),
+            engine::EaseIn::create(engine::MoveTo::create(FallDuration(distance), landed), 1.5f),
             RoomSound::Delayed(this, 0, kItemLandsSound),
             engine::MoveTo::create(kBounceDuration, landed + Vec2 { 0, kBounceHeight }),
             engine::MoveTo::create(kBounceDuration, landed)));

@@ -16,6 +16,8 @@ class Sprite;
 // 1 open            | closes it -> 0     | the room set: direction walk complete -> 2
 // 2 walk complete   | nothing            | Back in the whole-wall view -> 3; the room set -> 1
 // 3 panel revealed  | nothing            | 0.5 s later item 15 drops (flag 25 = 1)
+// "Nothing" means the curtain's hotspot is off, as it is too while flag 26 is 1 (revealed), so
+// such a tap reaches neither the curtain nor the room set's restart of the walk.
 class GameMainLayerRoomNode4 : public GameMainLayerRoomNodeBase {
 public:
     enum TapId {
@@ -44,11 +46,11 @@ public:
     void Init() override;
     // A tap on another poster while one is open opens that one in its place.
     void TouchBeganStateZoomEvent(engine::Touch* touch) override;
-    // Notes the curtain as the touch found it, before the room set resets the walk on a tap hotspot.
-    void TouchBeganStateIdle(engine::Touch* touch) override;
     void Tap(int id) override;
     void ZoomEvent(int id) override;
     void GetItemProc(int id) override;
+    // The curtain takes no taps once the walk is complete or the panel revealed.
+    bool IsEnableClickEvent(int id) override;
 
     // Item 15 drops behind the curtain and can be picked up; the target of the reveal's delay.
     void ShowSwitch();
@@ -59,8 +61,6 @@ public:
     engine::Sprite* m_behindCurtainSprite { nullptr };
     engine::Sprite* m_curtainSprite { nullptr };
     engine::Sprite* m_item15Sprite { nullptr };
-    // Flag 14 when the touch now being handled came down; -1 outside a touch.
-    int m_curtainAtTouch { -1 };
 
 private:
     using GameMainLayerRoomNodeBase::GameMainLayerRoomNodeBase;

@@ -63,6 +63,7 @@ TEST(HeadlessScript, RejectsAMistakeWithItsLineAndRunsNothing)
         { "tap 10\n", "line 1: tap needs a view point: X Y" },
         { "tap 10 x\n", "line 1: tap needs a view point: X Y" },
         { "tap 10 nan\n", "line 1: tap needs a view point: X Y" },
+        { "tap 10 20\nmove 11.5 2e300\n", "line 2: move has a view point out of range" },
         { "wait -1\n", "line 1: wait needs one number of seconds" },
         { "wait 1e9\n", "line 1: wait is limited to an hour" },
         { "frames 2.5\n", "line 1: frames needs a whole number from 1 to 216000" },

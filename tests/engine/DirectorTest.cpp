@@ -54,6 +54,35 @@ private:
     std::string m_name;
 };
 
+// Leaves its scene (its only owner) from inside its input handler, then still uses its own members,
+// as a dialog closing itself on the back key does.
+class SelfRemovingLayer : public Layer {
+public:
+    static SelfRemovingLayer* create(std::vector<std::string>* log)
+    {
+        auto* layer = new SelfRemovingLayer();
+        layer->init();
+        layer->m_log = log;
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+
+    void ccTouchesBegan(TouchList const&) override { leave("touch"); }
+    void keyReleased(int) override { leave("key"); }
+
+private:
+    void leave(char const* what)
+    {
+        removeFromParent();
+        m_log->push_back(m_name + " left on " + what);
+    }
+
+    std::vector<std::string>* m_log { nullptr };
+    std::string m_name { "dialog" };
+};
+
 class DirectorTest : public testing_support::HeadlessFixture {
 protected:
     Scene* sceneWith(ProbeLayer* layer)
@@ -126,6 +155,27 @@ TEST_F(DirectorTest, KeyReleaseReachesKeyLayersOfTheRunningScene)
     releaseKey(6);
     frames(1);
     EXPECT_EQ(m_log, (std::vector<std::string> { "A key 6" }));
+}
+
+TEST_F(DirectorTest, ALayerThatRemovesItselfWhileHandlingInputLivesToTheEndOfTheCall)
+{
+    for (bool const byKey : { true, false }) {
+        m_log.clear();
+        Scene* scene = Scene::create();
+        scene->addChild(SelfRemovingLayer::create(&m_log));
+        director().replaceScene(scene);
+        frames(2); // the autorelease pool has let go: the scene is the layer's only owner
+        if (byKey)
+            releaseKey(6);
+        else
+            touchDown(1, 5, 5);
+        frames(1);
+        EXPECT_EQ(m_log, (std::vector<std::string> { byKey ? "dialog left on key" : "dialog left on touch" }));
+        EXPECT_TRUE(scene->getChildren().empty());
+        if (!byKey)
+            touchUp(1, 5, 5);
+        frames(1);
+    }
 }
 
 TEST_F(DirectorTest, PushedSceneFreezesTheLowerOneUntilPopped)

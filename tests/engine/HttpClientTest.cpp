@@ -29,7 +29,8 @@ class TestServer {
 public:
     TestServer()
     {
-        m_server.Get("/ok", [](httplib::Request const&, httplib::Response& response) {
+        m_server.Get("/ok", [this](httplib::Request const&, httplib::Response& response) {
+            ++m_okArrivals;
             response.set_content("hello", "text/plain");
         });
         m_server.Get("/missing", [](httplib::Request const&, httplib::Response& response) {
@@ -42,6 +43,7 @@ public:
         });
         // Answers only once the test is over, so any client time-out fires first.
         m_server.Get("/slow", [this](httplib::Request const&, httplib::Response& response) {
+            ++m_slowArrivals;
             for (int waited = 0; !m_released && waited < 1000; ++waited)
                 std::this_thread::sleep_for(10ms);
             response.set_content("late", "text/plain");
@@ -84,11 +86,16 @@ public:
     }
 
     std::string url(std::string const& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // Requests of "/ok" and "/slow" that reached the server: a slow one that arrived is in flight.
+    int okArrivals() const { return m_okArrivals; }
+    int slowArrivals() const { return m_slowArrivals; }
 
 private:
     httplib::Server m_server;
     int m_port { 0 };
     std::atomic<bool> m_released { false };
+    std::atomic<int> m_okArrivals { 0 };
+    std::atomic<int> m_slowArrivals { 0 };
     std::thread m_thread;
 };
 
@@ -308,6 +315,7 @@ TEST_F(HttpClientTest, NothingCompletesAfterTheDirectorEndsAndTheNextDirectorWor
     ASSERT_TRUE(waitForFinished(1));
     get(m_server.url("/slow"), "in flight", slowTarget);
     get(m_server.url("/ok"), "queued");
+    ASSERT_TRUE(waitUntil([this] { return m_server.slowArrivals() == 1; }));
     finishedTarget->release();
     slowTarget->release();
 
@@ -319,10 +327,12 @@ TEST_F(HttpClientTest, NothingCompletesAfterTheDirectorEndsAndTheNextDirectorWor
     EXPECT_TRUE(slowTargetGone);
     EXPECT_TRUE(lateTargetGone);
 
-    std::this_thread::sleep_for(50ms);
+    // Once the worker has let go of the abandoned transfer, anything it wrongly kept would show.
+    ASSERT_TRUE(waitUntil([] { return HttpClient::shared().transfersUnfinished() == 0; }));
     frames(2);
     HttpClient::shared().dispatchCompletions();
     EXPECT_TRUE(m_done.empty()) << m_done.front().tag;
+    EXPECT_EQ(m_server.okArrivals(), 1) << "a request queued or sent after the end was fetched";
 
     Director::resetShared();
     get(m_server.url("/ok"), "next director");
@@ -343,7 +353,7 @@ TEST_F(HttpClientTest, EndingTheDirectorInACompletionDropsTheRestOfTheFrame)
 TEST_F(HttpClientTest, DestroyingTheClientAbandonsATransferInFlight)
 {
     get(m_server.url("/slow"), "abandoned");
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(waitUntil([this] { return m_server.slowArrivals() == 1; }));
     HttpClient::destroyShared();
     frames(2);
     EXPECT_TRUE(m_done.empty());

@@ -1,3 +1,4 @@
+#include "support/FilledImage.h"
 #include "support/HeadlessFixture.h"
 
 #include "engine/label/LabelBMFont.h"
@@ -31,15 +32,6 @@ kernings count=1
 kerning first=65 second=86 amount=-2
 )";
 
-Image solidImage(int width, int height)
-{
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * height * 4, 255);
-    return image;
-}
-
 std::string replaceAll(std::string text, std::string const& from, std::string const& to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -53,7 +45,7 @@ std::string writeFont(std::filesystem::path const& folder, std::string const& te
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "font.fnt", std::ios::binary) << text;
     if (page) {
-        EXPECT_TRUE(savePng((folder / "page.png").string(), solidImage(static_cast<int>(page->width), static_cast<int>(page->height))));
+        EXPECT_TRUE(savePng((folder / "page.png").string(), testing_support::filledImage(static_cast<int>(page->width), static_cast<int>(page->height), 255)));
     }
     return (folder / "font.fnt").string();
 }

@@ -3,8 +3,10 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -80,15 +82,21 @@ PlistValue const& at(PlistValue const& dictionary, std::string const& key)
     return value ? *value : absent;
 }
 
+// `count` empty arrays inside one another.
+std::string arrays(int count)
+{
+    std::string body;
+    for (int level = 0; level < count; ++level)
+        body += "<array>";
+    for (int level = 0; level < count; ++level)
+        body += "</array>";
+    return body;
+}
+
 // A top dictionary holding `containers - 1` arrays inside one another.
 std::string nested(int containers)
 {
-    std::string body = "<dict><key>deep</key>";
-    for (int level = 1; level < containers; ++level)
-        body += "<array>";
-    for (int level = 1; level < containers; ++level)
-        body += "</array>";
-    return plist(body + "</dict>");
+    return plist("<dict><key>deep</key>" + arrays(containers - 1) + "</dict>");
 }
 
 }
@@ -210,7 +218,7 @@ TEST(PropertyList, AsStringWritesNumbersAndBooleansAndRefusesTheRest)
     EXPECT_EQ(notADictionary.find("x"), nullptr);
 }
 
-TEST(PropertyList, MalformedInputGivesNoDictionary)
+TEST(PropertyList, OnlyWhatIsNoPropertyListOfOneDictionaryGivesNone)
 {
     struct Case {
         char const* name;
@@ -225,29 +233,69 @@ TEST(PropertyList, MalformedInputGivesNoDictionary)
         { "array at the top", plist("<array><string>a</string></array>") },
         { "two top values", plist("<dict/><dict/>") },
         { "empty plist", plist("") },
-        { "stray text in plist", plist("words<dict/>") },
-        { "key without value", plist("<dict><key>a</key></dict>") },
-        { "two keys in a row", plist("<dict><key>a</key><key>b</key><string>c</string></dict>") },
-        { "value without key", plist("<dict><string>c</string></dict>") },
-        { "stray text in dict", plist("<dict>oops<key>a</key><string>c</string></dict>") },
-        { "key holding an element", plist("<dict><key><string>a</string></key><string>c</string></dict>") },
-        { "string holding an element", plist("<dict><key>a</key><string>x<b/></string></dict>") },
-        { "unknown element", plist("<dict><key>a</key><float>1</float></dict>") },
-        { "integer with letters", plist("<dict><key>a</key><integer>12abc</integer></dict>") },
-        { "empty integer", plist("<dict><key>a</key><integer/></dict>") },
-        { "integer overflow", plist("<dict><key>a</key><integer>9223372036854775808</integer></dict>") },
-        { "real that is text", plist("<dict><key>a</key><real>fast</real></dict>") },
-        { "true with content", plist("<dict><key>a</key><true>no</true></dict>") },
-        { "base64 with a bad digit", plist("<dict><key>a</key><data>SGVs*G8=</data></dict>") },
-        { "base64 digit after padding", plist("<dict><key>a</key><data>SG=Vs</data></dict>") },
-        { "base64 of odd length", plist("<dict><key>a</key><data>SGVsb</data></dict>") },
-        { "date in another form", plist("<dict><key>a</key><date>01/04/2013</date></dict>") },
-        { "bad value deep inside", plist("<dict><key>a</key><array><dict><key>b</key></dict></array></dict>") },
         { "nesting one past the cap", nested(PropertyList::kMaxNestingDepth + 1) },
+        { "nesting one past the cap after good values",
+            plist("<dict><key>a</key><string>b</string><key>deep</key>" + arrays(PropertyList::kMaxNestingDepth) + "</dict>") },
         { "nesting far past every cap", nested(100000) },
     };
     for (auto const& c : cases)
         EXPECT_FALSE(PropertyList::dictionaryFromText(c.text)) << c.name;
+}
+
+TEST(PropertyList, ATypoCostsOnlyTheValueItIsIn)
+{
+    auto dictionary = PropertyList::dictionaryFromText(plist(R"(stray words before
+    <dict>
+        stray words inside
+        <key>seconds</key><integer>20s</integer>
+        <key>blank</key><integer/>
+        <key>days</key><integer> -7 days</integer>
+        <key>words</key><integer>twenty</integer>
+        <key>huge</key><integer>99999999999999999999</integer>
+        <key>tiny</key><integer>-99999999999999999999</integer>
+        <key>ratio</key><real>2.5x</real>
+        <key>fast</key><real>fast</real>
+        <key>yes</key><true>no</true>
+        <key>unknown</key><float>1</float>
+        <key>bad digit</key><data>SGVs*G8=</data>
+        <key>digit after padding</key><data>SG=Vs</data>
+        <key>odd length</key><data>SGVsb</data>
+        <key>other date</key><date>01/04/2013</date>
+        <key>holds an element</key><string>x<b/></string>
+        <key><string>key holding an element</string></key><string>held by no key</string>
+        <key>lonely</key>
+        <key>after lonely</key><string>kept</string>
+        <string>value without a key</string>
+        <key>list</key><array>words<integer>3rd</integer><float/><dict><key>x</key></dict><string>b</string></array>
+        <key>last</key>
+    </dict>)"));
+    ASSERT_TRUE(dictionary);
+
+    std::vector<std::string> keys;
+    for (auto const& [key, value] : *dictionary)
+        keys.push_back(key);
+    EXPECT_EQ(keys,
+        (std::vector<std::string> { "after lonely", "blank", "days", "fast", "huge", "list", "ratio", "seconds", "tiny",
+            "words", "yes" }));
+
+    PlistValue top { *dictionary };
+    EXPECT_EQ(std::get<int64_t>(at(top, "seconds").value), 20);
+    EXPECT_EQ(std::get<int64_t>(at(top, "blank").value), 0);
+    EXPECT_EQ(std::get<int64_t>(at(top, "days").value), -7);
+    EXPECT_EQ(std::get<int64_t>(at(top, "words").value), 0);
+    EXPECT_EQ(std::get<int64_t>(at(top, "huge").value), INT64_MAX);
+    EXPECT_EQ(std::get<int64_t>(at(top, "tiny").value), INT64_MIN);
+    EXPECT_EQ(std::get<double>(at(top, "ratio").value), 2.5);
+    EXPECT_EQ(std::get<double>(at(top, "fast").value), 0.0);
+    EXPECT_EQ(std::get<bool>(at(top, "yes").value), true);
+    EXPECT_EQ(text(top.find("after lonely")), "kept");
+
+    auto const& list = arrayAt(*dictionary, "list");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(text(&list[0]), "3");
+    EXPECT_TRUE(list[1].isDictionary());
+    EXPECT_TRUE(list[1].asDictionary()->empty());
+    EXPECT_EQ(text(&list[2]), "b");
 }
 
 TEST(PropertyList, NestingAndSizeCapsAreInclusive)

@@ -78,6 +78,25 @@ TEST_F(WallBaseTest, ZoomedTapsMapThroughTheViewRectangle)
     EXPECT_THAT(m_room.tapEvents, ElementsAre(1));
 }
 
+TEST_F(WallBaseTest, TapsMapToTheWallPointDrawnUnderThem)
+{
+    // The last is not 4:3: its width fills the wall area, so 90 of its 96 points of height show.
+    for (Rect view : { kWhole, kPanelView, Rect { 224, 96, 80, 60 }, Rect { 200, 140, 120, 96 } }) {
+        SCOPED_TRACE(testing::Message() << view.origin.x << ", " << view.origin.y << ", " << view.size.width);
+        TestWall* w = wall({});
+        w->SetViewRect(view, 0.1f, false);
+        step(0.2f);
+        for (Vec2 areaPoint : { Vec2 { 0, 0 }, Vec2 { 160, 120 }, Vec2 { 320, 240 }, Vec2 { 40, 230 }, Vec2 { 300, 10 } }) {
+            // The wall point that the wall's own transform draws there.
+            Vec2 node = w->convertToNodeSpace(director().convertToGL({ areaPoint.x, areaPoint.y + 64 }));
+            Vec2 drawn { node.x + 160, 120 - node.y };
+            Vec2 mapped = w->ConvertPositionToBaseScale(areaPoint);
+            EXPECT_NEAR(mapped.x, drawn.x, 0.01f) << areaPoint.x << ", " << areaPoint.y;
+            EXPECT_NEAR(mapped.y, drawn.y, 0.01f) << areaPoint.x << ", " << areaPoint.y;
+        }
+    }
+}
+
 TEST_F(WallBaseTest, SetViewRectScalesAndCentresTheTarget)
 {
     struct Case {

@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <typeinfo>
@@ -137,6 +138,28 @@ TEST_F(RoomSetTest, TheStoredWallIsShownAndTheOthersStandAside)
             EXPECT_EQ(wall->getParent(), m_set);
         }
         EXPECT_EQ(m_set->CurrentWall(), m_set->m_walls[static_cast<size_t>(stored)].get());
+        engine::Director::resetShared();
+    }
+}
+
+TEST_F(RoomSetTest, AStoredWallOutsideTheRoomIsReadIntoItAndTurns)
+{
+    struct Case {
+        int stored, shown;
+    };
+    for (Case c : { Case { -1, 3 }, Case { 4, 0 }, Case { 7, 3 }, Case { INT_MIN, 0 }, Case { INT_MAX, 3 } }) {
+        SCOPED_TRACE(c.stored);
+        build(c.stored);
+        EXPECT_EQ(m_set->m_currentWall, c.shown);
+        ASSERT_NE(m_set->CurrentWall(), nullptr) << "a wall is shown before the first turn";
+        EXPECT_EQ(m_set->CurrentWall()->getPositionX(), 160);
+        // Both ways, so that the overflow of a step down from the lowest integer would show.
+        turn(kPrevious);
+        EXPECT_EQ(m_set->m_currentWall, (c.shown + 3) % 4);
+        turn(kNext);
+        turn(kNext);
+        EXPECT_EQ(m_set->m_currentWall, (c.shown + 1) % 4);
+        EXPECT_EQ(CSettings::sharedSettings()->m_currentRoomNo, (c.shown + 1) % 4);
         engine::Director::resetShared();
     }
 }
@@ -431,25 +454,68 @@ TEST_F(RoomSetTest, TapAndZoomHotspotsRestartTheWalk)
 
 TEST_F(RoomSetTest, TheCurtainStaysAsItIsOnceTheWalkIsCompleteOrThePanelRevealed)
 {
+    // How the curtain came to be as it is before the tap under test.
+    enum class Before { Set, Walked, Revealed, RevealedThenZoomed };
     struct Case {
-        int curtain;
-        bool opensOrCloses;
+        char const* what;
+        Before before;
+        int curtain, panel;
+        bool reacts;
         int after;
     };
-    for (Case c : { Case { 0, true, 1 }, Case { 1, true, 0 }, Case { 2, false, 1 }, Case { 3, false, 1 } }) {
-        SCOPED_TRACE(c.curtain);
+    Case const cases[] {
+        { "closed", Before::Set, 0, 0, true, 1 },
+        { "open", Before::Set, 1, 0, true, 0 },
+        { "walk complete", Before::Walked, 1, 0, false, 2 },
+        { "panel revealed", Before::Revealed, 1, 0, false, 3 },
+        // The zoom puts flag 14 back to 1; flag 26 still tells that the panel is revealed.
+        { "panel revealed, then a zoom", Before::RevealedThenZoomed, 1, 0, false, 1 },
+        { "a store saved so: open, panel revealed", Before::Set, 1, 1, false, 1 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSettings::sharedSettings()->InitGameFlg();
+        m_screen = {};
         setFlag(GameFlag::Curtain, c.curtain);
-        setFlag(GameFlag::CurtainPanel, c.curtain == 3 ? 1 : 0);
+        setFlag(GameFlag::CurtainPanel, c.panel);
         build(3);
         auto* wall = static_cast<GameMainLayerRoomNode4*>(m_set->CurrentWall());
-        m_set->m_scrollHistory = { kNext };
+        if (c.before != Before::Set) {
+            walk(kWalk);
+            ASSERT_TRUE(key2());
+        }
+        if (c.before == Before::Revealed || c.before == Before::RevealedThenZoomed) {
+            m_set->Back();
+            step(1.0f);
+            ASSERT_EQ(flag(GameFlag::CurtainItem), 1);
+        }
+        if (c.before == Before::RevealedThenZoomed) {
+            tap(kWall4Posters.x, kWall4Posters.y);
+            step(0.5f);
+            m_set->Back();
+            step(0.5f);
+            ASSERT_EQ(m_set->m_state, Room::StateIdle);
+        }
+        std::vector<int> history = m_set->m_scrollHistory;
+        bool key2Before = key2();
         sounds();
+
         tap(kWall4Curtain.x, kWall4Curtain.y);
         EXPECT_EQ(flag(GameFlag::Curtain), c.after);
-        EXPECT_EQ(sounds(), c.opensOrCloses ? std::vector<std::string> { "se11" } : std::vector<std::string> {});
+        EXPECT_EQ(sounds(), c.reacts ? std::vector<std::string> { "se11" } : std::vector<std::string> {});
         EXPECT_EQ(testing_support::atlasRect(wall->m_curtainSprite),
             c.after == 0 ? Rect(560, 128, 64, 50) : Rect(560, 184, 64, 50));
-        EXPECT_THAT(m_set->m_scrollHistory, IsEmpty());
+        if (c.reacts) {
+            EXPECT_THAT(m_set->m_scrollHistory, IsEmpty());
+        } else {
+            EXPECT_EQ(m_set->m_scrollHistory, history) << "the walk is not restarted";
+            EXPECT_EQ(key2(), key2Before);
+        }
+        // After the walk, Back still reveals the panel.
+        if (c.before == Before::Walked) {
+            m_set->Back();
+            EXPECT_EQ(flag(GameFlag::Curtain), 3);
+        }
         engine::Director::resetShared();
     }
 }

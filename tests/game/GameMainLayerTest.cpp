@@ -112,6 +112,20 @@ TEST_F(GameScreenTest, AContinuedGameOpensWithItsItemsOnItsWall)
     EXPECT_EQ(m_screen->m_iconAdNode, nullptr);
 }
 
+TEST_F(GameScreenTest, AWalkSavedOnWall4StillLightsKey2WhenTheGameContinues)
+{
+    progress().SetGameFlg(GameFlag::Curtain, 2);
+    progress().m_currentRoomNo = 3;
+    start();
+    step(0.2f);
+    EXPECT_THAT(keys(), ElementsAre(true, true, true));
+    tapAt(kBackKey);
+    EXPECT_EQ(progress().GetGameFlg(GameFlag::Curtain), 3) << "the saved walk reveals the panel";
+    step(1.0f);
+    EXPECT_EQ(progress().GetGameFlg(GameFlag::CurtainItem), 1);
+    EXPECT_THAT(keys(), ElementsAre(true, false, true));
+}
+
 TEST_F(GameScreenTest, TheTurningKeysTurnTheRoom)
 {
     struct Case {

@@ -229,6 +229,74 @@ TEST_F(GameUIOverlayTest, ExaminingAnItemSwapsTheTurnKeysForTheBackKeyUntilItClo
     EXPECT_EQ(keys(), (Keys { true, false, true }));
 }
 
+TEST_F(GameUIOverlayTest, ATouchWhereTheBackKeyReachesOverTheItemRowIsTheBackKeysAlone)
+{
+    // Within the back key's 16 points below it, and on the top edge of the cells at x 134 and 186.
+    constexpr float kOverlapY = kRowY - 20;
+    m_overlay->AddItem(7);
+    m_overlay->AddItem(12);
+    m_overlay->AddItem(1);
+    m_overlay->AddItem(10);
+
+    // Idle, with the back key on (a zoomed wall): the key is pressed and no item is selected.
+    m_overlay->SetEnableKey(2, true);
+    step(0.2f);
+    HeadlessFixture::tap(kCellX[3], kOverlapY);
+    EXPECT_THAT(m_screen.keys, ElementsAre(2));
+    EXPECT_THAT(sounds(), IsEmpty());
+    EXPECT_TRUE(m_overlay->IsEquipItem(0));
+    m_overlay->SetEnableKey(2, false);
+    step(0.6f);
+
+    // A close-up open, another item already selected: the close-up closes, no item is asked for.
+    examine(2);
+    step(0.2f);
+    tapCell(3);
+    ASSERT_TRUE(m_overlay->IsEquipItem(10));
+    sounds();
+    HeadlessFixture::tap(kCellX[3], kOverlapY);
+    EXPECT_THAT(sounds(), ElementsAre("se01"));
+    EXPECT_EQ(m_overlay->m_state, GameMainLayerUINode::StateHideItem);
+    frames(1);
+    EXPECT_EQ(m_overlay->m_state, GameMainLayerUINode::StateHideItem) << "not replaced by item 10";
+    step(0.5f);
+    EXPECT_EQ(m_overlay->m_itemDetail, nullptr);
+
+    // And an item not selected is not selected by it either.
+    examine(2);
+    step(0.2f);
+    sounds();
+    HeadlessFixture::tap(kCellX[3], kOverlapY);
+    EXPECT_THAT(sounds(), ElementsAre("se01"));
+    EXPECT_TRUE(m_overlay->IsEquipItem(1));
+    EXPECT_THAT(m_screen.keys, ElementsAre(2)) << "closing a close-up is no key of the game screen";
+}
+
+TEST_F(GameUIOverlayTest, APressedButtonIsForgottenWhenItsTouchEndsInAnyState)
+{
+    m_overlay->AddItem(7);
+    m_overlay->AddItem(12);
+    examine(0);
+    step(0.2f);
+    // The page button, pressed while the close-up is open (round the four rows of the panel's two
+    // copies, back to the item row); then the close-up closes.
+    for (int row = 0; row < 4; ++row) {
+        tap(kPageButton);
+        step(0.3f);
+    }
+    tap(kBackKey);
+    step(0.6f);
+    ASSERT_EQ(m_overlay->m_state, GameMainLayerUINode::StateIdle);
+    EXPECT_EQ(m_overlay->m_pushSprite, nullptr);
+    sounds();
+
+    // The first tap after it selects the item, and the page button does not blink.
+    tapCell(1);
+    EXPECT_THAT(sounds(), ElementsAre("se03"));
+    EXPECT_TRUE(m_overlay->IsEquipItem(12));
+    EXPECT_EQ(m_overlay->m_pageButton->getOpacity(), 255);
+}
+
 TEST_F(GameUIOverlayTest, SwitchingItemsReplacesTheCloseUpAndClosingRestoresTheFirstKeys)
 {
     m_overlay->AddItem(7);

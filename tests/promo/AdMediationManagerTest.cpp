@@ -78,8 +78,7 @@ TEST_F(AdMediationManagerTest, NetworksComeFromEnabledEntriesInIndexOrderWithThe
             network(value("index", "0") + value("func", "A") + value("rate", "1"))
                 + network(value("index", "0") + value("func", "B") + value("rate", "2")),
             { "A" }, { 0, 0, 0 } },
-        { "an empty root keeps the defaults of both Init calls", "",
-            { "performEventAdMob", "performEventAdMob" }, {} },
+        { "an empty root keeps the default, listed once for both Init calls", "", { "performEventAdMob" }, {} },
         { "no func makes no network, no rate and rates below 1 add no weight",
             network(value("index", "0") + value("func", "A"))
                 + network(value("index", "1") + "<key>rate</key><integer>3</integer>")
@@ -300,6 +299,9 @@ TEST_F(AdMediationManagerTest, ApplicationSettingsAreSavedOnlyWhenTheFileChanges
         { "both equal to the stored values", value("enablePopupAd", "false") + value("timeAdRefreshTime", "30"), 0, false, 30 },
         { "refresh interval changed", "<key>timeAdRefreshTime</key><integer>45</integer>", 1, false, 45 },
         { "neither key present", value("resumePopupAdRate", "10"), 0, false, 30 },
+        { "an interval written with its unit beside typos elsewhere",
+            "stray words<key>note</key><comment>x</comment><key>timeAdRefreshTime</key><integer>20s</integer><key>lonely</key>",
+            1, false, 20 },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,8 +379,9 @@ TEST_F(AdMediationManagerTest, WithoutAnyFileTheDefaultNetworkIsSelected)
     ads()->Init();
     ads()->Init();
     runUntil([&] { return ads()->m_state == AdMediationManager::StateIdle; });
-    EXPECT_THAT(ads()->m_adFuncs, ElementsAre("performEventAdMob", "performEventAdMob"));
+    // Two Init calls at start list the default network once: there is nothing to rotate between.
+    EXPECT_THAT(ads()->m_adFuncs, ElementsAre("performEventAdMob"));
     EXPECT_THAT(selected(), ElementsAre("performEventAdMob"));
     EXPECT_TRUE(m_server.requests().empty());
-    EXPECT_TRUE(ads()->IsEnableRotateAd());
+    EXPECT_FALSE(ads()->IsEnableRotateAd());
 }

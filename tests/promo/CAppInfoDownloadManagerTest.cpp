@@ -111,29 +111,25 @@ TEST_F(CAppInfoDownloadManagerTest, AWrongHdIconIsFetchedByItsHdNameAndStoredInT
     EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7-hd.png"));
 }
 
-TEST_F(CAppInfoDownloadManagerTest, AnIconThatNeverVerifiesIsRequestedThreeTimesPerRefresh)
+TEST_F(CAppInfoDownloadManagerTest, AnIconThatNeverVerifiesIsRequestedThreeTimesPerRefreshAndNeverKept)
 {
     struct Case {
         char const* name;
-        bool lowerCaseDigest;
         int status;
-        bool shown;
+        std::string body;
     };
     Case const cases[] = {
-        { "digest in lower case", true, 200, true },
-        { "icon not on the server", false, 404, false },
+        { "a picture that does not match its digest", 200, iconsOf("8").hd },
+        { "icon not on the server", 404, iconsOf("7").hd },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         resetManagers();
         m_server.clearRequests();
         std::filesystem::remove_all(appInfo());
-        ListedApp app = listed("7", "seven");
-        if (c.lowerCaseDigest)
-            std::transform(app.md5Hd.begin(), app.md5Hd.end(), app.md5Hd.begin(), [](char ch) { return std::tolower(ch); });
-        serveLists({}, { app });
+        serveLists({}, { listed("7", "seven") });
         serveIcons("7");
-        m_server.serve(serverPath("app_icon_7-hd.png"), iconsOf("7").hd, c.status);
+        m_server.serve(serverPath("app_icon_7-hd.png"), c.body, c.status);
 
         refresh();
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 3u);
@@ -142,12 +138,35 @@ TEST_F(CAppInfoDownloadManagerTest, AnIconThatNeverVerifiesIsRequestedThreeTimes
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 6u) << "a new refresh tries again";
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7.png")), 1u);
 
+        // Only checked pictures are on disk, so the app is not offered where the HD icon is shown.
+        EXPECT_FALSE(std::filesystem::exists(appInfo() / "hd" / "app_icon_7.png"));
         engine::FileUtils::shared().setSearchPaths({ "hd" });
-        std::vector<int> shown;
+        std::vector<int> shown { 99 };
         apps()->GetEnableAppInfoIndex(shown, -1);
-        EXPECT_EQ(shown.size(), c.shown ? 1u : 0u);
+        EXPECT_THAT(shown, IsEmpty());
         engine::FileUtils::shared().setSearchPaths({});
+        apps()->GetEnableAppInfoIndex(shown, -1);
+        EXPECT_THAT(shown, ElementsAre(0));
     }
+}
+
+TEST_F(CAppInfoDownloadManagerTest, DigestsAreComparedWithoutRegardToCase)
+{
+    ListedApp app = listed("7", "seven");
+    std::transform(app.md5Hd.begin(), app.md5Hd.end(), app.md5Hd.begin(), [](char ch) { return std::tolower(ch); });
+    std::transform(app.md5Normal.begin(), app.md5Normal.begin() + 16, app.md5Normal.begin(),
+        [](char ch) { return std::tolower(ch); });
+    serveLists({}, { app });
+    serveIcons("7");
+
+    refresh();
+    EXPECT_THAT(iconRequests(), ElementsAre(serverPath("app_icon_7-hd.png"), serverPath("app_icon_7.png")));
+    EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), iconsOf("7").hd);
+    EXPECT_EQ(readFile(appInfo() / "app_icon_7.png"), iconsOf("7").normal);
+
+    m_server.clearRequests();
+    refresh();
+    EXPECT_THAT(iconRequests(), IsEmpty()) << "icons matching a lower-case digest were fetched again";
 }
 
 TEST_F(CAppInfoDownloadManagerTest, UnsafeIndexesAreLeftOutAndNothingIsRequestedOrWrittenForThem)
@@ -365,9 +384,8 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         EXPECT_EQ(readFile(appInfo() / kOldList), cachedList);
         EXPECT_EQ(readFile(appInfo() / kNewList), cachedList);
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_7-hd.png")), 3u);
-        if (fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve) {
-            EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), staleHd);
-        }
+        // Whatever arrived, nothing that fails the digest replaces the cached picture.
+        EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_7.png"), staleHd);
         EXPECT_EQ(readFile(appInfo() / "app_icon_8.png"), iconsOf("8").normal);
         EXPECT_EQ(readFile(appInfo() / "hd" / "app_icon_8.png"), iconsOf("8").hd);
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_8-hd.png")) + m_server.requestCount(serverPath("app_icon_8.png")), 0u);

@@ -135,16 +135,30 @@ TEST_F(MyIconAdNodeTest, InstalledAppsAreNeverShownAndOfflineTheRowIsEmpty)
     EXPECT_EQ(node->getChildrenCount(), 0u);
 }
 
-TEST_F(MyIconAdNodeTest, AnIconThatDoesNotLoadLeavesAGap)
+TEST_F(MyIconAdNodeTest, AnIconThatDoesNotLoadLeavesAGapAndIsNotReadAgainUntilItChanges)
 {
     catalogueOf(2);
     writeFile(appInfo() / "app_icon_1.png", "not a picture");
-    engine::TextureCache::shared().removeAllTextures();
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    textures.removeAllTextures();
+    uint64_t decodes = textures.decodeCount();
     MyIconAdNode* node = titleRow();
     ASSERT_EQ(node->m_icons.size(), 1u);
     EXPECT_EQ(node->m_icons[0]->m_appId, "app2");
     float x = node->m_icons[0]->m_sprite->getPosition().x;
     EXPECT_TRUE(std::abs(x - 123.5f) < 0.01f || std::abs(x - 196.5f) < 0.01f) << x;
+    // Both files were read once: the good picture stays cached, the broken one is remembered.
+    EXPECT_EQ(textures.decodeCount(), decodes + 2);
+
+    for (int refresh = 0; refresh < 5; ++refresh)
+        node->UpdateIcon();
+    EXPECT_EQ(node->m_icons.size(), 1u);
+    EXPECT_EQ(textures.decodeCount(), decodes + 2) << "the broken picture was decoded again";
+
+    writeFile(appInfo() / "app_icon_1.png", iconsOf("1").normal);
+    node->UpdateIcon();
+    EXPECT_EQ(node->m_icons.size(), 2u) << "the repaired picture was not read";
+    EXPECT_EQ(textures.decodeCount(), decodes + 3);
 }
 
 TEST_F(MyIconAdNodeTest, ARowForOneGroupShowsOnlyThatGroup)

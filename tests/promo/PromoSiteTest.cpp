@@ -8,6 +8,8 @@
 #include "engine/render/Image.h"
 #include "engine/services/PropertyList.h"
 
+#include "Strings.h"
+
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -16,6 +18,7 @@ namespace {
 
 std::filesystem::path const kSiteSource = std::filesystem::path(ESCAPE_PROMO_SITE_SOURCE) / "quandrel";
 std::filesystem::path const kSite = std::filesystem::path(ESCAPE_PROMO_SITE_DIR) / "quandrel";
+std::filesystem::path const kStrings = ESCAPE_STRINGS_DIR;
 
 class PromoSiteTest : public promo_testing::PromoFixture {
 protected:
@@ -99,4 +102,37 @@ TEST_F(PromoSiteTest, TheGameLoadsTheSampleSiteFromAStaticServer)
 
     MyIconAdNode* ending = MyIconAdNode::create({ 160, 312 }, 4, 0.87718f, 23, 2);
     EXPECT_EQ(ending->m_icons.size(), 2u);
+}
+
+TEST_F(PromoSiteTest, EveryStoreLinkNamesThePackageTheInstalledCheckAsksAbout)
+{
+    std::filesystem::create_directories(appInfo());
+    for (char const* list : { kOldList, kNewList })
+        std::filesystem::copy_file(kSiteSource / "app_info" / list, appInfo() / list);
+    for (assetgen::Language const& language : assetgen::kLanguages) {
+        SCOPED_TRACE(language.fileName);
+        std::string error;
+        auto strings = assetgen::StringTable::load(kStrings / language.fileName, error);
+        ASSERT_TRUE(strings) << error;
+        m_host.localized["AppURLFormatGoogle"] = strings->find("AppURLFormatGoogle").value_or("");
+        m_host.localized["AppID"] = strings->find("AppID").value_or("");
+        resetManagers();
+        loadCachedCatalogue();
+        CAppInfoDownloadManager* catalogue = CAppInfoDownloadManager::sharedAppInfoDownloadManager();
+        ASSERT_EQ(catalogue->m_appInfos.size(), 5u) << "this game's own entry is left out";
+
+        for (int i = 0; i < 5; ++i) {
+            m_host.calls.clear();
+            MyAPI::IsInstalledApp(catalogue->m_appInfos[static_cast<size_t>(i)]->m_urlScheme.c_str());
+            ASSERT_EQ(m_host.callsTo("IsInstalledApp").size(), 1u);
+            std::string package = testing_support::describe(m_host.callsTo("IsInstalledApp")[0].arguments.at(0));
+            std::string url;
+            catalogue->GetAppURL(i, url);
+            EXPECT_EQ(url, "https://play.google.com/store/apps/details?id=" + package);
+        }
+        // The game's own page, which the share texts and the review request open, has the same form.
+        std::string ownURL;
+        MyAPI::GetAppURL(ownURL);
+        EXPECT_EQ(ownURL, "https://play.google.com/store/apps/details?id=jp.co.kestrowe.dotroomescape");
+    }
 }

@@ -69,11 +69,14 @@ protected:
         m_wall = show(Wall2::create(&m_room));
         return m_wall;
     }
-    // A tap on the wall point under the finger at the present zoom, then time for what it starts.
+    // A tap where the present zoom draws the wall point, then time for what it starts. The width
+    // of the view fills the wall area; a view that is not 4:3 shows 3/4 of its width in height.
     void tapWall(Vec2 p, float settle = 0.5f)
     {
         Rect const v = m_wall->m_viewRect;
-        tap((p.x - v.origin.x) * 320 / v.size.width, 64 + (p.y - v.origin.y) * 240 / v.size.height);
+        float shownHeight = v.size.width * 0.75f;
+        float shownTop = v.getMidY() - shownHeight / 2;
+        tap((p.x - v.origin.x) * 320 / v.size.width, 64 + (p.y - shownTop) * 240 / shownHeight);
         step(settle);
     }
     // Tree 0, 1 or 2 tapped low in the view, clear of item 12 on its top.
@@ -520,6 +523,39 @@ TEST_F(Wall2Test, EachEyeBlinksAndOnlyTheLastSixTapsCount)
         EXPECT_EQ(flag(GameFlag::CatItem), c.solves ? 1 : 0);
         EXPECT_EQ(hotspot(m_wall, Info::KindGetItem, 9).has_value(), c.solves);
         EXPECT_LE(m_wall->m_eyeTaps.size(), 6u);
+    }
+}
+
+TEST_F(Wall2Test, ATouchOnTheEdgeTheEyesShareIsOneEyeTap)
+{
+    // x 264 is the right edge of the left eye's hotspot and the left edge of the right eye's.
+    constexpr Vec2 kBetweenTheEyes { 264, 129 };
+    struct Case {
+        char const* what;
+        int eyes;
+        int selected;
+        std::vector<std::string> sounds;
+        std::vector<int> eyeTaps;
+    };
+    Case const cases[] {
+        { "eyes open: one blink of the right eye, which lies over the left", 2, 0, { "se10" }, { Wall2::EyeRight } },
+        { "item 8 given: the eyes open and are not tapped yet", 1, GameItem::CatGift, { "se12" }, {} },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSettings::sharedSettings()->InitGameFlg();
+        setFlag(GameFlag::CatEyes, c.eyes);
+        CSettings::sharedSettings()->AddItem(GameItem::CatGift);
+        m_room.selectedItem = c.selected;
+        build();
+        tapWall(kCatHead);
+        ASSERT_EQ(m_wall->m_viewRect, kHeadView);
+        sounds();
+        tapWall(kBetweenTheEyes, 0);
+        EXPECT_EQ(sounds(), c.sounds);
+        EXPECT_EQ(m_wall->m_eyeTaps, c.eyeTaps);
+        EXPECT_EQ(atlasRect(m_wall->m_leftEyeSprite), Rect(280, 193, 12, 15)) << "the left eye stays open";
+        EXPECT_EQ(m_wall->m_leftEyeSprite->numberOfRunningActions(), 0u);
     }
 }
 

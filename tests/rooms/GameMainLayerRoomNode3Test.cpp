@@ -277,6 +277,43 @@ TEST_F(Wall3Test, Item6UnlocksDrawer4OnOneTapAndTheNextTapOpensIt)
     EXPECT_THAT(sounds(), ElementsAre("se07"));
 }
 
+TEST_F(Wall3Test, ATouchOnTheEdgeDrawers3And4ShareOpensAtMostOneDrawer)
+{
+    // y 174 is the lower edge of drawer 3's hotspot and the upper edge of drawer 4's, which lies
+    // over it; drawer 4 has the touch whenever it answers it.
+    constexpr Vec2 kBetweenDrawers3And4 { 216, 174 };
+    struct Case {
+        char const* name;
+        int drawer4;
+        int selected;
+        std::string view;
+        int drawer4After;
+        bool paused;
+    };
+    Case const cases[] {
+        { "no key found: the pause only", 0, GameItem::Drawer4Key, "", 0, true },
+        { "unlocked with item 6: no drawer opens on this tap", 1, GameItem::Drawer4Key, "", 2, false },
+        { "unlocked before: drawer 4 opens", 2, 0, type<RoomNodeZoomEventDrawer4>(), 2, false },
+        { "key found, not selected: drawer 4 does nothing, so drawer 3 has the touch", 1, 0,
+            type<RoomNodeZoomEventDrawer3>(), 1, false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSettings::resetSharedSettings();
+        m_room.selectedItem = 0;
+        setFlag(GameFlag::HighWallItem, c.drawer4);
+        if (c.selected)
+            carryAndSelect(c.selected);
+        GameMainLayerRoomNode3* wall = build();
+        zoomAt(kChestRight);
+        tapWall(kBetweenDrawers3And4);
+        EXPECT_EQ(wall->m_inputPause > 0, c.paused);
+        step(0.5f);
+        EXPECT_EQ(openView(), c.view);
+        EXPECT_EQ(flag(GameFlag::HighWallItem), c.drawer4After);
+    }
+}
+
 TEST_F(Wall3Test, LockedDrawersStayShut)
 {
     struct Case {

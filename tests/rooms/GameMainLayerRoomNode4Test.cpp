@@ -33,9 +33,10 @@ constexpr Vec2 kCurtain { 224, 116 };
 constexpr Vec2 kPosters { 64, 108 };
 constexpr Vec2 kItem6 { 160, 32 };
 constexpr Vec2 kItem15OnFloor { 277, 220 };
-// Where item 15 stands before and after its fall, in the wall's node coordinates.
+// Where item 15 stands before and after its fall (wall points (277, 155) and (277, 219)), in the
+// wall's node coordinates.
 constexpr Vec2 kItem15Hidden { 117, -35 };
-constexpr Vec2 kItem15Landed { 117, -95 };
+constexpr Vec2 kItem15Landed { 117, -99 };
 
 bool hasPickUp(Wall const* wall, int item)
 {
@@ -89,9 +90,9 @@ TEST_F(Wall4Test, TheWallIsBuiltFromTheFlags)
         { "item 6 taken", 1, 0, 0, 0, true, false, kCurtainClosed, false, kItem15Hidden, false, false },
         { "item 6 used", 2, 1, 0, 0, true, false, kCurtainOpen, false, kItem15Hidden, false, false },
         { "walk complete", 0, 2, 0, 0, false, false, kCurtainOpen, false, kItem15Hidden, true, false },
-        { "item 15 on the floor", 1, 3, 1, 1, true, true, kCurtainOpen, true, { 117, -99 }, false, true },
-        { "item 15 taken", 1, 3, 2, 1, true, true, kCurtainOpen, false, { 117, -99 }, false, false },
-        { "revealed, curtain closed again", 1, 0, 4, 1, true, true, kCurtainClosed, false, { 117, -99 }, false, false },
+        { "item 15 on the floor", 1, 3, 1, 1, true, true, kCurtainOpen, true, kItem15Landed, false, true },
+        { "item 15 taken", 1, 3, 2, 1, true, true, kCurtainOpen, false, kItem15Landed, false, false },
+        { "revealed, curtain closed again", 1, 0, 4, 1, true, true, kCurtainClosed, false, kItem15Landed, false, false },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,11 +207,15 @@ TEST_F(Wall4Test, BackAfterTheWalkRevealsThePanelAndDropsItem15)
     ASSERT_TRUE(seen.drop && seen.land && seen.bounceTop && seen.settled);
     constexpr double slack = 2 * frame;
     EXPECT_NEAR(*seen.drop, 0.5, slack);
-    EXPECT_NEAR(*seen.land - *seen.drop, 0.39, slack);
+    // A fall of 64 points: (64 x 0.125)^(1/3) x 0.2 s.
+    EXPECT_NEAR(*seen.land - *seen.drop, 0.4, slack);
     EXPECT_LT(seen.halfwayDrop, 27) << "eased in: slower at the start (a plain move is past 30)";
     EXPECT_GT(seen.halfwayDrop, 10);
     EXPECT_NEAR(*seen.bounceTop - *seen.land, 0.1, slack);
     EXPECT_NEAR(*seen.settled - *seen.bounceTop, 0.1, slack);
+    // A wall built now, with the item on the floor, draws it just where the fall ended.
+    Vec2 settledAt = wall->m_item15Sprite->getPosition();
+    EXPECT_EQ(Wall::create(&m_room)->m_item15Sprite->getPosition(), settledAt);
 
     tapOnWall(kItem15OnFloor);
     EXPECT_THAT(sounds(), ElementsAre("se04"));
