@@ -67,8 +67,11 @@ file(COPY_FILE "${WORK_DIR}/java/continued.png" "${WORK_DIR}/expected/loaded.png
 run_checked("comparing the continued game with the Java host's last frame" "${WORK_DIR}"
   "${JAVA}" -cp "${TEST_JAR}" FrameCompare "${WORK_DIR}/expected" "${WORK_DIR}/loaded" loaded.png)
 
+# A change of the game that changes its host calls changes this list too: look at the new calls
+# (WORK_DIR/java/host-calls.txt), and when they are right, copy them over expected-host-calls.txt.
 file(READ "${WORK_DIR}/java/host-calls.txt" calls)
 file(READ "${SOURCE_DIR}/expected-host-calls.txt" expected)
 if(NOT calls STREQUAL expected)
-  message(FATAL_ERROR "the Java host saw other host calls than expected-host-calls.txt:\n${calls}")
+  message(FATAL_ERROR "the Java host saw other host calls than expected-host-calls.txt; they are in "
+    "${WORK_DIR}/java/host-calls.txt")
 endif()
