@@ -4,6 +4,7 @@
 #include "HeadlessScript.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/ShownFrame.h"
 #include "promo/PromoServerSettings.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
@@ -111,8 +112,9 @@ int DesktopApp::runHeadless()
         return runScript();
     engine::Director& director = engine::Director::shared();
     int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
+    // Without a window nobody sees a frame but the screenshot, which draws its own.
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-        director.step(float(kFrameSeconds));
+        director.update(float(kFrameSeconds));
     return 0;
 }
 
@@ -133,7 +135,7 @@ int DesktopApp::runScript()
     engine::Director& director = engine::Director::shared();
     auto run = [&](int frames) {
         for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-            director.step(float(kFrameSeconds));
+            director.update(float(kFrameSeconds));
     };
     auto touch = [&](engine::TouchPhase phase, engine::Vec2 point) {
         director.queueTouchesInView(phase, { { kScriptTouchId, point } });
@@ -162,6 +164,7 @@ int DesktopApp::runScript()
             run(1);
             break;
         case ScriptStep::Kind::Screenshot:
+            director.render();
             if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path)) {
                 std::fprintf(stderr, "escape-room: line %d: cannot write the screenshot %s\n", step.line, step.path.c_str());
                 return 1;
@@ -192,13 +195,14 @@ int DesktopApp::runWindowed()
     uint64_t const ticksPerFrame = std::max<uint64_t>(1, uint64_t(ticksPerSecond * kFrameSeconds));
     uint64_t nextFrame = SDL_GetPerformanceCounter();
     int framesRun = 0;
+    engine::ShownFrame shown;
     while (!director.hasEnded() && !m_host.quitChosen()) {
         if (!window.pumpEvents(director, lifecycle))
             break;
         uint64_t now = SDL_GetPerformanceCounter();
         int steps = 0;
         while (now >= nextFrame && steps < kMaxCatchUpFrames) {
-            director.step(float(kFrameSeconds));
+            director.update(float(kFrameSeconds));
             nextFrame += ticksPerFrame;
             ++steps;
             ++framesRun;
@@ -207,13 +211,15 @@ int DesktopApp::runWindowed()
         }
         if (now >= nextFrame)
             nextFrame = now + ticksPerFrame;
-        if (steps > 0)
+        // Catching up draws once, and a frame that did not change is not shown again.
+        if (steps > 0 && director.render() && shown.take(m_renderer.framebuffer()))
             window.present(m_renderer.framebuffer());
         if (m_options.frames && framesRun >= *m_options.frames)
             break;
         uint64_t after = SDL_GetPerformanceCounter();
+        // Rounded up: a wait rounded down to 0 ms would spin through the last fraction of the frame.
         if (after < nextFrame)
-            SDL_Delay(uint32_t((nextFrame - after) * 1000 / ticksPerSecond));
+            SDL_Delay(uint32_t(((nextFrame - after) * 1000 + ticksPerSecond - 1) / ticksPerSecond));
     }
     // Closing the window or quitting is leaving the application: the background sequence saves
     // what the running screen keeps.
@@ -229,6 +235,7 @@ bool DesktopApp::finish()
 {
     if (m_options.screenshotPath.empty())
         return true;
+    engine::Director::shared().render();
     if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(m_options.screenshotPath)) {
         std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
         return false;

@@ -92,6 +92,7 @@ bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const
             report();
     };
     bool open = true;
+    bool repaint = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -126,6 +127,9 @@ bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const
                 setBackground(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
                 setBackground(false);
+            // Frames are only presented when they change, so the window's own repaints come from here.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                repaint = true;
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
@@ -135,6 +139,8 @@ bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const
             break;
         }
     }
+    if (repaint)
+        show();
     return open;
 }
 
@@ -153,9 +159,16 @@ void DesktopWindow::present(engine::Image const& frame)
         m_textureHeight = frame.height;
     }
     SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.width * 4);
+    show();
+}
+
+void DesktopWindow::show()
+{
+    if (!m_texture)
+        return;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
-    Letterbox box = letterbox(outputWidth, outputHeight, frame.width, frame.height);
+    Letterbox box = letterbox(outputWidth, outputHeight, m_textureWidth, m_textureHeight);
     SDL_Rect target { box.x, box.y, box.width, box.height };
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);

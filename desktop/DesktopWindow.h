@@ -54,6 +54,8 @@ public:
     void present(engine::Image const& frame);
 
 private:
+    // Shows the last presented frame again, as the window system asks after covering or resizing.
+    void show();
     // A mouse position in window coordinates to framebuffer pixels (origin top left).
     engine::Vec2 toFramePixels(int windowX, int windowY) const;
 

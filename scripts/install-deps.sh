@@ -11,6 +11,8 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless openjdk-17-jre
   clang libclang-rt-14-dev
+  # A display without a screen, for measuring the window's idle load (docs/performance.md).
+  xvfb
 )
 
 missing=()

@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 # The tests never need a real display or sound card.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A few seconds of fuzzing for every parser of outside input (first, so that the
+# test summaries close the output); scripts/fuzz.sh SECONDS runs longer.
+./scripts/fuzz.sh "${ESCAPE_FUZZ_SECONDS:-3}"
 for preset in test release-tests; do
   echo "== ${preset} build"
   cmake --preset "${preset}"
   cmake --build --preset "${preset}"
   ctest --preset "${preset}"
 done
-# A few seconds of fuzzing for every parser of outside input; scripts/fuzz.sh SECONDS runs longer.
-./scripts/fuzz.sh "${ESCAPE_FUZZ_SECONDS:-3}"

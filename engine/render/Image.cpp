@@ -46,19 +46,18 @@ Image loadPng(std::string const& path)
     return decodePng(data);
 }
 
-std::vector<uint8_t> encodePng(Image const& image)
+namespace {
+
+std::vector<uint8_t> encodeCompact(Image const& image)
 {
-    if (image.empty())
-        return {};
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr))
-        return {};
+    // Room for the worst case, so the picture is compressed once rather than measured first.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     std::vector<uint8_t> bytes(size);
     if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr))
         return {};
@@ -66,9 +65,54 @@ std::vector<uint8_t> encodePng(Image const& image)
     return bytes;
 }
 
-bool savePng(std::string const& path, Image const& image)
+void appendToBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    std::vector<uint8_t> bytes = encodePng(image);
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flushNothing(png_structp) { }
+
+std::vector<uint8_t> encodeFast(Image const& image)
+{
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    // libpng reports errors by jumping back here.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendToBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // One filter rather than trying all five per row: "up" costs next to nothing and suits frames
+    // of scaled pixel art, whose rows repeat; with the fastest deflate level a frame takes a few
+    // milliseconds, for files about twice as large.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.pixel(0, y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+}
+
+std::vector<uint8_t> encodePng(Image const& image, PngEncoding encoding)
+{
+    if (image.empty())
+        return {};
+    return encoding == PngEncoding::Fast ? encodeFast(image) : encodeCompact(image);
+}
+
+bool savePng(std::string const& path, Image const& image, PngEncoding encoding)
+{
+    std::vector<uint8_t> bytes = encodePng(image, encoding);
     if (bytes.empty())
         return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -27,8 +27,14 @@ inline constexpr size_t kMaxPngBytes = size_t { 32 } << 20;
 // is over the limits above (checked from the header, before any pixel memory is taken).
 Image decodePng(std::vector<uint8_t> const& data);
 Image loadPng(std::string const& path);
-// Encodes RGBA pixels as a PNG with fixed settings, so equal pixels give equal bytes.
-std::vector<uint8_t> encodePng(Image const& image);
-bool savePng(std::string const& path, Image const& image);
+enum class PngEncoding {
+    // The smallest files: for pictures kept or published, whose bytes may be checked in.
+    Compact,
+    // Several times faster, for files about twice as large: for screenshots.
+    Fast,
+};
+// Encodes RGBA pixels as a PNG in one pass with fixed settings, so equal pixels give equal bytes.
+std::vector<uint8_t> encodePng(Image const& image, PngEncoding encoding = PngEncoding::Compact);
+bool savePng(std::string const& path, Image const& image, PngEncoding encoding = PngEncoding::Compact);
 
 }

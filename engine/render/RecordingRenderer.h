@@ -38,6 +38,18 @@ public:
         return result;
     }
     FrameSetup const& setup() const { return m_setup; }
+    // Sends recorded commands to a renderer in their order, inside a frame the caller began.
+    static void replay(std::vector<Command> const& commands, Renderer& renderer)
+    {
+        for (Command const& command : commands) {
+            if (auto const* quad = std::get_if<QuadCommand>(&command))
+                renderer.drawQuad(*quad);
+            else if (auto const* on = std::get_if<ScissorOn>(&command))
+                renderer.enableScissor(on->rect);
+            else
+                renderer.disableScissor();
+        }
+    }
     int frames() const { return m_frames; }
 
 private:

@@ -313,7 +313,7 @@ void SoftwareRenderer::endFrame() { }
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
 {
-    return savePng(path, m_frame);
+    return savePng(path, m_frame, PngEncoding::Fast);
 }
 
 SoftwareRenderer::Point SoftwareRenderer::toPixels(Vec2 const& world) const

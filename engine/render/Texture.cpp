@@ -2,7 +2,16 @@
 
 #include "engine/scene/Director.h"
 
+#include <atomic>
+
 namespace engine {
+
+namespace {
+// Starts above 0, so no texture ever has the generation a solid quad records.
+std::atomic<uint64_t> s_nextGeneration { 1 };
+
+uint64_t nextGeneration() { return s_nextGeneration.fetch_add(1, std::memory_order_relaxed); }
+}
 
 Texture* Texture::createWithImage(Image image, std::string key)
 {
@@ -11,6 +20,7 @@ Texture* Texture::createWithImage(Image image, std::string key)
     auto* texture = new Texture();
     texture->m_image = std::move(image);
     texture->m_key = std::move(key);
+    texture->m_generation = nextGeneration();
     texture->autorelease();
     return texture;
 }
@@ -19,6 +29,23 @@ Size Texture::getContentSize() const
 {
     float scale = Director::shared().getContentScaleFactor();
     return { m_image.width / scale, m_image.height / scale };
+}
+
+bool Texture::updateImage(Image image)
+{
+    if (image.empty())
+        return false;
+    m_image = std::move(image);
+    m_generation = nextGeneration();
+    return true;
+}
+
+void Texture::setSampling(Sampling sampling)
+{
+    if (sampling == m_sampling)
+        return;
+    m_sampling = sampling;
+    m_generation = nextGeneration();
 }
 
 }

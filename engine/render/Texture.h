@@ -4,6 +4,7 @@
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -25,15 +26,26 @@ public:
     Size getContentSize() const;
     Image const& image() const { return m_image; }
     std::string const& key() const { return m_key; }
+    // Replaces the picture in place, as a reload does; every sprite drawing this texture shows the
+    // new one from the next frame. An empty image is refused (false).
+    bool updateImage(Image image);
 
     Sampling sampling() const { return m_sampling; }
-    void setAliasTexParameters() { m_sampling = Sampling::Nearest; }
-    void setAntiAliasTexParameters() { m_sampling = Sampling::Linear; }
+    void setAliasTexParameters() { setSampling(Sampling::Nearest); }
+    void setAntiAliasTexParameters() { setSampling(Sampling::Linear); }
+
+    // Changes whenever what this texture draws changes (picture or sampling), and is never shared
+    // with another texture, not even one made later at the same address: equal generations mean the
+    // same pixels are drawn, which is how an unchanged frame is recognised.
+    uint64_t generation() const { return m_generation; }
 
 private:
+    void setSampling(Sampling sampling);
+
     Image m_image;
     std::string m_key;
     Sampling m_sampling { Sampling::Linear };
+    uint64_t m_generation { 0 };
 };
 
 }

@@ -1,6 +1,5 @@
 #include "engine/scene/Director.h"
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -161,10 +160,35 @@ void Director::end()
     AutoreleasePool::shared().drain();
 }
 
-void Director::step(float dt)
+bool Director::step(float dt)
 {
-    if (m_ended || !m_animating)
+    if (!canRun())
+        return false;
+    advance(dt);
+    bool drawn = !m_ended && drawScene();
+    AutoreleasePool::shared().drain();
+    return drawn;
+}
+
+void Director::update(float dt)
+{
+    if (!canRun())
         return;
+    advance(dt);
+    AutoreleasePool::shared().drain();
+}
+
+bool Director::render()
+{
+    if (!canRun())
+        return false;
+    bool drawn = drawScene();
+    AutoreleasePool::shared().drain();
+    return drawn;
+}
+
+void Director::advance(float dt)
+{
     ++m_frameCount;
     m_totalTime += dt;
     m_actionManager.beginFrame();
@@ -175,19 +199,17 @@ void Director::step(float dt)
         m_networkPump();
     if (m_nextScene && !m_ended)
         setNextScene();
-    if (!m_ended)
-        drawScene();
-    AutoreleasePool::shared().drain();
 }
 
-void Director::drawScene()
+bool Director::drawScene()
 {
-    if (!m_renderer)
-        return;
-    m_renderer->beginFrame({ m_designSize, m_contentScaleFactor, m_clearColor });
+    if (!m_frameFilter.target())
+        return false;
+    m_frameFilter.beginFrame({ m_designSize, m_contentScaleFactor, m_clearColor });
     if (m_runningScene)
-        m_runningScene->visit(*m_renderer, AffineTransform::identity());
-    m_renderer->endFrame();
+        m_runningScene->visit(m_frameFilter, AffineTransform::identity());
+    m_frameFilter.endFrame();
+    return m_frameFilter.lastFramePassed();
 }
 
 void Director::queueTouches(TouchPhase phase, std::vector<TouchPoint> const& points)

@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
+#include "engine/render/FrameFilter.h"
 #include "engine/scene/Scheduler.h"
 
 #include <functional>
@@ -15,7 +16,6 @@
 namespace engine {
 
 class Layer;
-class Renderer;
 class Scene;
 
 enum class ResolutionPolicy {
@@ -31,9 +31,12 @@ enum class ResolutionPolicy {
 //   3. run the scheduled callbacks, in scheduling order;
 //   4. run the network pump (finished HTTP requests report here);
 //   5. switch to the scene asked for by run/replace/push/pop;
-//   6. draw the running scene, when a renderer is attached;
+//   6. draw the running scene, when a renderer is attached and the frame differs from the last one
+//      drawn (an unchanged frame is not drawn again: the renderer keeps showing the last one);
 //   7. drain the autorelease pool.
-// While the frame loop is stopped, or after `end`, `step` does nothing.
+// `update(dt)` is phases 1 to 5 and `render()` phase 6, each followed by phase 7, so a host that
+// has fallen behind runs several updates and draws once; `step(dt)` is the two together (one drain).
+// While the frame loop is stopped, or after `end`, none of them does anything.
 class Director {
 public:
     static Director& shared();
@@ -82,7 +85,12 @@ public:
     void end();
     bool hasEnded() const { return m_ended; }
 
-    void step(float dt);
+    // One whole frame; true when a new frame was drawn, which is when the host shows it again.
+    bool step(float dt);
+    // Advances the game by one frame without drawing.
+    void update(float dt);
+    // Draws the current state; true when a new frame was drawn.
+    bool render();
     uint64_t frameCount() const { return m_frameCount; }
     double totalTime() const { return m_totalTime; }
 
@@ -100,11 +108,13 @@ public:
     // Touches are not delivered while a transition runs.
     void setTouchDispatchEnabled(bool enabled) { m_touchDispatchEnabled = enabled; }
 
-    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
-    Renderer* getRenderer() const { return m_renderer; }
+    // The renderer finished frames go to; a new one gets the next frame even when it is unchanged.
+    void setRenderer(Renderer* renderer) { m_frameFilter.setTarget(renderer); }
+    Renderer* getRenderer() const { return m_frameFilter.target(); }
     void setClearColor(Color4B color) { m_clearColor = color; }
-    // Draws the running scene into the renderer now (the frame's draw phase does the same).
-    void drawScene();
+    // Draws the running scene into the renderer now, unless it is unchanged (the frame's draw
+    // phase does the same); true when a new frame was drawn.
+    bool drawScene();
 
     // A service's work on the main thread, once per frame (phase 4).
     void setNetworkPump(std::function<void()> pump) { m_networkPump = std::move(pump); }
@@ -127,6 +137,9 @@ private:
     void deliverInput();
     void deliverTouches(InputEvent const& event);
     void setNextScene();
+    bool canRun() const { return !m_ended && m_animating; }
+    // Phases 1 to 5 of a frame.
+    void advance(float dt);
 
     Size m_frameSize { 320, 480 };
     Size m_designSize { 320, 480 };
@@ -151,7 +164,7 @@ private:
     std::vector<Layer*> m_touchLayers;
     std::vector<Layer*> m_keyLayers;
 
-    Renderer* m_renderer { nullptr };
+    FrameFilter m_frameFilter;
     Color4B m_clearColor { 0, 0, 0, 255 };
     std::function<void()> m_networkPump;
     std::vector<std::function<void()>> m_endHandlers;

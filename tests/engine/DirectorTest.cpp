@@ -299,4 +299,54 @@ TEST_F(DirectorTest, StoppedLoopAndEndedDirectorRunNothing)
     EXPECT_EQ(layer->ticks, ticks + 1);
 }
 
+TEST_F(DirectorTest, AFrameIsDrawnOnlyWhenItChanged)
+{
+    Scene* scene = Scene::create();
+    LayerColor* layer = LayerColor::create({ 10, 20, 30, 255 }, 8, 8);
+    scene->addChild(layer);
+    director().runWithScene(scene);
+    EXPECT_TRUE(director().step(1.0f / 60));
+    EXPECT_FALSE(director().step(1.0f / 60));
+    EXPECT_EQ(m_renderer.frames(), 1);
+
+    layer->setPosition(1, 0);
+    EXPECT_TRUE(director().step(1.0f / 60));
+    EXPECT_EQ(m_renderer.frames(), 2);
+    EXPECT_FALSE(director().render());
+
+    // A renderer attached later gets the current frame, unchanged or not.
+    RecordingRenderer second;
+    director().setRenderer(&second);
+    EXPECT_TRUE(director().step(1.0f / 60));
+    EXPECT_EQ(second.frames(), 1);
+    director().setRenderer(&m_renderer);
+}
+
+TEST_F(DirectorTest, SeveralUpdatesThenOneRenderDrawOnceTheLatestState)
+{
+    ProbeLayer* layer = ProbeLayer::create(&m_log, "A");
+    LayerColor* square = LayerColor::create({ 10, 20, 30, 255 }, 8, 8);
+    layer->addChild(square);
+    director().runWithScene(sceneWith(layer));
+    frames(1);
+    int drawn = m_renderer.frames();
+    int ticks = layer->ticks;
+    square->runAction(MoveBy::create(1.0f, { 60, 0 }));
+
+    for (int index = 0; index < 30; ++index)
+        director().update(1.0f / 60);
+    EXPECT_EQ(m_renderer.frames(), drawn) << "updates draw nothing";
+    EXPECT_EQ(layer->ticks, ticks + 30);
+    EXPECT_TRUE(director().render());
+    EXPECT_EQ(m_renderer.frames(), drawn + 1);
+    EXPECT_EQ(layer->ticks, ticks + 30) << "drawing advances nothing";
+    EXPECT_NEAR(m_renderer.quads().back().positions[0].x, 30, 0.01);
+
+    director().stopAnimation();
+    square->setPosition(0, 0);
+    EXPECT_FALSE(director().render());
+    EXPECT_FALSE(director().step(1.0f / 60));
+    EXPECT_EQ(m_renderer.frames(), drawn + 1);
+}
+
 }

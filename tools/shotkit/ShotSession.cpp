@@ -85,8 +85,9 @@ Session::~Session()
 
 void Session::wait(float seconds)
 {
+    // Only the saved frame is ever looked at, so the frames on the way are not drawn.
     for (float left = seconds; left > 0; left -= kFrame)
-        engine::Director::shared().step(kFrame);
+        engine::Director::shared().update(kFrame);
 }
 
 void Session::press(engine::Vec2 point)
@@ -105,6 +106,7 @@ void Session::tap(engine::Vec2 point, float settle)
 bool Session::save(std::filesystem::path const& out, char const* name, char const* about)
 {
     std::string file = (out / (std::string(name) + ".png")).string();
+    engine::Director::shared().render();
     bool saved = m_renderer.saveScreenshot(file);
     std::printf("%s %s: %s\n", saved ? "wrote" : "could not write", file.c_str(), about);
     return saved;
