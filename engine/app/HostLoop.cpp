@@ -107,12 +107,12 @@ HostStatus HostLoop::drawFrame()
     Director& director = Director::shared();
     if (!director.isAnimating())
         return HostStatus::Idle;
-    director.step(float(director.getAnimationInterval()));
+    bool drawn = director.step(float(director.getAnimationInterval()));
     // The frame may have ended the game (a scene stack popped empty); then nothing was drawn.
     if (director.hasEnded())
         return HostStatus::Ended;
     ++m_frameNumber;
-    return HostStatus::Done;
+    return drawn ? HostStatus::Done : HostStatus::Unchanged;
 }
 
 HostStatus HostLoop::touches(TouchPhase phase, std::span<TouchPoint const> points)

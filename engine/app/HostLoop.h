@@ -33,6 +33,8 @@ enum class HostStatus {
     Invalid = 5,
     // The application's start-up failed; the game has ended.
     Failed = 6,
+    // A frame ran and looks as the one before: the host need not show it again.
+    Unchanged = 7,
 };
 
 // The phone's two hardware keys.
@@ -78,7 +80,8 @@ public:
     // scale chosen at start-up stay.
     HostStatus surfaceChanged(int width, int height);
     // Advances the game by the director's fixed interval and draws; `Done` when a new frame was
-    // finished, `Idle` in the background.
+    // drawn, `Unchanged` when the frame's display list did not change (the last frame stands for
+    // it), `Idle` in the background.
     HostStatus drawFrame();
     // Fingers that went down, moved, went up or were cancelled, in window pixels (origin top
     // left); each id stays one finger from down to up. Delivered at the start of the next frame.
@@ -93,9 +96,10 @@ public:
     HostStatus quit();
 
     // The frame finished last (rows top to bottom, R G B A bytes, the design size times the
-    // content scale); empty before the first frame. Valid until the next `drawFrame`.
+    // content scale), which an unchanged frame leaves as it was; empty before the first frame.
+    // Valid until the next `drawFrame`.
     Image const& frame() const { return m_renderer.framebuffer(); }
-    // How many frames were finished so far: 1 for the first.
+    // How many frames ran so far, drawn or unchanged: 1 for the first.
     uint64_t frameNumber() const { return m_frameNumber; }
     // Where the game is drawn in the surface, window pixels, origin bottom left.
     Rect viewPort() const;

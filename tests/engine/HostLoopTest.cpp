@@ -74,6 +74,8 @@ public:
             director.setContentScaleFactor(2);
         director.setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
         Scene* scene = Scene::create();
+        backdrop = LayerColor::create({ 20, 40, 60, 255 });
+        scene->addChild(backdrop);
         scene->addChild(InputLog::create(m_log));
         director.runWithScene(scene);
         return true;
@@ -90,6 +92,8 @@ public:
     }
 
     bool launches { true };
+    // What the scene draws: a layer of one colour.
+    LayerColor* backdrop { nullptr };
 
 private:
     std::vector<std::string>* m_log;
@@ -126,6 +130,12 @@ protected:
 
 using Log = std::vector<std::string>;
 
+// A frame ran: drawn anew, or unchanged.
+bool ran(HostStatus status)
+{
+    return status == HostStatus::Done || status == HostStatus::Unchanged;
+}
+
 TEST_F(HostLoopTest, StartsOnTheFirstSurfaceAndDrawsNumberedFramesOfTheChosenScale)
 {
     HostLoop loop(m_application, { .resourceRoot = {}, .writablePath = tempDir().string(), .randomSeed = 42u });
@@ -140,10 +150,17 @@ TEST_F(HostLoopTest, StartsOnTheFirstSurfaceAndDrawsNumberedFramesOfTheChosenSca
     EXPECT_TRUE(loop.frame().empty());
     EXPECT_EQ(loop.frameNumber(), 0u);
 
-    for (uint64_t number = 1; number <= 3; ++number) {
-        ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
-        EXPECT_EQ(loop.frameNumber(), number);
-    }
+    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    EXPECT_EQ(loop.frameNumber(), 1u);
+    uint8_t const blue = loop.frame().pixel(0, 0)[2];
+    EXPECT_EQ(blue, 60);
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Unchanged) << "nothing moved";
+    EXPECT_EQ(loop.frameNumber(), 2u);
+    EXPECT_EQ(loop.frame().pixel(0, 0)[2], blue) << "the last frame stands for an unchanged one";
+    m_application.backdrop->setOpacity(128);
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Done);
+    EXPECT_EQ(loop.frameNumber(), 3u);
+    EXPECT_EQ(loop.frame().pixel(0, 0)[2], 30) << "half the blue over the black clear colour";
     EXPECT_EQ(loop.frame().width, 640);
     EXPECT_EQ(loop.frame().height, 960);
     EXPECT_EQ(loop.frame().pixels.size(), size_t(640 * 960 * 4));
@@ -161,7 +178,7 @@ TEST_F(HostLoopTest, TouchesInWindowPixelsAndKeysReachTheGameAtTheNextFrame)
     HostLoop loop(m_application, {});
     ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
     // The first frame puts the scene on.
-    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
     take();
 
     TouchPoint const two[] = { { 1, { 20, 40 } }, { 2, { 620, 940 } } };
@@ -174,7 +191,7 @@ TEST_F(HostLoopTest, TouchesInWindowPixelsAndKeysReachTheGameAtTheNextFrame)
     EXPECT_EQ(loop.touches(TouchPhase::Cancelled, moved), HostStatus::Done);
     EXPECT_EQ(loop.key(HostKey::Back), HostStatus::Done);
     EXPECT_EQ(loop.key(HostKey::Menu), HostStatus::Done);
-    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
     EXPECT_EQ(take(),
         (Log { "began 1@10,20 2@310,470", "moved 2@160,240", "ended 1@10,20", "cancelled 2@160,240", "key 6",
             "key 15" }));
@@ -185,7 +202,7 @@ TEST_F(HostLoopTest, TouchesInWindowPixelsAndKeysReachTheGameAtTheNextFrame)
     EXPECT_EQ(loop.touches(TouchPhase::Began, tooMany), HostStatus::Invalid);
     EXPECT_EQ(loop.touches(TouchPhase::Began, notANumber), HostStatus::Invalid);
     EXPECT_EQ(loop.touches(TouchPhase::Began, {}), HostStatus::Invalid);
-    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
     EXPECT_TRUE(take().empty());
 }
 
@@ -193,7 +210,7 @@ TEST_F(HostLoopTest, BackgroundStopsFramesUntilTheForeground)
 {
     HostLoop loop(m_application, {});
     ASSERT_EQ(loop.surfaceCreated(320, 480), HostStatus::Done);
-    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
     take();
 
     EXPECT_EQ(loop.resume(), HostStatus::Idle) << "not in the background";
@@ -204,7 +221,7 @@ TEST_F(HostLoopTest, BackgroundStopsFramesUntilTheForeground)
     EXPECT_EQ(loop.frameNumber(), 1u);
     EXPECT_EQ(loop.resume(), HostStatus::Done);
     EXPECT_EQ(take(), (Log { "background", "foreground" }));
-    EXPECT_EQ(loop.drawFrame(), HostStatus::Done);
+    EXPECT_TRUE(ran(loop.drawFrame()));
     EXPECT_EQ(loop.frameNumber(), 2u);
     EXPECT_EQ(loop.frame().width, 320) << "a small surface keeps the small pictures";
 }
@@ -213,7 +230,7 @@ TEST_F(HostLoopTest, OnlyTheFirstCallersThreadIsServed)
 {
     HostLoop loop(m_application, {});
     ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
-    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
     take();
 
     TouchPoint const point[] = { { 1, { 10, 10 } } };
@@ -240,7 +257,7 @@ TEST_F(HostLoopTest, OnlyTheFirstCallersThreadIsServed)
     EXPECT_TRUE(loop.onDrawingThread());
 
     // Nothing of it happened.
-    EXPECT_EQ(loop.drawFrame(), HostStatus::Done);
+    EXPECT_TRUE(ran(loop.drawFrame()));
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(loop.frameNumber(), 2u);
     EXPECT_FLOAT_EQ(loop.viewPort().size.width, 640);

@@ -24,6 +24,7 @@ public final class HostLoop {
     public static final int WRONG_THREAD = 4;
     public static final int INVALID = 5;
     public static final int FAILED = 6;
+    public static final int UNCHANGED = 7;
 
     // Touch phases.
     public static final int TOUCH_BEGAN = 0;
@@ -38,7 +39,10 @@ public final class HostLoop {
     /** The surface exists: the first call starts the game (resources, scale, view-port). */
     public static native int nativeSurfaceCreated(int width, int height);
     public static native int nativeSurfaceChanged(int width, int height);
-    /** One frame of the game's fixed interval; DONE when a new frame was finished. */
+    /**
+     * One frame of the game's fixed interval; DONE when a new frame was drawn, UNCHANGED when it
+     * looks as the last one (which stands for it), IDLE in the background.
+     */
     public static native int nativeDrawFrame();
     /** Fingers in surface pixels (origin top left); the arrays are parallel, one entry per finger. */
     public static native int nativeTouches(int phase, int[] ids, float[] xs, float[] ys);
@@ -49,7 +53,7 @@ public final class HostLoop {
     public static native int nativeResume();
     public static native int nativeQuit();
 
-    /** How many frames were finished: 1 for the first, 0 before. */
+    /** How many frames ran, drawn or unchanged: 1 for the first, 0 before. */
     public static native long nativeFrameNumber();
     public static native int nativeFrameWidth();
     public static native int nativeFrameHeight();
@@ -75,6 +79,7 @@ public final class HostLoop {
         case WRONG_THREAD: return "wrong thread";
         case INVALID: return "invalid";
         case FAILED: return "failed";
+        case UNCHANGED: return "unchanged";
         default: return "status " + status;
         }
     }

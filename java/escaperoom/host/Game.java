@@ -17,6 +17,7 @@ public final class Game {
     private final BufferedImage[] images = new BufferedImage[2];
     private volatile BufferedImage frame;
     private volatile long frameNumber;
+    private long copies;
     private boolean ended;
 
     public Game(Sound sound, int surfaceWidth, int surfaceHeight) {
@@ -41,7 +42,7 @@ public final class Game {
         check("surface", HostLoop.nativeSurfaceCreated(surfaceWidth, surfaceHeight));
     }
 
-    /** One frame; true when a new frame was finished (false in the background or after the end). */
+    /** One frame; true when a new frame was drawn (false when unchanged, in the background or after the end). */
     public boolean step() {
         int status = HostLoop.nativeDrawFrame();
         for (String request : HostLoop.nativeTakeSoundRequests())
@@ -50,7 +51,7 @@ public final class Game {
             ended = true;
             return false;
         }
-        if (status == HostLoop.IDLE)
+        if (status == HostLoop.IDLE || status == HostLoop.UNCHANGED)
             return false;
         check("frame", status);
         copyFrame();
@@ -131,7 +132,7 @@ public final class Game {
     private void copyFrame() {
         int width = HostLoop.nativeFrameWidth();
         int height = HostLoop.nativeFrameHeight();
-        int slot = (int) (frameNumber & 1);
+        int slot = (int) (copies++ & 1);
         BufferedImage next = images[slot];
         if (next == null || next.getWidth() != width || next.getHeight() != height)
             next = images[slot] = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);

@@ -35,8 +35,9 @@ public final class NativeEntryPoints {
         expect("a surface too small", HostLoop.nativeSurfaceCreated(0, 0), HostLoop.INVALID);
         expect("the first surface", HostLoop.nativeSurfaceCreated(640, 960), HostLoop.DONE);
 
-        for (long number = 1; number <= 3; ++number) {
-            expect("frame " + number, HostLoop.nativeDrawFrame(), HostLoop.DONE);
+        expect("the first frame", HostLoop.nativeDrawFrame(), HostLoop.DONE);
+        for (long number = 2; number <= 3; ++number) {
+            ran("frame " + number, HostLoop.nativeDrawFrame());
             expect("frame number", HostLoop.nativeFrameNumber(), number);
         }
         int width = HostLoop.nativeFrameWidth();
@@ -89,13 +90,13 @@ public final class NativeEntryPoints {
             ActivityBase.NativeCallExit();
             return null;
         });
-        expect("the frame after refused calls", HostLoop.nativeDrawFrame(), HostLoop.DONE);
+        ran("the frame after refused calls", HostLoop.nativeDrawFrame());
         expect("its number", HostLoop.nativeFrameNumber(), 4L);
 
         expect("pause", HostLoop.nativePause(), HostLoop.DONE);
         expect("a frame in the background", HostLoop.nativeDrawFrame(), HostLoop.IDLE);
         expect("resume", HostLoop.nativeResume(), HostLoop.DONE);
-        expect("a frame after resuming", HostLoop.nativeDrawFrame(), HostLoop.DONE);
+        ran("a frame after resuming", HostLoop.nativeDrawFrame());
 
         // The game's own exit, on the drawing thread, ends it.
         ActivityBase.NativeCallExit();
@@ -129,6 +130,11 @@ public final class NativeEntryPoints {
     private static void expect(String what, long actual, long expected) {
         if (actual != expected)
             failures.add(what + ": got " + actual + ", expected " + expected);
+    }
+
+    // A frame ran: drawn anew, or unchanged.
+    private static void ran(String what, int status) {
+        check(what + " ran (status " + status + ")", status == HostLoop.DONE || status == HostLoop.UNCHANGED);
     }
 
     private static void check(String what, boolean holds) {
