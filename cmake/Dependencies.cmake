@@ -28,7 +28,9 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # The HTTP and promotion tests run a real web server on the loopback interface.
+endif()
+if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
+  # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(ESCAPE_BUILD_BENCH)
