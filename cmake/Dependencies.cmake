@@ -35,4 +35,6 @@ if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
 endif()
 if(ESCAPE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # The frame benchmark measures our rasterizer against pixman.
+  pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 endif()

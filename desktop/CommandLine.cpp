@@ -87,6 +87,8 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
                 result.error = "--seed needs a whole number from 0 to 4294967295";
         } else if (argument == "--offline") {
             options.offline = true;
+        } else if (argument == "--show-save") {
+            options.showSave = true;
         } else if (argument == "--help" || argument == "-h") {
             options.showHelp = true;
         } else {
@@ -107,16 +109,21 @@ std::string usageText(std::string const& programName)
 {
     return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png] [--script FILE] [--promo-server URL] [--data-dir DIR]\n"
         "       [--lang ja|en] [--offline] [--seed N]\n"
+        "       " + programName + " --show-save [--data-dir DIR]\n"
         "  --headless           run without a window, in fixed 1/60 s frames (60 frames unless --frames)\n"
         "  --frames N           stop after N frames\n"
         "  --screenshot FILE    write the last frame as a PNG when stopping\n"
-        "  --script FILE        play a script headless: wait S, frames N, tap X Y, down/move/up X Y,\n"
-        "                       back, screenshot FILE (view points of the 320 x 480 screen)\n"
+        "  --script FILE        play a script headless: wait S, frames N, tap X Y, down/move/up X Y [FINGER],\n"
+        "                       cancel [FINGER], back, background, foreground, quit, screenshot FILE,\n"
+        "                       state FILE (view points of the 320 x 480 screen; see the README)\n"
         "  --promo-server URL   fetch the ad settings and the app catalogue from this server\n"
-        "  --data-dir DIR       keep the save file in DIR instead of the per-user data folder\n"
+        "  --data-dir DIR       keep the save file in DIR instead of $XDG_DATA_HOME/escape-room\n"
+        "                       (~/.local/share/escape-room), the downloads in DIR/caches\n"
         "  --lang ja|en         the language of the texts (default: from LANG)\n"
         "  --offline            tell the game there is no network\n"
-        "  --seed N             seed the game's random numbers with N instead of the clock\n";
+        "  --seed N             seed the game's random numbers with N instead of the clock\n"
+        "  --show-save          print the saved progress and settings as JSON, changing nothing\n"
+        "In the window: Escape is the back key, F11 or Alt+Enter switches fullscreen.\n";
 }
 
 }

@@ -28,6 +28,8 @@ struct CommandLine {
     // A fixed random seed, so a run can be played again frame for frame (and by another host);
     // none seeds from the clock.
     std::optional<unsigned> seed;
+    // Print the stored progress and settings as JSON and change nothing.
+    bool showSave { false };
     bool showHelp { false };
 };
 

@@ -1,9 +1,9 @@
 #include "DesktopHost.h"
 
-#include "engine/host/HostCalls.h"
-#include "platform/MyAPI.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
+#include "platform/MyAPI.h"
+#include "storage/CSettings.h"
 
 #include <SDL.h>
 
@@ -33,15 +33,26 @@ bool isAddressCharacter(char c)
     return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
 }
 
-// A text for one line of the terminal: control characters (line breaks, escape sequences) become spaces.
-std::string oneLine(std::string text)
-{
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
+// Notes every call before the table answers it, so a script can see what the game asked for.
+class RecordingTransport : public engine::HostTransport {
+public:
+    RecordingTransport(std::shared_ptr<engine::TableHostTransport> table, std::vector<HostCallRecord>& log)
+        : m_table(std::move(table))
+        , m_log(log)
+    {
     }
-    return text;
-}
+
+    engine::HostResult call(std::string const& classPath, std::string const& method, std::string const& signature,
+        std::vector<engine::HostArgument> const& arguments) override
+    {
+        m_log.push_back({ classPath, method, arguments });
+        return m_table->call(classPath, method, signature, arguments);
+    }
+
+private:
+    std::shared_ptr<engine::TableHostTransport> m_table;
+    std::vector<HostCallRecord>& m_log;
+};
 
 std::optional<std::string> textArgument(std::vector<engine::HostArgument> const& arguments, size_t index)
 {
@@ -62,6 +73,15 @@ void reapWhenDone(pid_t child)
     }).detach();
 }
 
+}
+
+std::string withoutControlCharacters(std::string text)
+{
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    return text;
 }
 
 bool isWebAddress(std::string const& url)
@@ -115,8 +135,13 @@ bool DesktopHost::loadStrings()
 
 void DesktopHost::install()
 {
-    m_transport = std::make_shared<engine::TableHostTransport>();
-    engine::TableHostTransport& table = *m_transport;
+    m_table = std::make_shared<engine::TableHostTransport>();
+    // Only a script reads the calls back; a window that stays open for hours keeps no log.
+    if (m_settings.headless)
+        m_transport = std::make_shared<RecordingTransport>(m_table, m_calls);
+    else
+        m_transport = m_table;
+    engine::TableHostTransport& table = *m_table;
     using Arguments = std::vector<engine::HostArgument>;
     using Value = engine::HostResultValue;
 
@@ -150,11 +175,24 @@ void DesktopHost::install()
         m_viewPoint = { intArgument(a, 0), intArgument(a, 1), intArgument(a, 2), intArgument(a, 3) };
         return {};
     });
-    // There are no ad networks on the desktop; the game draws its own house ads.
-    table.add(kAdActivity, "SelectViewAd", "(Ljava/lang/String;)V", [](Arguments const&) -> Value { return {}; });
-    table.add(kAdActivity, "showAdBanner", "()V", [](Arguments const&) -> Value { return {}; });
-    table.add(kAdActivity, "hideAdBanner", "()V", [](Arguments const&) -> Value { return {}; });
-    table.add(kAdActivity, "ShowPopupAdView", "(I)V", [](Arguments const&) -> Value { return {}; });
+    // There are no ad networks on the desktop: the window shows placeholders where the ads would
+    // be, so their rotation and hiding can be seen.
+    table.add(kAdActivity, "SelectViewAd", "(Ljava/lang/String;)V", [this](Arguments const& a) -> Value {
+        m_ads.network = withoutControlCharacters(textArgument(a, 0).value_or(""));
+        return {};
+    });
+    table.add(kAdActivity, "showAdBanner", "()V", [this](Arguments const&) -> Value {
+        m_ads.bannerShown = true;
+        return {};
+    });
+    table.add(kAdActivity, "hideAdBanner", "()V", [this](Arguments const&) -> Value {
+        m_ads.bannerShown = false;
+        return {};
+    });
+    table.add(kAdActivity, "ShowPopupAdView", "(I)V", [this](Arguments const& a) -> Value {
+        m_ads.popupType = intArgument(a, 0);
+        return {};
+    });
 
     engine::HostCalls::shared().setTransport(m_transport);
 }
@@ -170,7 +208,7 @@ std::optional<std::string> DesktopHost::localizedString(std::string const& key, 
 
 std::optional<std::string> DesktopHost::cachesPath() const
 {
-    std::string path = engine::FileUtils::shared().getWritablePath() + "caches";
+    std::string path = m_settings.cachesPath.empty() ? engine::FileUtils::shared().getWritablePath() + "caches" : m_settings.cachesPath;
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (!std::filesystem::is_directory(path, error))
@@ -215,33 +253,32 @@ void DesktopHost::shareText(std::optional<std::string> const& text, std::optiona
 {
     if (!text)
         return;
+    // The clipboard gets the text as the terminal shows it: pasted into a shell, a line break
+    // would run what follows it.
     if (m_window)
-        SDL_SetClipboardText(text->c_str());
-    std::fprintf(stderr, "escape-room: shared%s: %s%s\n", m_window ? " (on the clipboard)" : "", oneLine(*text).c_str(),
-        image ? (" [picture " + oneLine(*image) + "]").c_str() : "");
+        SDL_SetClipboardText(withoutControlCharacters(*text).c_str());
+    std::fprintf(stderr, "escape-room: shared%s: %s%s\n", m_window ? " (on the clipboard)" : "", withoutControlCharacters(*text).c_str(),
+        image ? (" [picture " + withoutControlCharacters(*image) + "]").c_str() : "");
 }
 
 void DesktopHost::showQuitMessageBox()
 {
-    if (!m_window)
-        return;
-    bool japanese = m_settings.language == 0;
-    SDL_MessageBoxButtonData const buttons[] = {
-        { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, japanese ? "いいえ" : "No" },
-        { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, japanese ? "はい" : "Yes" },
-    };
-    SDL_MessageBoxData const box {
-        SDL_MESSAGEBOX_INFORMATION,
-        m_window,
-        "escape-room",
-        japanese ? "ゲームを終了しますか？" : "Quit the game?",
-        SDL_arraysize(buttons),
-        buttons,
-        nullptr,
-    };
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1)
+    // Headless there is no one to ask, so the game goes on.
+    if (!m_settings.headless)
+        m_quitAsked = true;
+}
+
+void DesktopHost::answerQuit(bool quit)
+{
+    m_quitAsked = false;
+    if (quit)
         m_quitChosen = true;
+}
+
+std::string DesktopHost::quitText(char const* key) const
+{
+    int language = CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
+    return localizedString(key, language).value_or(key);
 }
 
 void DesktopHost::endGame() const

@@ -2,22 +2,39 @@
 
 #include "assetgen/Strings.h"
 
+#include "engine/host/HostCalls.h"
+
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
-
-namespace engine {
-class TableHostTransport;
-}
 
 namespace desktop {
 
 // True for an absolute http or https address made only of the characters an address may hold,
 // so nothing a downloaded catalogue names can reach the opener as anything but a web page.
 bool isWebAddress(std::string const& url);
+// The text with every control character (line breaks, escape sequences) turned into a space, so a
+// shared text can neither break the terminal's line nor reach the clipboard as a command.
+std::string withoutControlCharacters(std::string text);
+
+// One call the game made to the host, as it asked for it.
+struct HostCallRecord {
+    std::string classPath;
+    std::string method;
+    std::vector<engine::HostArgument> arguments;
+};
+
+// What the ad methods asked the desktop to show: the banner's network and whether it is shown,
+// and a popup ad waiting to be dismissed.
+struct AdRequests {
+    std::string network;
+    bool bannerShown { false };
+    std::optional<int> popupType;
+};
 
 // The desktop's stand-in for the phone's host activity: answers the game's host calls in C++
 // over the table transport of the host-call service.
@@ -29,6 +46,8 @@ public:
         bool online { true };
         // Without a window there is no browser, clipboard or dialog to show; those go to stderr.
         bool headless { true };
+        // The folder for downloaded files; empty for "caches" in the data folder.
+        std::string cachesPath;
     };
 
     explicit DesktopHost(Settings settings);
@@ -47,7 +66,7 @@ public:
     // The answers, as the host methods give them.
     // The text of `key` in language `index` (-1 the desktop's, 0 Japanese, 1 English); none when unknown.
     std::optional<std::string> localizedString(std::string const& key, int index) const;
-    // "<data folder>/caches", created when missing; none when it cannot be made.
+    // The caches folder of the settings, created when missing; none when it cannot be made.
     std::optional<std::string> cachesPath() const;
     void openURL(std::string const& url) const;
     void playEffect(bool loop, std::string const& file) const;
@@ -55,17 +74,33 @@ public:
     void showQuitMessageBox();
 
     std::array<int, 4> const& viewPoint() const { return m_viewPoint; }
+    // True while the game's quit question waits for the player's answer; the window asks it.
+    bool quitAsked() const { return m_quitAsked; }
+    // The player's answer: yes ends the game, no lets it go on.
+    void answerQuit(bool quit);
     // True once the player answered yes to the quit question. The host loop checks it between
     // frames, so no screen is torn down while its own key handler still runs.
     bool quitChosen() const { return m_quitChosen; }
+    // The quit question and its answers in the game's current language, which the player may have
+    // switched since the start.
+    std::string quitText(char const* key) const;
     void endGame() const;
+
+    AdRequests const& adRequests() const { return m_ads; }
+    void dismissPopupAd() { m_ads.popupType.reset(); }
+    // Every host call since the host was installed, in order; headless only.
+    std::vector<HostCallRecord> const& hostCalls() const { return m_calls; }
 
 private:
     Settings m_settings;
     std::array<std::optional<assetgen::StringTable>, 2> m_strings;
-    std::shared_ptr<engine::TableHostTransport> m_transport;
+    std::shared_ptr<engine::TableHostTransport> m_table;
+    std::shared_ptr<engine::HostTransport> m_transport;
     SDL_Window* m_window { nullptr };
     std::array<int, 4> m_viewPoint {};
+    AdRequests m_ads;
+    std::vector<HostCallRecord> m_calls;
+    bool m_quitAsked { false };
     bool m_quitChosen { false };
 };
 

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
 
 namespace desktop {
 
@@ -17,28 +20,95 @@ namespace {
 
 // The mouse is the player's one finger.
 constexpr int kMouseTouchId = 1;
+// Until the window manager has framed the window its decoration is unknown; this much room is
+// kept for a title bar and thin edges meanwhile.
+constexpr Borders kAssumedBorders { 40, 8, 8, 8 };
+// A remembered size smaller than this is a slip of the mouse, not a choice.
+constexpr int kSmallestWindow = kArtWidth / 2;
+
+// The largest whole scale of the art that fits, 0 when not even 1x does.
+int wholeScale(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return std::min(width / kArtWidth, height / kArtHeight);
+}
+
+// The art's size shrunk to fit, keeping its shape.
+WindowSize fractionFit(int width, int height)
+{
+    double fit = std::min(double(width) / kArtWidth, double(height) / kArtHeight);
+    return { std::max(1, int(std::lround(kArtWidth * fit))), std::max(1, int(std::lround(kArtHeight * fit))) };
+}
+
+bool offscreenDriver(char const* driver)
+{
+    return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+}
 
 }
 
-Letterbox letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight)
+PixelBox letterbox(int outputWidth, int outputHeight)
 {
-    if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0)
+    if (outputWidth <= 0 || outputHeight <= 0)
         return {};
-    int whole = std::min(outputWidth / frameWidth, outputHeight / frameHeight);
-    int width = 0, height = 0;
-    if (whole >= 1) {
-        width = frameWidth * whole;
-        height = frameHeight * whole;
-    } else {
-        double fit = std::min(double(outputWidth) / frameWidth, double(outputHeight) / frameHeight);
-        width = std::max(1, int(std::lround(frameWidth * fit)));
-        height = std::max(1, int(std::lround(frameHeight * fit)));
+    WindowSize picture;
+    if (int scale = wholeScale(outputWidth, outputHeight); scale >= 1)
+        picture = { kArtWidth * scale, kArtHeight * scale };
+    else
+        picture = fractionFit(outputWidth, outputHeight);
+    return { (outputWidth - picture.width) / 2, (outputHeight - picture.height) / 2, picture.width, picture.height };
+}
+
+WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered)
+{
+    int width = usable.width - borders.left - borders.right;
+    int height = usable.height - borders.top - borders.bottom;
+    if (width <= 0 || height <= 0)
+        return { kArtWidth, kArtHeight };
+    if (remembered && remembered->width >= kSmallestWindow && remembered->height >= kSmallestWindow
+        && remembered->width <= width && remembered->height <= height)
+        return *remembered;
+    if (int scale = wholeScale(width, height); scale >= 1)
+        return { kArtWidth * scale, kArtHeight * scale };
+    return fractionFit(width, height);
+}
+
+PixelBox placeWindow(PixelBox const& usable, Borders const& borders, WindowSize size)
+{
+    int outerWidth = size.width + borders.left + borders.right;
+    int outerHeight = size.height + borders.top + borders.bottom;
+    int x = usable.x + std::max(0, (usable.width - outerWidth) / 2) + borders.left;
+    int y = usable.y + std::max(0, (usable.height - outerHeight) / 2) + borders.top;
+    return { x, y, size.width, size.height };
+}
+
+std::optional<WindowSize> readWindowSize(std::string const& path)
+{
+    std::ifstream file(path);
+    WindowSize size;
+    if (!(file >> size.width >> size.height) || size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    return size;
+}
+
+bool writeWindowSize(std::string const& path, WindowSize size)
+{
+    // Replaced whole, so a crash never leaves half a line for the next start to misread.
+    std::string temporary = path + ".new";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << size.width << ' ' << size.height << '\n';
+        if (!file.flush())
+            return false;
     }
-    return { (outputWidth - width) / 2, (outputHeight - height) / 2, width, height };
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 DesktopWindow::~DesktopWindow()
 {
+    if (m_overlayTexture)
+        SDL_DestroyTexture(m_overlayTexture);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -49,130 +119,261 @@ DesktopWindow::~DesktopWindow()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopWindow::open(int width, int height, std::string const& title, std::string& error)
+bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> remembered, std::string& error)
 {
+    static constexpr char const* kNoDisplay = "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                                              "To play without a window, run a script headless: escape-room --script FILE (see --help)";
+    // The click that brings the window to the front is a tap as well.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = std::string(SDL_GetError()) + "; " + kNoDisplay;
         return false;
     }
     m_sdlStarted = true;
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    char const* asked = std::getenv("SDL_VIDEODRIVER");
+    if (offscreenDriver(SDL_GetCurrentVideoDriver()) && !offscreenDriver(asked)) {
+        error = kNoDisplay;
+        return false;
+    }
+    PixelBox usable { 0, 0, kArtWidth * 2, kArtHeight * 2 + kAssumedBorders.top + kAssumedBorders.bottom };
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        usable = { bounds.x, bounds.y, bounds.w, bounds.h };
+    WindowSize size = firstWindowSize(usable, kAssumedBorders, remembered);
+    PixelBox place = placeWindow(usable, kAssumedBorders, size);
+    m_window = SDL_CreateWindow(title.c_str(), place.x, place.y, size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window)
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (!m_renderer) {
         error = SDL_GetError();
         return false;
     }
+    SDL_SetWindowMinimumSize(m_window, kSmallestWindow, kSmallestWindow * kArtHeight / kArtWidth);
+    // Once framed, the real decoration is known: move the window so its title bar is on screen.
+    SDL_PumpEvents();
+    Borders borders;
+    if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
+        PixelBox placed = placeWindow(usable, borders, size);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(m_window, &x, &y);
+        if (y - borders.top < usable.y || x - borders.left < usable.x)
+            SDL_SetWindowPosition(m_window, placed.x, placed.y);
+    }
     return true;
+}
+
+bool DesktopWindow::setIcon(std::string const& pngPath)
+{
+    engine::Image icon = engine::loadPng(pngPath);
+    if (icon.empty() || !m_window)
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return false;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void DesktopWindow::setGeometryForTest(int outputWidth, int outputHeight, int frameWidth, int frameHeight)
+{
+    m_testOutputWidth = outputWidth;
+    m_testOutputHeight = outputHeight;
+    m_textureWidth = frameWidth;
+    m_textureHeight = frameHeight;
+}
+
+WindowSize DesktopWindow::size() const
+{
+    WindowSize size;
+    if (m_window)
+        SDL_GetWindowSize(m_window, &size.width, &size.height);
+    return size;
+}
+
+void DesktopWindow::toggleFullscreen()
+{
+    if (!m_window)
+        return;
+    // The desktop's own mode: no mode switch, the picture letterboxed at a whole scale as in a window.
+    if (SDL_SetWindowFullscreen(m_window, m_fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        m_fullscreen = !m_fullscreen;
 }
 
 engine::Vec2 DesktopWindow::toFramePixels(int windowX, int windowY) const
 {
-    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    int windowWidth = m_testOutputWidth, windowHeight = m_testOutputHeight;
+    int outputWidth = m_testOutputWidth, outputHeight = m_testOutputHeight;
+    if (m_window) {
+        SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    }
     // Mouse positions come in window units, which differ from drawable pixels on high-density screens.
     double x = windowX * double(outputWidth) / std::max(1, windowWidth);
     double y = windowY * double(outputHeight) / std::max(1, windowHeight);
-    Letterbox box = letterbox(outputWidth, outputHeight, m_textureWidth, m_textureHeight);
+    PixelBox box = letterbox(outputWidth, outputHeight);
     if (box.width == 0 || box.height == 0)
         return {};
     return { float((x - box.x) * m_textureWidth / box.width), float((y - box.y) * m_textureHeight / box.height) };
 }
 
+engine::Vec2 DesktopWindow::toViewPoint(engine::Vec2 framePixel) const
+{
+    if (m_textureWidth <= 0 || m_textureHeight <= 0)
+        return {};
+    return { framePixel.x * kArtWidth / m_textureWidth, framePixel.y * kArtHeight / m_textureHeight };
+}
+
+void DesktopWindow::setBackground(bool background, WindowLifecycle const& lifecycle)
+{
+    if (background == m_inBackground)
+        return;
+    m_inBackground = background;
+    auto const& report = background ? lifecycle.enterBackground : lifecycle.enterForeground;
+    if (report)
+        report();
+}
+
 bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle)
 {
-    auto setBackground = [&](bool background) {
-        if (background == m_inBackground)
-            return;
-        m_inBackground = background;
-        auto const& report = background ? lifecycle.enterBackground : lifecycle.enterForeground;
-        if (report)
-            report();
-    };
     bool open = true;
-    bool repaint = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
+        if (!handleEvent(event, director, lifecycle))
             open = false;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
-                m_mouseDown = true;
-                director.queueTouches(engine::TouchPhase::Began, { { kMouseTouchId, toFramePixels(event.button.x, event.button.y) } });
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_mouseDown)
-                director.queueTouches(engine::TouchPhase::Moved, { { kMouseTouchId, toFramePixels(event.motion.x, event.motion.y) } });
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
-                m_mouseDown = false;
-                director.queueTouches(engine::TouchPhase::Ended, { { kMouseTouchId, toFramePixels(event.button.x, event.button.y) } });
-            }
-            break;
-        case SDL_WINDOWEVENT:
-            // A finger cannot stay down on a window that lost the pointer's focus.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
-                m_mouseDown = false;
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                director.queueTouches(engine::TouchPhase::Cancelled, { { kMouseTouchId, toFramePixels(x, y) } });
-            }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                setBackground(true);
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
-                setBackground(false);
-            // Frames are only presented when they change, so the window's own repaints come from here.
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                repaint = true;
-            break;
-        case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-                director.queueKeyReleased(kBackKeyCode);
-            break;
-        default:
-            break;
-        }
     }
-    if (repaint)
+    if (m_repaint)
         show();
     return open;
 }
 
-void DesktopWindow::present(engine::Image const& frame)
+bool DesktopWindow::handleEvent(SDL_Event const& event, engine::Director& director, WindowLifecycle const& lifecycle)
 {
-    if (frame.empty())
-        return;
-    if (!m_texture || m_textureWidth != frame.width || m_textureHeight != frame.height) {
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-        if (!m_texture)
-            return;
-        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-        m_textureWidth = frame.width;
-        m_textureHeight = frame.height;
+    auto touch = [&](engine::TouchPhase phase, int x, int y) {
+        director.queueTouches(phase, { { kMouseTouchId, toFramePixels(x, y) } });
+    };
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
+            m_mouseDown = true;
+            m_pressTaken = lifecycle.takePress && lifecycle.takePress(toViewPoint(toFramePixels(event.button.x, event.button.y)));
+            if (!m_pressTaken)
+                touch(engine::TouchPhase::Began, event.button.x, event.button.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown && !m_pressTaken)
+            touch(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+            m_mouseDown = false;
+            if (!m_pressTaken)
+                touch(engine::TouchPhase::Ended, event.button.x, event.button.y);
+            m_pressTaken = false;
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A finger cannot stay down on a window that lost the pointer's focus.
+            if (m_mouseDown) {
+                m_mouseDown = false;
+                if (!m_pressTaken) {
+                    int x = 0, y = 0;
+                    if (m_window)
+                        SDL_GetMouseState(&x, &y);
+                    touch(engine::TouchPhase::Cancelled, x, y);
+                }
+                m_pressTaken = false;
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setBackground(true, lifecycle);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            setBackground(false, lifecycle);
+            break;
+        // The window system asks for its picture again after covering or resizing the window.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m_repaint = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0
+            && (event.key.keysym.sym == SDLK_F11 || (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
+            toggleFullscreen();
+        break;
+    case SDL_KEYUP: {
+        SDL_Keycode key = event.key.keysym.sym;
+        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !(event.key.keysym.mod & KMOD_ALT)) {
+            if (lifecycle.takeKey)
+                lifecycle.takeKey(HostKey::Confirm);
+        } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+            if (!lifecycle.takeKey || !lifecycle.takeKey(HostKey::Back))
+                director.queueKeyReleased(kBackKeyCode);
+        }
+        break;
     }
-    SDL_UpdateTexture(m_texture, nullptr, frame.pixels.data(), frame.width * 4);
+    default:
+        break;
+    }
+    return true;
+}
+
+bool DesktopWindow::updateTexture(SDL_Texture*& texture, engine::Image const& image, bool blended)
+{
+    int width = 0, height = 0;
+    if (texture)
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    if (!texture || width != image.width || height != image.height) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+        if (!texture)
+            return false;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    return true;
+}
+
+void DesktopWindow::present(engine::Image const& frame, engine::Image const* overlay)
+{
+    if (frame.empty() || !m_renderer)
+        return;
+    if (!updateTexture(m_texture, frame, false))
+        return;
+    m_textureWidth = frame.width;
+    m_textureHeight = frame.height;
+    m_showOverlay = overlay && !overlay->empty() && updateTexture(m_overlayTexture, *overlay, true);
     show();
 }
 
 void DesktopWindow::show()
 {
-    if (!m_texture)
+    m_repaint = false;
+    if (!m_texture || !m_renderer)
         return;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
-    Letterbox box = letterbox(outputWidth, outputHeight, m_textureWidth, m_textureHeight);
+    PixelBox box = letterbox(outputWidth, outputHeight);
     SDL_Rect target { box.x, box.y, box.width, box.height };
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    if (m_showOverlay)
+        SDL_RenderCopy(m_renderer, m_overlayTexture, nullptr, &target);
     SDL_RenderPresent(m_renderer);
 }
 

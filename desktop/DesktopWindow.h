@@ -3,11 +3,13 @@
 #include "engine/base/Geometry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace engine {
 class Director;
@@ -16,22 +18,64 @@ struct Image;
 
 namespace desktop {
 
-// Where the framebuffer lands in the window's drawable pixels: the largest whole multiple of its
-// size that fits, centred, so pixel art stays crisp; a window smaller than the framebuffer gets
-// the largest fraction that fits instead.
-struct Letterbox {
+// The art is drawn at 1x for the 320 x 480 design screen; the framebuffer holds it at 2x.
+inline constexpr int kArtWidth = 320;
+inline constexpr int kArtHeight = 480;
+
+// A rectangle of window or screen pixels.
+struct PixelBox {
     int x { 0 };
     int y { 0 };
     int width { 0 };
     int height { 0 };
+    bool operator==(PixelBox const&) const = default;
 };
-Letterbox letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
+
+// Where the picture lands in the window's drawable pixels: the art at the largest whole scale that
+// fits (320 x 480, 640 x 960, 960 x 1440, ...), centred, so every art pixel covers the same square
+// of screen pixels. A window too small even for 1x gets the largest fraction that fits instead.
+PixelBox letterbox(int outputWidth, int outputHeight);
+
+// The window frame's decoration on each side, in screen pixels.
+struct Borders {
+    int top { 0 };
+    int left { 0 };
+    int bottom { 0 };
+    int right { 0 };
+};
+
+// The inside size of the first window: the size remembered from the last run when it still fits
+// the usable screen area with its decoration, else the largest whole scale of the art that fits,
+// else the largest fraction of it that fits.
+struct WindowSize {
+    int width { 0 };
+    int height { 0 };
+    bool operator==(WindowSize const&) const = default;
+};
+WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered);
+// Where that window's inside goes so that the whole window, title bar included, lies in the area.
+PixelBox placeWindow(PixelBox const& usable, Borders const& borders, WindowSize size);
+
+// The remembered window size in the data folder: "WIDTH HEIGHT"; none when missing or unreadable.
+std::optional<WindowSize> readWindowSize(std::string const& path);
+bool writeWindowSize(std::string const& path, WindowSize size);
+
+// Keys the host itself answers before the game sees them.
+enum class HostKey {
+    Back,
+    Confirm,
+};
 
 // What the host does when the window is hidden from the player and when it is back, as a phone
-// reports the application entering the background and returning to the foreground.
+// reports the application entering the background and returning to the foreground; and what it
+// takes for itself before the game: a press on the host's own picture (a question, an ad
+// placeholder), in view points, and keys while it asks something.
 struct WindowLifecycle {
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
+    // True when the host takes the press; the game then sees nothing of it.
+    std::function<bool(engine::Vec2 viewPoint)> takePress;
+    std::function<bool(HostKey key)> takeKey;
 };
 
 // The desktop window: shows finished frames and turns mouse, keyboard and window events into
@@ -43,29 +87,57 @@ public:
     DesktopWindow(DesktopWindow const&) = delete;
     DesktopWindow& operator=(DesktopWindow const&) = delete;
 
-    // Opens a resizable window of the given size; on failure says why in `error`.
-    bool open(int width, int height, std::string const& title, std::string& error);
-    // Hands the pending events to the director; focus loss or minimising is the background, focus
-    // or restoring the foreground, each reported once. False once the player closed the window.
+    // Opens a resizable window that fits the screen's usable area (or `remembered` when it still
+    // fits); on failure says why in `error`. A run without a display fails here, since the offscreen
+    // drivers SDL falls back to would show nothing, unless SDL_VIDEODRIVER asks for one of them.
+    bool open(std::string const& title, std::optional<WindowSize> remembered, std::string& error);
+    // The window icon, from a PNG; false when it cannot be read.
+    bool setIcon(std::string const& pngPath);
+    // Hands the pending events to the director. False once the player closed the window.
     bool pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle);
+    // One event: only minimising or hiding is the background, showing or restoring the
+    // foreground, each reported once; focus is neither, so the click that brings the window to
+    // the front is a tap like any other. F11 and Alt+Enter switch fullscreen. False for a close.
+    bool handleEvent(SDL_Event const& event, engine::Director& director, WindowLifecycle const& lifecycle);
     bool inBackground() const { return m_inBackground; }
-    // The open window, for dialogs and the clipboard; null until open() succeeded.
+    bool isFullscreen() const { return m_fullscreen; }
+    void toggleFullscreen();
+    // The size of the window's inside, to remember when not fullscreen.
+    WindowSize size() const;
+    // The open window, for the clipboard; null until open() succeeded.
     SDL_Window* sdlWindow() const { return m_window; }
-    void present(engine::Image const& frame);
+    // Shows the frame letterboxed, with the host's own picture of the same size over it (transparent
+    // where it shows nothing), when given.
+    void present(engine::Image const& frame, engine::Image const* overlay = nullptr);
+
+    // For tests: the drawable size and frame size `handleEvent` maps mouse positions with, in place
+    // of an open window's.
+    void setGeometryForTest(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
 private:
-    // Shows the last presented frame again, as the window system asks after covering or resizing.
+    // Shows the frame and overlay presented last again.
     void show();
     // A mouse position in window coordinates to framebuffer pixels (origin top left).
     engine::Vec2 toFramePixels(int windowX, int windowY) const;
+    engine::Vec2 toViewPoint(engine::Vec2 framePixel) const;
+    void setBackground(bool background, WindowLifecycle const& lifecycle);
+    bool updateTexture(SDL_Texture*& texture, engine::Image const& image, bool blended);
 
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     SDL_Texture* m_texture { nullptr };
+    SDL_Texture* m_overlayTexture { nullptr };
     int m_textureWidth { 0 };
     int m_textureHeight { 0 };
+    int m_testOutputWidth { 0 };
+    int m_testOutputHeight { 0 };
     bool m_mouseDown { false };
+    // The press that is going on belongs to the host, not to the game.
+    bool m_pressTaken { false };
     bool m_inBackground { false };
+    bool m_fullscreen { false };
+    bool m_showOverlay { false };
+    bool m_repaint { false };
     bool m_sdlStarted { false };
 };
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     std::string const text(reinterpret_cast<char const*>(data), size);
     desktop::ScriptResult const result = desktop::parseScript(text);
     if (!result.error.empty()) {
-        FUZZ_CHECK(result.error.rfind("line ", 0) == 0);
+        FUZZ_CHECK(result.errorLine >= 1);
         FUZZ_CHECK(result.steps.empty());
         return 0;
     }
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         if (step.kind == desktop::ScriptStep::Kind::Frames)
             FUZZ_CHECK(step.frames >= 1 && step.frames <= 3600 * 60);
         FUZZ_CHECK(std::isfinite(step.point.x) && std::isfinite(step.point.y));
-        if (step.kind == desktop::ScriptStep::Kind::Screenshot)
+        if (step.kind == desktop::ScriptStep::Kind::Screenshot || step.kind == desktop::ScriptStep::Kind::State)
             FUZZ_CHECK(!step.path.empty());
     }
     return 0;

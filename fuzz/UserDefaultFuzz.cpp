@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         store.reset();
         store.setXMLFilePath(path);
         for (size_t i = 0; i < std::size(kKeys); ++i) {
-            FUZZ_CHECK(store.getStringForKey(kKeys[i], kAbsent) == values[i]);
+            std::string const reread = store.getStringForKey(kKeys[i], kAbsent);
+            if (reread != values[i])
+                std::fprintf(stderr, "key \"%s\" read \"%s\", after a save \"%s\"\n", kKeys[i], values[i].c_str(), reread.c_str());
+            FUZZ_CHECK(reread == values[i]);
             FUZZ_CHECK(store.getIntegerForKey(kKeys[i], -7) == numbers[i]);
         }
     }

@@ -27,6 +27,20 @@ struct QuadCommand {
     Color4B color { 255, 255, 255, 255 };
 };
 
+// An upright quad over a world rectangle showing a rectangle of texture pixels the right way up
+// (a solid when there is no texture).
+inline QuadCommand uprightQuad(Rect const& world, Texture const* texture, Rect const& texels, Color4B colour)
+{
+    QuadCommand quad;
+    quad.texture = texture;
+    quad.positions = { Vec2(world.getMinX(), world.getMinY()), Vec2(world.getMaxX(), world.getMinY()),
+        Vec2(world.getMaxX(), world.getMaxY()), Vec2(world.getMinX(), world.getMaxY()) };
+    quad.texCoords = { Vec2(texels.getMinX(), texels.getMaxY()), Vec2(texels.getMaxX(), texels.getMaxY()),
+        Vec2(texels.getMaxX(), texels.getMinY()), Vec2(texels.getMinX(), texels.getMinY()) };
+    quad.color = colour;
+    return quad;
+}
+
 // Receives the draw commands of one visit of the scene tree, in drawing order.
 class Renderer {
 public:

@@ -1,5 +1,6 @@
 #include "engine/render/SoftwareRenderer.h"
 
+#include "engine/render/SpanLoops.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -44,26 +45,9 @@ int centreIndex(double edge, int low, int high)
     return static_cast<int>(index);
 }
 
-// Pixels are handled as 32-bit words holding R, G, B, A in memory order.
-using Pixel = uint32_t;
-constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
-constexpr Pixel kAlphaMask = Pixel(255) << kAlphaShift;
-
 constexpr int channelShift(int channel)
 {
     return std::endian::native == std::endian::little ? 8 * channel : 8 * (3 - channel);
-}
-
-inline Pixel loadPixel(uint8_t const* bytes)
-{
-    Pixel pixel;
-    std::memcpy(&pixel, bytes, 4);
-    return pixel;
-}
-
-inline void storePixel(uint8_t* bytes, Pixel pixel)
-{
-    std::memcpy(bytes, &pixel, 4);
 }
 
 inline uint32_t channel(Pixel pixel, int index)
@@ -74,31 +58,6 @@ inline uint32_t channel(Pixel pixel, int index)
 inline Pixel pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     return r << channelShift(0) | g << channelShift(1) | b << channelShift(2) | a << channelShift(3);
-}
-
-// (source * a + destination * (255 - a)) / 255 rounded, on all four bytes at once: two bytes per
-// 16-bit lane, and no lane can carry into the next (255 * 255 + 255 + 128 < 65536). With the
-// source's alpha byte set to 255 the alpha byte comes out as a + destination alpha * (255 - a) / 255.
-inline Pixel blendOver(Pixel source, Pixel destination, uint32_t a)
-{
-    constexpr Pixel kLanes = 0x00FF00FF;
-    constexpr Pixel kHalf = 0x00800080;
-    uint32_t inverse = 255 - a;
-    Pixel low = (source & kLanes) * a + (destination & kLanes) * inverse + kHalf;
-    Pixel high = ((source >> 8) & kLanes) * a + ((destination >> 8) & kLanes) * inverse + kHalf;
-    low = ((low + ((low >> 8) & kLanes)) >> 8) & kLanes;
-    high = (high + ((high >> 8) & kLanes)) & ~kLanes;
-    return low | high;
-}
-
-// Writes one source pixel (straight alpha) over the pixel at `destination`.
-inline void shadePixel(uint8_t* destination, Pixel source)
-{
-    uint32_t a = (source >> kAlphaShift) & 255;
-    if (a == 255)
-        storePixel(destination, source);
-    else if (a != 0)
-        storePixel(destination, blendOver(source | kAlphaMask, loadPixel(destination), a));
 }
 
 int64_t toFixed(double value)
@@ -185,52 +144,38 @@ inline Pixel modulate(Pixel texel, uint32_t const* tint, uint32_t opacity)
         div255(channel(texel, 2) * tint[2]), div255(channel(texel, 3) * opacity));
 }
 
-// Shades `count` pixels from `destination` on, taking one texel per pixel from `fetch`.
-template<bool Plain, typename Fetch>
-void shadeSpan(uint8_t* destination, int count, uint32_t const* tint, uint32_t opacity, Fetch fetch)
+// How texels become source pixels: as they are, with only their alpha faded by the opacity
+// (a white tint changes no colour: c * 255 / 255 is c), or tinted and faded.
+enum class Shade {
+    Plain,
+    Fade,
+    Tint,
+};
+
+// Takes `count` texels from `fetch` into `span`, shaded.
+template<Shade How, typename Fetch>
+void fetchSpan(Pixel* span, int count, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
-    for (int index = 0; index < count; ++index, destination += 4) {
+    for (int index = 0; index < count; ++index) {
         Pixel texel = fetch();
-        if constexpr (!Plain)
+        if constexpr (How == Shade::Fade)
+            texel = (texel & ~kAlphaMask) | div255(channel(texel, 3) * opacity) << kAlphaShift;
+        else if constexpr (How == Shade::Tint)
             texel = modulate(texel, tint, opacity);
-        shadePixel(destination, texel);
+        span[index] = texel;
     }
 }
 
 template<typename Fetch>
-void shadeSpan(uint8_t* destination, int count, bool plain, uint32_t const* tint, uint32_t opacity, Fetch fetch)
+void fetchSpan(Pixel* span, int count, bool plain, uint32_t const* tint, uint32_t opacity, Fetch fetch)
 {
     if (plain)
-        shadeSpan<true>(destination, count, tint, opacity, fetch);
+        fetchSpan<Shade::Plain>(span, count, tint, opacity, fetch);
+    else if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255)
+        fetchSpan<Shade::Fade>(span, count, tint, opacity, fetch);
     else
-        shadeSpan<false>(destination, count, tint, opacity, fetch);
+        fetchSpan<Shade::Tint>(span, count, tint, opacity, fetch);
 }
-
-void solidSpan(uint8_t* destination, int count, Pixel colour)
-{
-    uint32_t a = (colour >> kAlphaShift) & 255;
-    if (a == 255) {
-        for (int index = 0; index < count; ++index, destination += 4)
-            storePixel(destination, colour);
-    } else if (a != 0) {
-        for (int index = 0; index < count; ++index, destination += 4)
-            storePixel(destination, blendOver(colour | kAlphaMask, loadPixel(destination), a));
-    }
-}
-
-// Texels along one texture row, stepping u only: the loop for upright quads.
-struct NearestAlongRow {
-    uint8_t const* texels;
-    int width;
-    int64_t u;
-    int64_t step;
-    Pixel operator()()
-    {
-        Pixel texel = loadPixel(texels + texelIndex(u, width) * 4);
-        u += step;
-        return texel;
-    }
-};
 
 // A walk along any line through the texture, one step per pixel.
 struct AffineWalk {
@@ -248,6 +193,27 @@ struct NearestAffine : AffineWalk {
         return texel;
     }
 };
+
+// The same walk when it never leaves the picture, so no texel index needs clamping.
+struct NearestAffineInside : AffineWalk {
+    Pixel operator()()
+    {
+        size_t index = static_cast<size_t>(v >> kFractionBits) * static_cast<size_t>(image->width) + static_cast<size_t>(u >> kFractionBits);
+        u += du;
+        v += dv;
+        return loadPixel(image->pixels.data() + index * 4);
+    }
+};
+
+// Whether a walk of `count` steps stays on texels inside the picture: it runs straight, so its
+// two ends tell.
+bool staysInside(AffineWalk const& walk, int count)
+{
+    auto inside = [](int64_t position, int size) { return position >= 0 && (position >> kFractionBits) < size; };
+    int64_t lastU = walk.u + (count - 1) * walk.du, lastV = walk.v + (count - 1) * walk.dv;
+    return inside(walk.u, walk.image->width) && inside(lastU, walk.image->width) && inside(walk.v, walk.image->height)
+        && inside(lastV, walk.image->height);
+}
 
 // Bilinear filtering of straight-alpha texels: colours are weighted by alpha as well as by
 // coverage, so a transparent neighbour adds no colour of its own.
@@ -301,19 +267,50 @@ void SoftwareRenderer::beginFrame(FrameSetup const& setup)
         m_frame.height = height;
         m_frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     }
-    Pixel clear = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
-    uint8_t* pixel = m_frame.pixels.data();
-    for (size_t index = 0, count = m_frame.pixels.size() / 4; index < count; ++index, pixel += 4)
-        storePixel(pixel, clear);
+    m_pendingFill = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     m_clip = fullFrame();
     m_counters = {};
+    m_frameLookedAt = false;
 }
 
-void SoftwareRenderer::endFrame() { }
+void SoftwareRenderer::endFrame()
+{
+    settle();
+}
+
+Image const& SoftwareRenderer::framebuffer() const
+{
+    m_frameLookedAt = true;
+    settle();
+    return m_frame;
+}
+
+void SoftwareRenderer::settle() const
+{
+    if (!m_pendingFill)
+        return;
+    Pixel fill = *m_pendingFill;
+    m_pendingFill.reset();
+    // Stored, never blended: the pixels under it are not the frame's. An opaque fill is the
+    // span loops' fill; another is one row filled and copied from while it is hot in the cache.
+    if (m_frame.empty())
+        return;
+    if ((fill & kAlphaMask) == kAlphaMask) {
+        m_spans->fill(m_frame.pixels.data(), fill, m_frame.width * m_frame.height);
+        return;
+    }
+    uint8_t* first = m_frame.pixels.data();
+    size_t stride = static_cast<size_t>(m_frame.width) * 4;
+    storePixel(first, fill);
+    for (size_t done = 4; done < stride; done *= 2)
+        std::memcpy(first + done, first, std::min(done, stride - done));
+    for (uint8_t* row = first + stride; row < first + m_frame.pixels.size(); row += stride)
+        std::memcpy(row, first, stride);
+}
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
 {
-    return savePng(path, m_frame, PngEncoding::Fast);
+    return savePng(path, framebuffer(), PngEncoding::Fast);
 }
 
 SoftwareRenderer::Point SoftwareRenderer::toPixels(Vec2 const& world) const
@@ -404,22 +401,125 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
         }
     }
 
-    if (m_fastPath == FastPath::Enabled && parallelogram) {
+    bool axisAligned = false;
+    if (parallelogram) {
         double e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
         double e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
-        bool axisAligned = (e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0);
-        bool rowsOfOneTexelRow = !image
+        axisAligned = (e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0);
+    }
+    if (m_fastPath == FastPath::Enabled && axisAligned) {
+        if (image)
+            simplify(bounds, source, *first);
+        // Over the whole frame, a solid only changes the colour that every pixel holds, and an
+        // opaque picture hides it.
+        if (bounds == fullFrame() && m_clip == fullFrame()) {
+            uint32_t alpha = (source.solid >> kAlphaShift) & 255;
+            if (!source.image && (alpha == 255 || m_pendingFill)) {
+                m_pendingFill = alpha == 255 ? source.solid : blendOver(source.solid | kAlphaMask, *m_pendingFill, alpha);
+                ++m_counters.fastQuads;
+                // Someone holds the frame: it must show what was drawn.
+                if (m_frameLookedAt)
+                    settle();
+                return;
+            }
+            if (source.image && hidesBelow(bounds, *quad.texture, source, *first))
+                m_pendingFill.reset();
+        }
+    }
+    settle();
+
+    if (m_fastPath == FastPath::Enabled && axisAligned) {
+        bool rowsOfOneTexelRow = !source.image
             || (source.sampling == Sampling::Nearest && first->dudy == 0 && first->dvdx == 0);
-        if (axisAligned && rowsOfOneTexelRow) {
-            drawAxisAligned(bounds, source, image ? &*first : nullptr);
+        if (rowsOfOneTexelRow) {
+            drawAxisAligned(bounds, source, source.image ? &*first : nullptr);
             ++m_counters.fastQuads;
             return;
         }
     }
 
-    drawTriangle(corners[0], corners[1], corners[2], source, image ? &*first : nullptr);
-    drawTriangle(corners[0], corners[2], corners[3], source, image ? &*second : nullptr);
+    drawTriangle(corners[0], corners[1], corners[2], source, source.image ? &*first : nullptr);
+    drawTriangle(corners[0], corners[2], corners[3], source, source.image ? &*second : nullptr);
     ++m_counters.generalQuads;
+}
+
+namespace {
+
+// The texels an upright quad's pixels sample, inclusive, read off the same fixed-point map the loops
+// step through, so it is exact: the texel index grows or falls steadily from corner to corner.
+struct Footprint {
+    int left, top, right, bottom;
+};
+
+template<typename Map>
+Footprint footprintOf(int left, int top, int right, int bottom, Map const& map, Sampling sampling, Image const& image)
+{
+    int64_t minU = INT64_MAX, maxU = INT64_MIN, minV = INT64_MAX, maxV = INT64_MIN;
+    for (int x : { left, right - 1 })
+        for (int y : { top, bottom - 1 }) {
+            minU = std::min(minU, map.uAt(x, y)), maxU = std::max(maxU, map.uAt(x, y));
+            minV = std::min(minV, map.vAt(x, y)), maxV = std::max(maxV, map.vAt(x, y));
+        }
+    if (sampling == Sampling::Nearest)
+        return { texelIndex(minU, image.width), texelIndex(minV, image.height), texelIndex(maxU, image.width), texelIndex(maxV, image.height) };
+    // Linear sampling reads from the texel left of (and above) the sample point to the one beyond.
+    int64_t one = int64_t(1) << kFractionBits;
+    return { texelIndex(minU - kHalfTexel, image.width), texelIndex(minV - kHalfTexel, image.height),
+        texelIndex(maxU - kHalfTexel + one, image.width), texelIndex(maxV - kHalfTexel + one, image.height) };
+}
+
+int64_t area(Footprint const& footprint)
+{
+    return int64_t(footprint.right - footprint.left + 1) * (footprint.bottom - footprint.top + 1);
+}
+
+// Whether `test` holds for every texel of the footprint, stopping at the first that fails.
+template<typename Test>
+bool everyTexel(Image const& image, Footprint const& footprint, Test test)
+{
+    for (int y = footprint.top; y <= footprint.bottom; ++y) {
+        uint8_t const* texel = image.pixel(footprint.left, y);
+        for (int x = footprint.left; x <= footprint.right; ++x, texel += 4)
+            if (!test(loadPixel(texel)))
+                return false;
+    }
+    return true;
+}
+
+}
+
+void SoftwareRenderer::simplify(PixelRect const& bounds, Source& source, TextureMap const& map) const
+{
+    Image const& image = *source.image;
+    // Linear sampling at texel centres, one texel per pixel step: every blend weighs one texel
+    // fully, which is what nearest sampling picks.
+    constexpr int64_t kFraction = (int64_t(1) << kFractionBits) - 1;
+    if (source.sampling == Sampling::Linear && ((map.u - kHalfTexel) & kFraction) == 0 && ((map.v - kHalfTexel) & kFraction) == 0
+        && ((map.dudx | map.dudy | map.dvdx | map.dvdy) & kFraction) == 0)
+        source.sampling = Sampling::Nearest;
+    // A quad of one texel colour (a veil, a fade) is that colour, tinted, as a solid. Linear
+    // blends of equal texels give that texel again; where it is transparent, neither draws.
+    // Looked for only where texels are few against the pixels they cover, so a picture that
+    // starts with a wide plain area is not read twice.
+    Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, image);
+    if (area(footprint) * 4 > area(bounds))
+        return;
+    Pixel first = loadPixel(image.pixel(footprint.left, footprint.top));
+    if (everyTexel(image, footprint, [first](Pixel texel) { return texel == first; })) {
+        source.solid = source.plain ? first : modulate(first, source.tint, source.opacity);
+        source.image = nullptr;
+    }
+}
+
+bool SoftwareRenderer::hidesBelow(PixelRect const& bounds, Texture const& texture, Source const& source, TextureMap const& map) const
+{
+    if (source.opacity != 255)
+        return false;
+    if (texture.isOpaque())
+        return true;
+    // A part of an atlas: worth looking at only when it is much smaller than what it covers.
+    Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, *source.image);
+    return area(footprint) * 8 <= area(bounds) && everyTexel(*source.image, footprint, [](Pixel texel) { return (texel & kAlphaMask) == kAlphaMask; });
 }
 
 void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map)
@@ -429,16 +529,50 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
     int count = bounds.right - bounds.left;
     if (!map) {
         for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride)
-            solidSpan(rowStart, count, source.solid);
+            m_spans->fill(rowStart, source.solid, count);
         return;
     }
-    // One texel row per framebuffer row and a constant step along it: no per-pixel division,
-    // no per-pixel work on v.
+    // One texel row per framebuffer row and the same columns on every row: the columns are
+    // worked out once, and a texel row is fetched (and tinted) once however many rows show it.
     Image const& image = *source.image;
+    int64_t u = map->uAt(bounds.left, bounds.top);
+    int firstColumn = texelIndex(u, image.width);
+    // One texel per pixel without reaching an edge: the texel row itself is the span.
+    bool direct = source.plain && map->dudx == (int64_t(1) << kFractionBits) && (u >> kFractionBits) == firstColumn
+        && firstColumn + count <= image.width;
+    // Runs of pixels showing one texel column, as the picture is magnified: each run's texel is
+    // loaded (and tinted) once.
+    m_runs.clear();
+    for (int index = 0; index < count; ++index, u += map->dudx) {
+        int column = texelIndex(u, image.width);
+        if (m_runs.empty() || m_runs.back().column != column)
+            m_runs.push_back({ index, column });
+    }
+    m_runs.push_back({ count, 0 });
+    m_span.resize(static_cast<size_t>(count) + 3);
+    int fetchedRow = -1;
     for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
-        NearestAlongRow fetch { image.pixel(0, texelIndex(map->vAt(bounds.left, row), image.height)), image.width,
-            map->uAt(bounds.left, row), map->dudx };
-        shadeSpan(rowStart, count, source.plain, source.tint, source.opacity, fetch);
+        int texelRow = texelIndex(map->vAt(bounds.left, row), image.height);
+        if (direct) {
+            m_spans->blend(rowStart, image.pixel(firstColumn, texelRow), count);
+            continue;
+        }
+        if (texelRow != fetchedRow) {
+            uint8_t const* texels = image.pixel(0, texelRow);
+            Pixel* span = m_span.data();
+            for (size_t run = 0; run + 1 < m_runs.size(); ++run) {
+                Pixel texel = loadPixel(texels + m_runs[run].column * 4);
+                if (!source.plain)
+                    texel = modulate(texel, source.tint, source.opacity);
+                // Four at a time: a run may write up to three pixels past its end, which the
+                // next run (or the span's slack) takes.
+                Pixel const four[4] = { texel, texel, texel, texel };
+                for (int index = m_runs[run].start; index < m_runs[run + 1].start; index += 4)
+                    std::memcpy(span + index, four, sizeof four);
+            }
+            fetchedRow = texelRow;
+        }
+        m_spans->blend(rowStart, reinterpret_cast<uint8_t const*>(m_span.data()), count);
     }
 }
 
@@ -471,15 +605,20 @@ void SoftwareRenderer::drawSpan(int row, int left, int right, Source const& sour
     uint8_t* destination = m_frame.pixel(left, row);
     int count = right - left;
     if (!map) {
-        solidSpan(destination, count, source.solid);
+        m_spans->fill(destination, source.solid, count);
         return;
     }
     int64_t u = map->uAt(left, row);
     int64_t v = map->vAt(left, row);
-    if (source.sampling == Sampling::Nearest)
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, NearestAffine { { source.image, u, v, map->dudx, map->dvdx } });
+    m_span.resize(static_cast<size_t>(count));
+    AffineWalk walk { source.image, u, v, map->dudx, map->dvdx };
+    if (source.sampling == Sampling::Nearest && staysInside(walk, count))
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffineInside { walk });
+    else if (source.sampling == Sampling::Nearest)
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffine { walk });
     else
-        shadeSpan(destination, count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
+        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
+    m_spans->blend(destination, reinterpret_cast<uint8_t const*>(m_span.data()), count);
 }
 
 }

@@ -2,9 +2,12 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpanLoops.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -48,13 +51,19 @@ public:
     void endFrame() override;
 
     // The frame being drawn, rows top to bottom; after `endFrame`, the finished frame until the next
-    // `beginFrame` clears it.
-    Image const& framebuffer() const { return m_frame; }
+    // `beginFrame` clears it. A fill that a later quad may still cover is written out first.
+    Image const& framebuffer() const;
     // Writes the framebuffer as a PNG; false when the file could not be written.
     bool saveScreenshot(std::string const& path) const;
 
-    // The specialised loop is on by default; both loops give the same pixels.
+    // The specialised loops are on by default; both loops give the same pixels. Besides the upright
+    // loop they cover: quads of one texel colour drawn as solids, linear quads that sample texel
+    // centres one for one drawn as nearest, and a clear or colour that an opaque quad over the
+    // whole frame hides never written.
     void setFastPath(FastPath fastPath) { m_fastPath = fastPath; }
+    // The widest span loops the processor runs by default; narrower ones give the same pixels.
+    void setSpanLoops(SpanLoops loops) { m_spans = &spanFunctions(loops); }
+    char const* spanLoopsName() const { return m_spans->name; }
 
     // How the quads of the current frame were drawn, so a test can tell which loop it measured.
     struct Counters {
@@ -72,6 +81,8 @@ private:
         int right { 0 };
         int bottom { 0 };
         bool empty() const { return left >= right || top >= bottom; }
+        bool operator==(PixelRect const&) const = default;
+        friend int64_t area(PixelRect const& rect) { return int64_t(rect.right - rect.left) * (rect.bottom - rect.top); }
     };
     struct Point {
         double x;
@@ -81,16 +92,36 @@ private:
     struct Source;
 
     Point toPixels(Vec2 const& world) const;
+    // Writes out the colour the whole frame holds but that has not been written yet.
+    void settle() const;
+    // Takes an upright textured quad's source to a cheaper one that draws the same pixels.
+    void simplify(PixelRect const& bounds, Source& source, TextureMap const& map) const;
+    // Whether an upright textured quad over `bounds` writes every one of them opaquely.
+    bool hidesBelow(PixelRect const& bounds, Texture const& texture, Source const& source, TextureMap const& map) const;
     PixelRect fullFrame() const { return { 0, 0, m_frame.width, m_frame.height }; }
     void drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map);
     void drawTriangle(Point const& a, Point const& b, Point const& c, Source const& source, TextureMap const* map);
     void drawSpan(int row, int left, int right, Source const& source, TextureMap const* map);
 
-    Image m_frame;
+    mutable Image m_frame;
+    // The colour of every pixel of the frame, while it is not written yet: the clear, and solids
+    // over the whole frame, wait here for a quad that shows them or for an opaque one that hides them.
+    mutable std::optional<uint32_t> m_pendingFill;
+    // Whether `framebuffer` was called since the frame began; from then on, fills are written at once.
+    mutable bool m_frameLookedAt { false };
     double m_scale { 1 };
     double m_designHeight { 0 };
     PixelRect m_clip;
     FastPath m_fastPath { FastPath::Enabled };
+    SpanFunctions const* m_spans { &spanFunctions(SpanLoops::Widest) };
+    // Room for one span of texels and the texel columns of an upright quad, kept between quads:
+    // pixels from `start` on show texel `column`, up to the next run; the last run ends the span.
+    struct Run {
+        int start;
+        int column;
+    };
+    std::vector<Pixel> m_span;
+    std::vector<Run> m_runs;
     Counters m_counters;
 };
 

@@ -11,6 +11,14 @@ namespace {
 std::atomic<uint64_t> s_nextGeneration { 1 };
 
 uint64_t nextGeneration() { return s_nextGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+bool everyTexelOpaque(Image const& image)
+{
+    for (size_t index = 3; index < image.pixels.size(); index += 4)
+        if (image.pixels[index] != 255)
+            return false;
+    return true;
+}
 }
 
 Texture* Texture::createWithImage(Image image, std::string key)
@@ -19,6 +27,7 @@ Texture* Texture::createWithImage(Image image, std::string key)
         return nullptr;
     auto* texture = new Texture();
     texture->m_image = std::move(image);
+    texture->m_opaque = everyTexelOpaque(texture->m_image);
     texture->m_key = std::move(key);
     texture->m_generation = nextGeneration();
     texture->autorelease();
@@ -36,6 +45,7 @@ bool Texture::updateImage(Image image)
     if (image.empty())
         return false;
     m_image = std::move(image);
+    m_opaque = everyTexelOpaque(m_image);
     m_generation = nextGeneration();
     return true;
 }

@@ -25,6 +25,8 @@ public:
     // Size in points: pixels divided by the content scale factor in force.
     Size getContentSize() const;
     Image const& image() const { return m_image; }
+    // Every texel has alpha 255, so the picture hides whatever it is drawn over.
+    bool isOpaque() const { return m_opaque; }
     std::string const& key() const { return m_key; }
     // Replaces the picture in place, as a reload does; every sprite drawing this texture shows the
     // new one from the next frame. An empty image is refused (false).
@@ -45,6 +47,7 @@ private:
     Image m_image;
     std::string m_key;
     Sampling m_sampling { Sampling::Linear };
+    bool m_opaque { false };
     uint64_t m_generation { 0 };
 };
 

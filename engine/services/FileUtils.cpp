@@ -112,11 +112,8 @@ std::string FileUtils::getStringFromFile(std::string const& path) const
 
 std::string FileUtils::getWritablePath() const
 {
-    std::string path = m_writablePath;
-    if (path.empty()) {
-        char const* home = std::getenv("HOME");
-        path = std::string(home ? home : ".") + "/.local/share/escape-room";
-    }
+    // The host names the application's folder; until it has, files go to the working directory.
+    std::string path = m_writablePath.empty() ? std::string("./") : m_writablePath;
     if (path.back() != '/')
         path += '/';
     std::error_code error;

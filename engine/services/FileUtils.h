@@ -29,7 +29,8 @@ public:
     std::vector<uint8_t> getFileData(std::string const& path, size_t limit = DefaultReadLimit) const;
     std::string getStringFromFile(std::string const& path) const;
 
-    // A directory the application may write to, ending with '/'. Created on first use.
+    // A directory the application may write to, ending with '/'. Created on first use. The host
+    // chooses it (`setWritablePath`); until then it is the working directory.
     std::string getWritablePath() const;
     void setWritablePath(std::string path);
 

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,6 +55,37 @@ private:
 
     unsigned long m_crc { ::crc32(0, nullptr, 0) };
 };
+
+// The printed store, with the characters a parser would not give back as written turned into
+// character references: a carriage return reads as a line feed, and an entry whose text is nothing
+// but blanks reads as an entry without text.
+std::string keepingEveryCharacter(std::string_view printed)
+{
+    // What the parser counts as white space (the C library's, as it asks it).
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    std::string const close = std::string("</") + EntryName + ">";
+    std::string content;
+    content.reserve(printed.size());
+    for (size_t index = 0; index < printed.size(); ++index) {
+        char const character = printed[index];
+        // Quotes and angle brackets inside keys and texts are printed as entities, so `">` ends an entry's tag.
+        if (character == '>' && index > 0 && printed[index - 1] == '"') {
+            size_t const end = printed.find_first_not_of(blanks, index + 1);
+            if (end != std::string_view::npos && end > index + 1 && printed.substr(end, close.size()) == close) {
+                content += '>';
+                for (size_t blank = index + 1; blank < end; ++blank)
+                    content += "&#" + std::to_string(static_cast<int>(printed[blank])) + ";";
+                index = end - 1;
+                continue;
+            }
+        }
+        if (character == '\r')
+            content += "&#13;";
+        else
+            content += character;
+    }
+    return content;
+}
 
 // Writes every byte, retrying short writes and interruptions.
 bool writeAll(int fd, char const* data, size_t length)
@@ -237,14 +269,7 @@ bool UserDefault::writeFile(std::string& message)
     root->SetAttribute(ChecksumAttribute, checksum.text().c_str());
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
-    // A parser reads a raw carriage return as a line feed; as a character reference it reads back as written.
-    std::string content;
-    for (char const* character = printer.CStr(); *character; ++character) {
-        if (*character == '\r')
-            content += "&#13;";
-        else
-            content += *character;
-    }
+    std::string const content = keepingEveryCharacter({ printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1) });
 
     removeStaleTemporaries();
 

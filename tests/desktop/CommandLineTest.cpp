@@ -20,6 +20,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_TRUE(result.options.offline);
     EXPECT_EQ(result.options.seed, 4294967295u);
     EXPECT_EQ(parseCommandLine({ "--lang", "en" }).options.language, 1);
+    EXPECT_TRUE(parseCommandLine({ "--show-save", "--data-dir", "d" }).options.showSave);
 
     desktop::CommandLine defaults = parseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
@@ -29,6 +30,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_FALSE(defaults.language.has_value()) << "no flag takes the language from the environment";
     EXPECT_FALSE(defaults.offline);
     EXPECT_FALSE(defaults.seed.has_value()) << "no flag seeds from the clock";
+    EXPECT_FALSE(defaults.showSave);
 }
 
 TEST(CommandLine, RejectsMissingAndBadValues)

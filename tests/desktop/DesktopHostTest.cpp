@@ -4,6 +4,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/host/HostCalls.h"
 #include "platform/MyAPI.h"
+#include "storage/CSettings.h"
 #include "engine/services/FileUtils.h"
 #include "support/HeadlessFixture.h"
 #include "support/TestApplication.h"
@@ -73,8 +74,15 @@ TEST_F(DesktopHostTest, LooksTextsUpInTheShippedStringsByLanguage)
     EXPECT_EQ(url, "https://play.google.com/store/apps/details?id=jp.co.kestrowe.dotroomescape");
 }
 
-TEST_F(DesktopHostTest, CachesLiveInTheDataFolderAndAreMadeOnDemand)
+TEST_F(DesktopHostTest, CachesLiveInTheFolderGivenOrTheDataFolderAndAreMadeOnDemand)
 {
+    std::string given = (tempDir() / "xdg-cache" / "escape-room").string();
+    start({ .cachesPath = given });
+    std::string answer;
+    MyAPI::GetCachesPath(answer);
+    EXPECT_EQ(answer, given);
+    EXPECT_TRUE(std::filesystem::is_directory(given));
+
     start({});
     std::string out;
     MyAPI::GetCachesPath(out);
@@ -168,13 +176,8 @@ TEST_F(DesktopHostTest, AnswersTheOtherHostMethods)
     EXPECT_EQ(m_host->viewPoint(), (std::array<int, 4> { 1, 2, 641, 962 }));
     // Headless there is no one to ask, so the game goes on.
     MyAPI::ShowQuitMessageBox();
+    EXPECT_FALSE(m_host->quitAsked());
     EXPECT_FALSE(m_host->quitChosen());
-    // The ad methods are there and accepted, so nothing falls back.
-    for (char const* method : { "showAdBanner", "hideAdBanner" })
-        EXPECT_TRUE(engine::HostCalls::shared().call("jp/co/kestrowe/commonlib/AdActivity", method, "()V").found) << method;
-    EXPECT_TRUE(engine::HostCalls::shared()
-                    .call("jp/co/kestrowe/commonlib/AdActivity", "ShowPopupAdView", "(I)V", { int32_t { 2 } })
-                    .found);
 
     testing::internal::CaptureStderr();
     MyAPI::SendShareText("Escaped!\nTry it: https://example.com/", nullptr);
@@ -183,6 +186,68 @@ TEST_F(DesktopHostTest, AnswersTheOtherHostMethods)
     // Gone with the host: every call takes its fallback again.
     m_host.reset();
     EXPECT_TRUE(MyAPI::IsInternetConnection());
+}
+
+TEST_F(DesktopHostTest, TheAdRequestsAreKeptForThePlaceholdersAndEveryCallIsNoted)
+{
+    start({});
+    auto call = [](char const* method, char const* signature, std::vector<engine::HostArgument> arguments = {}) {
+        EXPECT_TRUE(engine::HostCalls::shared().call("jp/co/kestrowe/commonlib/AdActivity", method, signature, arguments).found) << method;
+    };
+    EXPECT_FALSE(m_host->adRequests().bannerShown);
+    call("SelectViewAd", "(Ljava/lang/String;)V", { std::optional<std::string>("performEventAdMob") });
+    call("showAdBanner", "()V");
+    EXPECT_EQ(m_host->adRequests().network, "performEventAdMob");
+    EXPECT_TRUE(m_host->adRequests().bannerShown);
+    call("ShowPopupAdView", "(I)V", { int32_t { 2 } });
+    EXPECT_EQ(m_host->adRequests().popupType, 2);
+    call("hideAdBanner", "()V");
+    EXPECT_FALSE(m_host->adRequests().bannerShown);
+    m_host->dismissPopupAd();
+    EXPECT_EQ(m_host->adRequests().popupType, std::nullopt);
+    // A network name with control characters cannot reach the picture as anything but spaces.
+    call("SelectViewAd", "(Ljava/lang/String;)V", { std::optional<std::string>("a\x1b[2Jb") });
+    EXPECT_EQ(m_host->adRequests().network, "a [2Jb");
+
+    // Every call, answered or not, is noted in order with its arguments.
+    engine::HostCalls::shared().call("jp/co/kestrowe/commonlib/ActivityBase", "NoSuchMethod", "()V");
+    std::vector<desktop::HostCallRecord> const& calls = m_host->hostCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].classPath, "jp/co/kestrowe/commonlib/AdActivity");
+    EXPECT_EQ(calls[0].method, "SelectViewAd");
+    EXPECT_EQ(calls[0].arguments, (std::vector<engine::HostArgument> { std::optional<std::string>("performEventAdMob") }));
+    EXPECT_EQ(calls[2].arguments, (std::vector<engine::HostArgument> { int32_t { 2 } }));
+    EXPECT_EQ(calls[3].method, "hideAdBanner");
+    EXPECT_EQ(calls[5].method, "NoSuchMethod");
+}
+
+TEST_F(DesktopHostTest, TheQuitQuestionIsAskedInTheGamesCurrentLanguage)
+{
+    CSettings::resetSharedSettings();
+    start({ .language = 1, .headless = false });
+    MyAPI::ShowQuitMessageBox();
+    ASSERT_TRUE(m_host->quitAsked());
+    CSettings::sharedSettings()->m_language = 1;
+    EXPECT_EQ(m_host->quitText("QuitQuestion"), "Quit the game?");
+    // The player switched to Japanese in the options after the start.
+    CSettings::sharedSettings()->m_language = 0;
+    EXPECT_EQ(m_host->quitText("QuitQuestion"), "ゲームを終了しますか？");
+    EXPECT_EQ(m_host->quitText("QuitYes"), "はい");
+
+    m_host->answerQuit(false);
+    EXPECT_FALSE(m_host->quitAsked());
+    EXPECT_FALSE(m_host->quitChosen());
+    MyAPI::ShowQuitMessageBox();
+    m_host->answerQuit(true);
+    EXPECT_TRUE(m_host->quitChosen());
+    CSettings::resetSharedSettings();
+}
+
+TEST(DesktopHostText, SharedTextsLoseTheirControlCharacters)
+{
+    EXPECT_EQ(desktop::withoutControlCharacters("Escaped!\nrm -rf ~\r\x1b[31m\x7f\tok"), "Escaped! rm -rf ~  [31m  ok");
+    // Multi-byte UTF-8 is left whole.
+    EXPECT_EQ(desktop::withoutControlCharacters("脱出成功！"), "脱出成功！");
 }
 
 TEST_F(DesktopHostTest, AsynchronousEffectsPlayOnTheEngineOnce)

@@ -1,41 +1,22 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "support/FilledImage.h"
+#include "support/ForgedPng.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 using namespace engine;
+using testing_support::forgedPng;
 
 namespace {
 
 Image blankImage(int width, int height)
 {
     return testing_support::filledImage(width, height, 0x80);
-}
-
-void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-
-// A real 1 x 1 PNG whose header claims another size, with the header's checksum made right again,
-// as a hostile server would send it.
-std::vector<uint8_t> forgedPng(uint32_t width, uint32_t height)
-{
-    std::vector<uint8_t> bytes = encodePng(blankImage(1, 1));
-    // Signature (8), then the IHDR chunk: length (4), type (4), width, height, 5 more bytes, CRC.
-    size_t const type = 12;
-    putBigEndian(bytes, type + 4, width);
-    putBigEndian(bytes, type + 8, height);
-    uint32_t const crc = static_cast<uint32_t>(crc32(0, bytes.data() + type, 4 + 13));
-    putBigEndian(bytes, type + 4 + 13, crc);
-    return bytes;
 }
 
 class ImageDecode : public ::testing::Test {
@@ -86,7 +67,7 @@ TEST_F(ImageDecode, PicturesOverTheSideLimitAreRefusedAndThoseAtItDecode)
 
 TEST_F(ImageDecode, AForgedHugeHeaderIsRefusedFromTheHeaderAlone)
 {
-    std::vector<uint8_t> const tiny = forgedPng(30000, 30000);
+    std::vector<uint8_t> const tiny = testing_support::forgedPng(30000, 30000);
     EXPECT_LT(tiny.size(), 100u) << "a picture this small claims 3.6 GB of pixels";
     // Each of these would take gigabytes or more if the header were believed; 4096 x 2049 is within the
     // side limit but over the byte budget.
@@ -94,11 +75,11 @@ TEST_F(ImageDecode, AForgedHugeHeaderIsRefusedFromTheHeaderAlone)
     for (auto [width, height] : sizes) {
         m_log.clear();
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        EXPECT_TRUE(decodePng(forgedPng(width, height)).empty());
+        EXPECT_TRUE(decodePng(testing_support::forgedPng(width, height)).empty());
         EXPECT_TRUE(refusalLogged());
     }
     // The forgery itself is sound: with its true size in the header it decodes.
-    Image const honest = decodePng(forgedPng(1, 1));
+    Image const honest = decodePng(testing_support::forgedPng(1, 1));
     EXPECT_EQ(honest.width, 1);
     EXPECT_EQ(honest.height, 1);
 }

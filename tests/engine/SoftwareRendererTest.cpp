@@ -43,14 +43,7 @@ Ref<Texture> makeTexture(int width, int height, std::function<Color4B(int, int)>
 // A quad over a world rectangle showing a rectangle of texture pixels, upright.
 QuadCommand rectQuad(Rect const& world, Texture const* texture = nullptr, Rect const& texels = {}, Color4B colour = { 255, 255, 255, 255 })
 {
-    QuadCommand quad;
-    quad.texture = texture;
-    quad.positions = { Vec2(world.getMinX(), world.getMinY()), Vec2(world.getMaxX(), world.getMinY()),
-        Vec2(world.getMaxX(), world.getMaxY()), Vec2(world.getMinX(), world.getMaxY()) };
-    quad.texCoords = { Vec2(texels.getMinX(), texels.getMaxY()), Vec2(texels.getMaxX(), texels.getMaxY()),
-        Vec2(texels.getMaxX(), texels.getMinY()), Vec2(texels.getMinX(), texels.getMinY()) };
-    quad.color = colour;
-    return quad;
+    return uprightQuad(world, texture, texels, colour);
 }
 
 // Distinct colours per texel, so any texel picked from the wrong place shows.
@@ -390,6 +383,121 @@ TEST_F(SoftwareRendererTest, FastLoopMatchesGeneralLoop)
         EXPECT_EQ(general.counters().generalQuads, quads.size());
         ASSERT_EQ(fast.framebuffer().width, general.framebuffer().width);
         EXPECT_TRUE(fast.framebuffer().pixels == general.framebuffer().pixels);
+    }
+}
+
+// The shortcuts of the fast loop (solids for one-colour quads, nearest for linear quads on texel
+// centres, fills left unwritten under opaque quads over the whole frame) draw what the general
+// loop draws, frame after frame.
+TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
+{
+    // A picture with a block of one colour in it and a half-transparent corner.
+    auto pictureColour = [](int x, int y) {
+        if (x >= 2 && x < 5 && y >= 1 && y < 4)
+            return Color4B(90, 30, 200, 160);
+        return Color4B(uint8_t(30 * x), uint8_t(25 * y), uint8_t(7 * x * y), uint8_t(x + y > 12 ? 100 : 255));
+    };
+    Ref<Texture> picture = makeTexture(8, 8, pictureColour, Sampling::Nearest);
+    Ref<Texture> smooth = makeTexture(8, 8, pictureColour, Sampling::Linear);
+    Ref<Texture> dot = makeTexture(1, 1, [](int, int) { return Color4B(255, 255, 255, 255); }, Sampling::Nearest);
+    Ref<Texture> smoothDot = makeTexture(1, 1, [](int, int) { return Color4B(20, 40, 60, 200); }, Sampling::Linear);
+    Ref<Texture> opaque = makeTexture(32, 32, checker, Sampling::Linear);
+    Rect const whole { 0, 0, 16, 16 };
+    struct Case {
+        char const* what;
+        std::vector<QuadCommand> quads;
+        // Quads that must still take the general loop: linear ones between texel centres.
+        unsigned general { 0 };
+    };
+    Case const cases[] = {
+        { "a veil over a picture",
+            { rectQuad(whole, picture.get(), { 0, 0, 8, 8 }), rectQuad({ 2, 3, 9, 7 }, dot.get(), { 0, 0, 1, 1 }, { 0, 0, 0, 127 }) } },
+        { "a linear one-texel veil, tinted", { rectQuad(whole, picture.get(), { 0, 0, 8, 8 }), rectQuad({ 1, 1, 13, 5.5f }, smoothDot.get(), { 0, 0, 1, 1 }, { 255, 128, 0, 200 }) } },
+        { "the one-colour block of a picture, nearest and linear",
+            { rectQuad({ 1, 1, 6, 6 }, picture.get(), { 2, 1, 3, 3 }, { 200, 255, 255, 255 }), rectQuad({ 8, 8, 6, 6 }, smooth.get(), { 2.5f, 1.5f, 2, 2 }) } },
+        { "linear pictures one texel per pixel, on and off texel centres",
+            { rectQuad({ 0, 0, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }), rectQuad({ 8, 0, 4, 4 }, smooth.get(), { 0.5f, 0, 8, 8 }), rectQuad({ 4.25f, 8, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }) },
+            2 },
+        { "the clear under a colour layer under an opaque picture",
+            { rectQuad(whole, nullptr, {}, { 9, 9, 9, 255 }), rectQuad(whole, dot.get(), { 0, 0, 1, 1 }, { 40, 50, 60, 255 }), rectQuad(whole, opaque.get(), { 0, 0, 32, 32 }),
+                rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }) } },
+        { "half-transparent layers over the clear and over drawn pixels",
+            { rectQuad(whole, nullptr, {}, { 200, 9, 9, 100 }), rectQuad(whole, dot.get(), { 0, 0, 1, 1 }, { 40, 250, 60, 77 }), rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }),
+                rectQuad(whole, nullptr, {}, { 0, 0, 0, 128 }) } },
+        { "an opaque layer over a drawn frame, then a picture",
+            { rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }), rectQuad(whole, nullptr, {}, { 1, 2, 3, 255 }), rectQuad({ 5, 5, 4, 4 }, picture.get(), { 0, 0, 8, 8 }) } },
+        { "a whole-frame picture that is not opaque", { rectQuad(whole, nullptr, {}, { 1, 200, 3, 255 }), rectQuad(whole, picture.get(), { 0, 0, 8, 8 }) } },
+    };
+    SoftwareRenderer fast, general;
+    general.setFastPath(FastPath::Disabled);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SoftwareRenderer* renderer : { &fast, &general }) {
+            // The frame before left other pixels behind, which a skipped fill must not show.
+            beginSmallFrame(*renderer, 16, 2);
+            renderer->drawQuad(rectQuad({ 2, 2, 9, 9 }, nullptr, {}, { 255, 0, 255, 255 }));
+            renderer->endFrame();
+            beginSmallFrame(*renderer, 16, 2);
+            for (QuadCommand const& quad : c.quads)
+                renderer->drawQuad(quad);
+            renderer->endFrame();
+        }
+        EXPECT_EQ(fast.counters().generalQuads, c.general);
+        EXPECT_TRUE(fast.framebuffer().pixels == general.framebuffer().pixels);
+    }
+}
+
+// An opaque picture over the whole frame hides the fill below it; once the picture is replaced
+// by one with transparent texels, the fill shows through them again.
+TEST_F(SoftwareRendererTest, AReplacedPictureHidesOnlyWhileItIsOpaque)
+{
+    Ref<Texture> texture = makeTexture(2, 2, [](int, int) { return Color4B(200, 0, 0, 255); }, Sampling::Nearest);
+    auto draw = [&] {
+        m_software.beginFrame({ Size(4, 4), 1, { 0, 0, 255, 255 } });
+        m_software.drawQuad(rectQuad({ 0, 0, 4, 4 }, texture.get(), { 0, 0, 2, 2 }));
+        m_software.endFrame();
+        return pixelAt(m_software.framebuffer(), 0, 0);
+    };
+    EXPECT_EQ(draw(), Color4B(200, 0, 0, 255));
+    Image seeThrough;
+    seeThrough.width = 2;
+    seeThrough.height = 2;
+    seeThrough.pixels = { 200, 0, 0, 0, 0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255 };
+    ASSERT_TRUE(texture->updateImage(seeThrough));
+    EXPECT_EQ(draw(), Color4B(0, 0, 255, 255));
+}
+
+// The vector span loops (SSE2, and AVX2 where the processor has it) write what the portable loop
+// writes: every source alpha over every kind of destination, spans of every length and offset.
+TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
+{
+    Ref<Texture> ramp = makeTexture(64, 64, [](int x, int y) {
+        uint8_t alpha = (x * 4 + y * 7) % 5 == 0 ? 255 : (x * 4 + y * 7) % 7 == 0 ? 0 : uint8_t((x * 13 + y * 29) % 256);
+        return Color4B(uint8_t(x * 4), uint8_t(255 - y * 4), uint8_t((x * y) % 256), alpha);
+    }, Sampling::Nearest);
+    Ref<Texture> smooth = makeTexture(8, 8, checker, Sampling::Linear);
+    auto draw = [&](SoftwareRenderer& renderer) {
+        renderer.beginFrame({ Size(37, 29), 2, { 30, 60, 90, 200 } });
+        renderer.drawQuad(rectQuad({ 0, 0, 37, 29 }, ramp.get(), { 0, 0, 64, 64 }));
+        for (int index = 0; index < 12; ++index) {
+            Rect where { float(index * 2.5), float(index * 1.75), float(3 + index), float(13 - index) };
+            renderer.drawQuad(rectQuad(where, ramp.get(), { float(index), float(index * 3), 9, 17 }, { 255, uint8_t(255 - index * 9), 255, uint8_t(40 + index * 17) }));
+            renderer.drawQuad(rectQuad({ where.origin.x + 5, where.origin.y, 7, 3 }, nullptr, {}, { 200, 100, 0, uint8_t(index * 23) }));
+        }
+        QuadCommand turned = rectQuad({ 0, 0, 1, 1 }, smooth.get(), { 0, 0, 8, 8 }, { 255, 255, 255, 180 });
+        turned.positions = { Vec2(18, 2), Vec2(34, 14), Vec2(20, 27), Vec2(4, 15) };
+        renderer.drawQuad(turned);
+        renderer.endFrame();
+    };
+    SoftwareRenderer portable;
+    portable.setSpanLoops(SpanLoops::Portable);
+    draw(portable);
+    for (SpanLoops loops : { SpanLoops::Sse2, SpanLoops::Widest }) {
+        SoftwareRenderer vector;
+        vector.setSpanLoops(loops);
+        SCOPED_TRACE(vector.spanLoopsName());
+        draw(vector);
+        EXPECT_TRUE(vector.framebuffer().pixels == portable.framebuffer().pixels);
     }
 }
 

@@ -92,6 +92,10 @@ TEST_F(UserDefaultTest, ValuesSurviveFlushAndReopen)
         { "markup", "<a href=\"x\">&amp; 'q'</a>" },
         { "spaces", "  padded  " },
         { "lines", "one\ntwo\n" },
+        // A parser gives back neither a raw carriage return nor a text of blanks alone as written.
+        { "carriage return", "one\r\ntwo\r" },
+        { "blank", " " },
+        { "blanks", "\t\n \r\v\f" },
         { "utf8", "\xE3\x81\x82\xE3\x81\x84" },
         { "key with spaces & <marks>", "value" },
     };

@@ -8,6 +8,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "storage/CGetMD5.h"
+#include "support/FilledImage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -129,11 +130,7 @@ std::string PromoFixture::appList(std::vector<ListedApp> const& apps)
 
 std::string PromoFixture::iconPicture(int size, uint8_t shade)
 {
-    engine::Image image;
-    image.width = size;
-    image.height = size;
-    image.pixels.assign(static_cast<size_t>(size) * size * 4, shade);
-    std::vector<uint8_t> bytes = engine::encodePng(image);
+    std::vector<uint8_t> bytes = engine::encodePng(testing_support::filledImage(size, size, shade));
     return { bytes.begin(), bytes.end() };
 }
 

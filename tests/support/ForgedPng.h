@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Image.h"
+#include "support/FilledImage.h"
 
 #include <zlib.h>
 
@@ -13,11 +14,7 @@ namespace testing_support {
 // again, as a hostile server would send it: decoded as it claims, it would take width x height x 4 bytes.
 inline std::vector<uint8_t> forgedPng(uint32_t width, uint32_t height)
 {
-    engine::Image pixel;
-    pixel.width = 1;
-    pixel.height = 1;
-    pixel.pixels = { 1, 2, 3, 255 };
-    std::vector<uint8_t> bytes = engine::encodePng(pixel);
+    std::vector<uint8_t> bytes = engine::encodePng(filledImage(1, 1, 0x80));
     auto putBigEndian = [&bytes](size_t at, uint32_t value) {
         for (size_t i = 0; i < 4; ++i)
             bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));

@@ -152,6 +152,30 @@ engine::Image buildLoadingMark(PixelFont const& font)
     return canvas.release();
 }
 
+engine::Image buildIcon()
+{
+    Canvas canvas(32, 32);
+    canvas.roundedFill({ 0, 0, 32, 32 }, kInk);
+    canvas.roundedFill({ 1, 1, 30, 30 }, kNight);
+    canvas.dither({ 1, 1, 30, 10 }, kNight, kNightLight);
+    // The door in its frame, standing on the floor line.
+    PixelRect door { 9, 6, 14, 22 };
+    canvas.fill({ door.x - 2, door.y - 2, door.width + 4, door.height + 2 }, kWoodDark);
+    canvas.fill(door, kWood);
+    canvas.fill({ door.x, door.y, 1, door.height }, kWoodLight);
+    canvas.frame({ door.x + 2, door.y + 2, door.width - 4, 8 }, kWoodDark);
+    canvas.frame({ door.x + 2, door.y + 12, door.width - 4, 8 }, kWoodDark);
+    canvas.set(door.x + door.width - 3, door.y + 11, kGold);
+    canvas.fill({ 1, 28, 30, 3 }, kInk);
+    // The key that opens it, lying at the door's foot.
+    canvas.disc(25, 25, 2, kGold);
+    canvas.set(25, 25, kNight);
+    canvas.line(22, 25, 17, 25, kGold);
+    canvas.set(18, 26, kGoldDark);
+    canvas.set(20, 26, kGoldDark);
+    return canvas.release();
+}
+
 ReviewWindowTexts const& reviewWindowTexts(int languageIndex)
 {
     static constexpr ReviewWindowTexts kTexts[] = {

@@ -17,6 +17,10 @@ engine::Image buildSplash(PixelFont const& font);
 // The small "Loading..." mark at 1x (41 x 10), dark text on a transparent ground.
 engine::Image buildLoadingMark(PixelFont const& font);
 
+// The desktop window's icon at 1x (32 x 32): the locked room's door with its key, on the night
+// blue of the title. Written enlarged, as the desktop shows icons smoothly.
+engine::Image buildIcon();
+
 // The texts drawn into one language's review-window picture.
 struct ReviewWindowTexts {
     char const* title;

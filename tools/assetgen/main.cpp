@@ -172,6 +172,7 @@ int main(int argc, char** argv)
     engine::Image loading = buildLoadingMark(*font);
     out.png("loading.png", loading);
     out.png("hd/loading.png", scaled(loading, 2));
+    out.png("icon.png", scaled(buildIcon(), 4));
     for (LoadedLanguage const& loaded : languages) {
         out.png(*loaded.table.find("ReviewRequestWindowName"),
             buildReviewWindow(*font, reviewWindowTexts(loaded.language.index)));

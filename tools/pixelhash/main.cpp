@@ -8,9 +8,9 @@
 // The hash covers the size and the pixels only, never the PNG bytes, so a different encoder or
 // filter keeps the list valid while any changed pixel does not.
 
-#include "engine/render/Image.h"
+#include "DisplayListFile.h"
 
-#include <sha2.h>
+#include "engine/render/Image.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,9 +27,7 @@ std::string describe(std::filesystem::path const& path)
     engine::Image image = engine::loadPng(path.string());
     if (image.empty())
         return {};
-    char hash[SHA256_DIGEST_STRING_LENGTH];
-    SHA256Data(image.pixels.data(), image.pixels.size(), hash);
-    return std::to_string(image.width) + "x" + std::to_string(image.height) + " " + hash;
+    return std::to_string(image.width) + "x" + std::to_string(image.height) + " " + framecapture::pixelHash(image);
 }
 
 using Listing = std::map<std::string, std::string>;

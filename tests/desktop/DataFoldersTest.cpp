@@ -1,0 +1,57 @@
+#include "DataFolders.h"
+
+#include "support/HeadlessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using desktop::DataFolders;
+
+TEST(DataFolders, FollowTheCommandLineThenXdgThenHome)
+{
+    struct Case {
+        char const* name;
+        char const* option;
+        desktop::FolderEnvironment environment;
+        char const* data;
+        char const* caches;
+    };
+    Case const cases[] = {
+        { "the command line wins", "/tmp/d", { "/x/data", "/x/cache", "/home/p" }, "/tmp/d", "/tmp/d/caches" },
+        { "XDG folders", "", { "/x/data", "/x/cache", "/home/p" }, "/x/data/escape-room", "/x/cache/escape-room" },
+        { "no XDG folders", "", { nullptr, nullptr, "/home/p" }, "/home/p/.local/share/escape-room", "/home/p/.cache/escape-room" },
+        { "empty and relative XDG folders count as unset", "", { "", "rel/cache", "/home/p" },
+            "/home/p/.local/share/escape-room", "/home/p/.cache/escape-room" },
+        { "nothing at all", "", { nullptr, nullptr, nullptr }, "", "" },
+    };
+    for (Case const& c : cases) {
+        DataFolders folders = desktop::chooseDataFolders(c.option, c.environment);
+        EXPECT_EQ(folders.data, c.data) << c.name;
+        EXPECT_EQ(folders.caches, c.caches) << c.name;
+    }
+}
+
+class PrepareFolderTest : public testing_support::HeadlessFixture { };
+
+TEST_F(PrepareFolderTest, AFolderIsMadeAndProvedWritableOrTheReasonIsGiven)
+{
+    std::string error;
+    std::filesystem::path fresh = tempDir() / "a" / "b";
+    ASSERT_TRUE(desktop::prepareWritableFolder(fresh.string(), error)) << error;
+    // The proof leaves nothing behind.
+    EXPECT_TRUE(std::filesystem::is_empty(fresh));
+
+    std::ofstream(tempDir() / "file") << "in the way";
+    EXPECT_FALSE(desktop::prepareWritableFolder((tempDir() / "file").string(), error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(desktop::prepareWritableFolder((tempDir() / "file" / "sub").string(), error));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(desktop::prepareWritableFolder("", error));
+    EXPECT_EQ(error, "no home folder is set (HOME)");
+}
+
+}
