@@ -2,7 +2,7 @@
 # program's script driver plays the same input with the same seed, and
 #   - every screenshot of the two is the same pixel for pixel (and the taps played: no two alike);
 #   - the progress the Java host left is loaded by the desktop program, which continues where it stood;
-#   - the host calls the Java host saw are the expected ones, in order.
+#   - the host calls the Java host saw are the ones the desktop program's host saw, in order.
 #   cmake -DPROGRAM=... -DJAVA=... -DHOST_JAR=... -DTEST_JAR=... -DLIBRARY_DIR=... -DASSETS=...
 #         -DSOURCE_DIR=... -DWORK_DIR=... [-DPRELOAD=...] -P JavaHostEndToEnd.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -35,18 +35,10 @@ run_checked("the Java host" "${WORK_DIR}/java"
   --assets "${ASSETS}" --data-dir "${WORK_DIR}/java/data" ${common}
   --script "${SOURCE_DIR}/play.txt" --host-log "${WORK_DIR}/java/host-calls.txt")
 
-# The desktop driver gets the same script; a driver that does not know the lifecycle commands
-# plays it without them (in the background no frame runs, so the frames stay comparable).
-file(WRITE "${WORK_DIR}/probe.txt" "background\nforeground\n")
-execute_process(COMMAND "${PROGRAM}" --script "${WORK_DIR}/probe.txt" --data-dir "${WORK_DIR}/probe" ${common}
-  RESULT_VARIABLE probe_status OUTPUT_QUIET ERROR_QUIET)
-set(cpp_script "${SOURCE_DIR}/play.txt")
-if(NOT probe_status EQUAL 0)
-  file(READ "${SOURCE_DIR}/play.txt" text)
-  string(REGEX REPLACE "(^|\n)(background|foreground)[^\n]*" "\\1" text "${text}")
-  set(cpp_script "${WORK_DIR}/play-desktop.txt")
-  file(WRITE "${cpp_script}" "${text}")
-endif()
+# The desktop driver gets the same script, and at its end writes what it holds, its host calls among it.
+file(READ "${SOURCE_DIR}/play.txt" text)
+set(cpp_script "${WORK_DIR}/play-desktop.txt")
+file(WRITE "${cpp_script}" "${text}state state.json\n")
 run_checked("the desktop driver" "${WORK_DIR}/cpp"
   "${PROGRAM}" --script "${cpp_script}" --data-dir "${WORK_DIR}/cpp/data" ${common})
 
@@ -67,11 +59,44 @@ file(COPY_FILE "${WORK_DIR}/java/continued.png" "${WORK_DIR}/expected/loaded.png
 run_checked("comparing the continued game with the Java host's last frame" "${WORK_DIR}"
   "${JAVA}" -cp "${TEST_JAR}" FrameCompare "${WORK_DIR}/expected" "${WORK_DIR}/loaded" loaded.png)
 
-# A change of the game that changes its host calls changes this list too: look at the new calls
-# (WORK_DIR/java/host-calls.txt), and when they are right, copy them over expected-host-calls.txt.
+# The host calls: the Java host saw the very calls the desktop program's host saw, in order.
+file(READ "${WORK_DIR}/cpp/state.json" state)
+string(JSON count LENGTH "${state}" host_calls)
+set(desktop_calls "")
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON method GET "${state}" host_calls ${index} method)
+  string(JSON arguments GET "${state}" host_calls ${index} arguments)
+  string(JSON argument_count LENGTH "${arguments}")
+  set(line "${method}(")
+  if(argument_count GREATER 0)
+    math(EXPR last_argument "${argument_count} - 1")
+    foreach(argument_index RANGE ${last_argument})
+      string(JSON type TYPE "${arguments}" ${argument_index})
+      if(type STREQUAL "NULL")
+        set(value "<null>")
+      else()
+        string(JSON value GET "${arguments}" ${argument_index})
+      endif()
+      if(argument_index GREATER 0)
+        string(APPEND line ",")
+      endif()
+      string(APPEND line "${value}")
+    endforeach()
+  endif()
+  string(APPEND desktop_calls "${line})\n")
+endforeach()
+file(WRITE "${WORK_DIR}/cpp/host-calls.txt" "${desktop_calls}")
 file(READ "${WORK_DIR}/java/host-calls.txt" calls)
-file(READ "${SOURCE_DIR}/expected-host-calls.txt" expected)
-if(NOT calls STREQUAL expected)
-  message(FATAL_ERROR "the Java host saw other host calls than expected-host-calls.txt; they are in "
-    "${WORK_DIR}/java/host-calls.txt")
+if(NOT calls STREQUAL desktop_calls)
+  message(FATAL_ERROR "the Java host saw other host calls than the desktop program: compare "
+    "${WORK_DIR}/java/host-calls.txt with ${WORK_DIR}/cpp/host-calls.txt")
 endif()
+# And they are the ones a start, a new game, an item and the turns make: the view-port of the
+# 640 x 960 surface first, the new-game question's texts, the item's sound.
+foreach(expected "^SetGLViewPoint\\(0,0,640,960\\)\n" "\nLocalizedString\\(NewGameConfirm1,1\\)\n"
+                 "\nPlayEffectAsync\\(0,se04.ogg\\)\n")
+  if(NOT calls MATCHES "${expected}")
+    message(FATAL_ERROR "the Java host's calls lack ${expected}: ${WORK_DIR}/java/host-calls.txt")
+  endif()
+endforeach()
