@@ -224,10 +224,10 @@ final class GameWindow implements HostServices.Window {
     }
 
     @Override
-    public void askToQuit(boolean japanese) {
+    public void askToQuit(String question, String yes, String no) {
         SwingUtilities.invokeLater(() -> {
-            Object[] choices = japanese ? new Object[] { "はい", "いいえ" } : new Object[] { "Yes", "No" };
-            int chosen = JOptionPane.showOptionDialog(frame, japanese ? "ゲームを終了しますか？" : "Quit the game?",
+            Object[] choices = { yes, no };
+            int chosen = JOptionPane.showOptionDialog(frame, question,
                 "Escape Room", JOptionPane.YES_NO_OPTION, JOptionPane.QUESTION_MESSAGE, null, choices, choices[1]);
             // The keys go to the game again, also where no window manager hands the focus back.
             panel.requestFocusInWindow();

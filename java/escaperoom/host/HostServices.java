@@ -15,7 +15,7 @@ import java.util.regex.Pattern;
 public final class HostServices {
     /** What the window does for the host; headless there is none. */
     public interface Window {
-        void askToQuit(boolean japanese);
+        void askToQuit(String question, String yes, String no);
         void copyToClipboard(String text);
         void openInBrowser(URI address);
     }
@@ -121,7 +121,13 @@ public final class HostServices {
 
     public void askToQuit() {
         if (window != null)
-            window.askToQuit(language == 0);
+            window.askToQuit(text("QuitQuestion", "Quit the game?"), text("QuitYes", "Yes"), text("QuitNo", "No"));
+    }
+
+    // A text of the device language, or `fallback` when the strings file lacks it.
+    private String text(String key, String fallback) {
+        String value = localizedString(key, language);
+        return value != null ? value : fallback;
     }
 
     public synchronized void setViewPoint(int left, int bottom, int right, int top) {
