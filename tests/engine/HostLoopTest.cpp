@@ -1,4 +1,5 @@
 #include "support/HeadlessFixture.h"
+#include "support/ProbeLayer.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/HostLoop.h"
@@ -18,40 +19,7 @@ using namespace engine;
 
 namespace {
 
-// A layer that logs the touches and keys that reach it, with view points.
-class InputLog : public Layer {
-public:
-    static InputLog* create(std::vector<std::string>* log)
-    {
-        auto* layer = new InputLog();
-        layer->init();
-        layer->m_log = log;
-        layer->setTouchEnabled(true);
-        layer->setKeypadEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
-
-    void ccTouchesBegan(TouchList const& touches) override { record("began", touches); }
-    void ccTouchesMoved(TouchList const& touches) override { record("moved", touches); }
-    void ccTouchesEnded(TouchList const& touches) override { record("ended", touches); }
-    void ccTouchesCancelled(TouchList const& touches) override { record("cancelled", touches); }
-    void keyReleased(int keyCode) override { m_log->push_back("key " + std::to_string(keyCode)); }
-
-private:
-    void record(char const* what, TouchList const& touches)
-    {
-        std::string line = what;
-        for (Touch* touch : touches) {
-            Vec2 at = touch->getLocationInView();
-            line += " " + std::to_string(touch->getID()) + "@" + std::to_string(int(std::lround(at.x))) + ","
-                + std::to_string(int(std::lround(at.y)));
-        }
-        m_log->push_back(line);
-    }
-
-    std::vector<std::string>* m_log { nullptr };
-};
+using testing_support::ProbeLayer;
 
 // An application that logs its callbacks and, at start-up, does what the game's does with the
 // frame size: the design resolution and a scene with the input log.
@@ -76,7 +44,7 @@ public:
         Scene* scene = Scene::create();
         backdrop = LayerColor::create({ 20, 40, 60, 255 });
         scene->addChild(backdrop);
-        scene->addChild(InputLog::create(m_log));
+        scene->addChild(ProbeLayer::create(m_log, "game"));
         director.runWithScene(scene);
         return true;
     }
@@ -193,8 +161,8 @@ TEST_F(HostLoopTest, TouchesInWindowPixelsAndKeysReachTheGameAtTheNextFrame)
     EXPECT_EQ(loop.key(HostKey::Menu), HostStatus::Done);
     ASSERT_TRUE(ran(loop.drawFrame()));
     EXPECT_EQ(take(),
-        (Log { "began 1@10,20 2@310,470", "moved 2@160,240", "ended 1@10,20", "cancelled 2@160,240", "key 6",
-            "key 15" }));
+        (Log { "game began 1@10,20 2@310,470", "game moved 2@160,240", "game ended 1@10,20",
+            "game cancelled 2@160,240", "game key 6", "game key 15" }));
 
     // Input that cannot be meant is refused whole.
     std::vector<TouchPoint> tooMany(HostLoop::kMaxTouchPoints + 1, TouchPoint { 1, { 1, 1 } });
