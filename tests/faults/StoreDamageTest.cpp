@@ -191,15 +191,17 @@ TEST_F(StoreDamageTest, RandomMutationsLoadTheSaveOrFieldsAtSavedOrInitialValues
     for (int mutation = 0; mutation < mutations; ++mutation) {
         // One case in four damages the last good copy as well.
         bool copyToo = below(4) == 0;
-        bothDamaged += copyToo;
         std::string file = mutate(m_file);
         std::string copy = copyToo ? mutate(m_file) : m_file;
+        // A file whose checksum attribute was cut out reads as one written before checksums, field by
+        // field, so it too may load as fields rather than as the whole last save.
+        bothDamaged += copyToo || file.find("crc32=\"") == std::string::npos;
         whole += expectRecovers("mutation " + std::to_string(mutation), [&] {
             writeBytes(m_storePath, file);
             writeBytes(m_storePath + ".last-good", copy);
         }, mutation % 10 == 0 ? Resave::Yes : Resave::No);
     }
-    std::printf("%d random mutations (%d of them of the copy too): the last good save loaded %d times, "
+    std::printf("%d random mutations (%d of them of the copy too or of the checksum): the last good save loaded %d times, "
                 "the rest as saved or initial fields\n",
         mutations, bothDamaged, whole);
     EXPECT_GE(whole, mutations - bothDamaged);
