@@ -7,11 +7,21 @@ namespace desktop {
 
 namespace {
 
+// The whole text as a number of type T; none when it is not one or does not fit.
+template<typename T>
+std::optional<T> parseWhole(std::string const& text)
+{
+    T value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<int> parsePositive(std::string const& text)
 {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+    std::optional<int> value = parseWhole<int>(text);
+    if (!value || *value <= 0)
         return std::nullopt;
     return value;
 }
@@ -70,6 +80,11 @@ CommandLineResult parseCommandLine(std::vector<std::string> const& arguments)
                 options.language = 1;
             else
                 result.error = "--lang needs ja or en";
+        } else if (argument == "--seed") {
+            std::optional<std::string> text = value();
+            options.seed = text ? parseWhole<unsigned>(*text) : std::nullopt;
+            if (!options.seed)
+                result.error = "--seed needs a whole number from 0 to 4294967295";
         } else if (argument == "--offline") {
             options.offline = true;
         } else if (argument == "--show-save") {
@@ -93,7 +108,7 @@ int languageFromLocale(char const* lang)
 std::string usageText(std::string const& programName)
 {
     return "usage: " + programName + " [--headless] [--frames N] [--screenshot FILE.png] [--script FILE] [--promo-server URL] [--data-dir DIR]\n"
-        "       [--lang ja|en] [--offline]\n"
+        "       [--lang ja|en] [--offline] [--seed N]\n"
         "       " + programName + " --show-save [--data-dir DIR]\n"
         "  --headless           run without a window, in fixed 1/60 s frames (60 frames unless --frames)\n"
         "  --frames N           stop after N frames\n"
@@ -106,6 +121,7 @@ std::string usageText(std::string const& programName)
         "                       (~/.local/share/escape-room), the downloads in DIR/caches\n"
         "  --lang ja|en         the language of the texts (default: from LANG)\n"
         "  --offline            tell the game there is no network\n"
+        "  --seed N             seed the game's random numbers with N instead of the clock\n"
         "  --show-save          print the saved progress and settings as JSON, changing nothing\n"
         "In the window: Escape is the back key, F11 or Alt+Enter switches fullscreen.\n";
 }

@@ -25,6 +25,9 @@ struct CommandLine {
     std::optional<int> language;
     // Report no network to the game, as a phone in flight mode would.
     bool offline { false };
+    // A fixed random seed, so a run can be played again frame for frame (and by another host);
+    // none seeds from the clock.
+    std::optional<unsigned> seed;
     // Print the stored progress and settings as JSON and change nothing.
     bool showSave { false };
     bool showHelp { false };

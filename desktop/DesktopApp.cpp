@@ -103,6 +103,7 @@ int DesktopApp::run()
         window->setIcon(engine::FileUtils::shared().fullPathForFilename("icon.png"));
     }
     openAudio();
+    m_application.setRandomSeed(m_options.seed);
     m_application.initSurfaceAttributes();
     setUpDirector();
     int status = 1;
@@ -132,7 +133,7 @@ void DesktopApp::openAudio()
     }
     // Without a sound card the game plays on silently, with one line to say so.
     silenceAlsaDiagnostics();
-    auto audio = std::make_shared<engine::SdlMixerAudioBackend>();
+    auto audio = std::make_shared<SdlMixerAudioBackend>();
     if (!audio->open())
         return;
     m_audio = std::move(audio);

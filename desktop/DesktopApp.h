@@ -3,10 +3,10 @@
 #include "CommandLine.h"
 #include "DataFolders.h"
 #include "DesktopHost.h"
+#include "SdlMixerAudioBackend.h"
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/render/SoftwareRenderer.h"
 
 #include <memory>
@@ -64,7 +64,7 @@ private:
     DesktopHost m_host;
     // Made before the surface, as on the phone; it lives as long as the host.
     AppDelegate m_application;
-    std::shared_ptr<engine::SdlMixerAudioBackend> m_audio;
+    std::shared_ptr<SdlMixerAudioBackend> m_audio;
     // Headless, what would have been heard, for the script's state.
     std::shared_ptr<engine::RecordingAudioBackend> m_recording;
     bool m_inBackground { false };

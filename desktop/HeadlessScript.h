@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace desktop {
 
 // The key code the layers receive for the phone's back key; every key reaches them the same way.
-inline constexpr int kBackKeyCode = 6;
+inline constexpr int kBackKeyCode = engine::kKeyCodeBack;
 
 // One step of a headless play script. Touch points are view points: design points of the 320 x
 // 480 screen, origin top left, as a finger reports them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace engine {
 
 // What the game asks of the drawing surface, in bits per channel and samples per pixel.
@@ -37,11 +39,17 @@ public:
     // What was requested last; the host glue reads it when it creates the surface.
     SurfaceAttributes const& surfaceAttributes() const { return m_surfaceAttributes; }
 
+    // A fixed seed for the application's random numbers, set by the host before start-up, so that
+    // two hosts fed the same input play the same game; none seeds from the clock.
+    void setRandomSeed(std::optional<unsigned> seed) { m_randomSeed = seed; }
+    std::optional<unsigned> randomSeed() const { return m_randomSeed; }
+
 protected:
     void setSurfaceAttributes(SurfaceAttributes const& attributes) { m_surfaceAttributes = attributes; }
 
 private:
     SurfaceAttributes m_surfaceAttributes;
+    std::optional<unsigned> m_randomSeed;
 };
 
 }

@@ -71,7 +71,7 @@ bool AppDelegateBase::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0 / 60);
     director.setProjection2D();
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(randomSeed().value_or(static_cast<unsigned>(std::time(nullptr))));
     engine::log("Init Random = %d", std::rand() % 256);
 
     AdMediationManager::sharedAdMediationManager()->Init();

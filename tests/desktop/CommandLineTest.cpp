@@ -9,7 +9,7 @@ using desktop::parseCommandLine;
 TEST(CommandLine, ReadsEveryOption)
 {
     desktop::CommandLineResult result = parseCommandLine({ "--headless", "--frames", "12", "--screenshot", "out.png",
-        "--promo-server", "http://127.0.0.1:8000/", "--data-dir", "/tmp/save", "--lang", "ja", "--offline" });
+        "--promo-server", "http://127.0.0.1:8000/", "--data-dir", "/tmp/save", "--lang", "ja", "--offline", "--seed", "4294967295" });
     ASSERT_EQ(result.error, "");
     EXPECT_TRUE(result.options.headless);
     EXPECT_EQ(result.options.frames, 12);
@@ -18,6 +18,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(result.options.dataDir, "/tmp/save");
     EXPECT_EQ(result.options.language, 0);
     EXPECT_TRUE(result.options.offline);
+    EXPECT_EQ(result.options.seed, 4294967295u);
     EXPECT_EQ(parseCommandLine({ "--lang", "en" }).options.language, 1);
     EXPECT_TRUE(parseCommandLine({ "--show-save", "--data-dir", "d" }).options.showSave);
 
@@ -28,6 +29,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(defaults.dataDir, "");
     EXPECT_FALSE(defaults.language.has_value()) << "no flag takes the language from the environment";
     EXPECT_FALSE(defaults.offline);
+    EXPECT_FALSE(defaults.seed.has_value()) << "no flag seeds from the clock";
     EXPECT_FALSE(defaults.showSave);
 }
 
@@ -49,6 +51,10 @@ TEST(CommandLine, RejectsMissingAndBadValues)
         { { "--lang" }, "--lang" },
         { { "--lang", "fr" }, "--lang" },
         { { "--lang", "JA" }, "--lang" },
+        { { "--seed" }, "--seed" },
+        { { "--seed", "-1" }, "--seed" },
+        { { "--seed", "4294967296" }, "--seed" },
+        { { "--seed", "7s" }, "--seed" },
         { { "--promo-url", "http://127.0.0.1/" }, "unknown argument: --promo-url" },
     };
     for (Case const& c : cases) {

@@ -1,4 +1,5 @@
 #include "support/HeadlessFixture.h"
+#include "support/ProbeLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Layer.h"
@@ -12,47 +13,7 @@ using namespace engine;
 
 namespace {
 
-// A layer that records what reaches it.
-class ProbeLayer : public Layer {
-public:
-    static ProbeLayer* create(std::vector<std::string>* log, std::string name)
-    {
-        auto* layer = new ProbeLayer();
-        layer->init();
-        layer->m_log = log;
-        layer->m_name = std::move(name);
-        layer->setTouchEnabled(true);
-        layer->setKeypadEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
-
-    void tick(float) { ++ticks; }
-
-    void ccTouchesBegan(TouchList const& touches) override { record("began", touches); }
-    void ccTouchesMoved(TouchList const& touches) override { record("moved", touches); }
-    void ccTouchesEnded(TouchList const& touches) override { record("ended", touches); }
-    void ccTouchesCancelled(TouchList const& touches) override { record("cancelled", touches); }
-    void keyReleased(int keyCode) override { m_log->push_back(m_name + " key " + std::to_string(keyCode)); }
-
-    int ticks { 0 };
-    std::vector<Touch*> lastTouches;
-
-private:
-    void record(char const* what, TouchList const& touches)
-    {
-        std::string line = m_name + " " + what;
-        for (Touch* touch : touches) {
-            Vec2 at = touch->getLocationInView();
-            line += " " + std::to_string(touch->getID()) + "@" + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
-        }
-        m_log->push_back(line);
-        lastTouches = touches;
-    }
-
-    std::vector<std::string>* m_log { nullptr };
-    std::string m_name;
-};
+using testing_support::ProbeLayer;
 
 // Leaves its scene (its only owner) from inside its input handler, then still uses its own members,
 // as a dialog closing itself on the back key does.

@@ -1,8 +1,11 @@
 // The native methods the host activity calls, and the library's load hook that hands the Java VM
 // to the host-call service. Built only into the game's shared library.
 #include "app/NativePostDelegate.h"
+#include "engine/app/HostLoop.h"
+#include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
+#include "platform/jni/GameHost.h"
 #include "platform/MyAPI.h"
 #include "engine/scene/Director.h"
 
@@ -47,6 +50,12 @@ JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlay
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jclass)
 {
+    // A started game ends through its loop, which refuses every thread but the drawing thread.
+    if (engine::HostLoop* loop = game_host::hostLoop()) {
+        if (loop->quit() == engine::HostStatus::WrongThread)
+            engine::log("NativeCallExit refused: not called on the drawing thread");
+        return;
+    }
     engine::Director::shared().end();
 }
 

@@ -1,6 +1,6 @@
 #include "support/HeadlessFixture.h"
 
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 
 #include <SDL_mixer.h>
 #include <vorbis/vorbisenc.h>
@@ -12,6 +12,7 @@
 #include <thread>
 
 using namespace engine;
+using desktop::SdlMixerAudioBackend;
 
 namespace {
 

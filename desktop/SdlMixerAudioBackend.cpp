@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 
 #include "engine/base/Log.h"
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace desktop {
 
 namespace {
 
@@ -39,13 +39,13 @@ bool SdlMixerAudioBackend::open()
     if (s_deviceOwner)
         return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio subsystem: %s", SDL_GetError());
+        engine::log("audio: no audio subsystem: %s", SDL_GetError());
         return false;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        log("audio: Ogg Vorbis decoding unavailable: %s", Mix_GetError());
+        engine::log("audio: Ogg Vorbis decoding unavailable: %s", Mix_GetError());
     if (Mix_OpenAudio(s_frequency, MIX_DEFAULT_FORMAT, 2, s_chunkSize) != 0) {
-        log("audio: no audio device: %s", Mix_GetError());
+        engine::log("audio: no audio device: %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -9,12 +9,12 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
-namespace engine {
+namespace desktop {
 
 // Plays sound on the desktop through SDL_mixer: effects on mixer channels, music on its one music stream.
 // Each played effect gets a fresh id; an id stays tied to its channel only while that effect plays there.
 // Pitch is not supported by the mixer and is ignored. Only one backend can hold the device at a time.
-class SdlMixerAudioBackend : public AudioBackend {
+class SdlMixerAudioBackend : public engine::AudioBackend {
 public:
     SdlMixerAudioBackend() = default;
     ~SdlMixerAudioBackend() override;

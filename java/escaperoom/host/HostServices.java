@@ -1,0 +1,157 @@
+package escaperoom.host;
+
+import java.io.File;
+import java.net.URI;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.regex.Pattern;
+
+/**
+ * What the host activity answers with: the texts of both languages, the caches folder, the network
+ * state, web pages, sharing, the quit question, the view-port, sound and the ad placeholders.
+ * It also keeps every host call it was asked, in order, so a test can look at them.
+ */
+public final class HostServices {
+    /** What the window does for the host; headless there is none. */
+    public interface Window {
+        void askToQuit(String question, String yes, String no);
+        void copyToClipboard(String text);
+        void openInBrowser(URI address);
+    }
+
+    // An absolute http or https address made only of the characters an address may hold.
+    private static final Pattern WEB_ADDRESS =
+        Pattern.compile("https?://[A-Za-z0-9\\-._~:?#\\[\\]@!$&'()*+,;=%][A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]*");
+
+    private static HostServices current;
+
+    private final List<Map<String, String>> strings;
+    private final int language;
+    private final File dataDir;
+    private final boolean online;
+    private final Sound sound;
+    private final Ads ads = new Ads();
+    private final List<String> calls = new ArrayList<>();
+    private final int[] viewPoint = new int[4];
+    private Window window;
+
+    /** `strings` in language order (0 Japanese, 1 English); `language` the device's. */
+    public HostServices(List<Map<String, String>> strings, int language, File dataDir, boolean online, Sound sound) {
+        this.strings = strings;
+        this.language = language;
+        this.dataDir = dataDir;
+        this.online = online;
+        this.sound = sound;
+    }
+
+    /** Makes this the host the activity's static methods answer from. */
+    public static synchronized void install(HostServices host) {
+        current = host;
+    }
+
+    public static synchronized HostServices current() {
+        if (current == null)
+            throw new IllegalStateException("no host services installed");
+        return current;
+    }
+
+    public void setWindow(Window window) {
+        this.window = window;
+    }
+
+    /** Records one call as "Method(arg,arg)"; a null shows as <null>. */
+    public synchronized void record(String method, Object... arguments) {
+        StringBuilder line = new StringBuilder(method).append('(');
+        for (int index = 0; index < arguments.length; ++index) {
+            if (index > 0)
+                line.append(',');
+            line.append(arguments[index] == null ? "<null>" : oneLine(arguments[index].toString()));
+        }
+        calls.add(line.append(')').toString());
+    }
+
+    public synchronized List<String> calls() {
+        return new ArrayList<>(calls);
+    }
+
+    public String localizedString(String key, int index) {
+        int chosen = index == -1 ? language : index;
+        if (chosen < 0 || chosen >= strings.size())
+            return null;
+        return strings.get(chosen).get(key);
+    }
+
+    public String cachesPath() {
+        File caches = new File(dataDir, "caches");
+        if (!caches.isDirectory() && !caches.mkdirs() && !caches.isDirectory())
+            return null;
+        return caches.getPath();
+    }
+
+    public boolean isOnline() {
+        return online;
+    }
+
+    public static boolean isWebAddress(String url) {
+        return url != null && WEB_ADDRESS.matcher(url).matches();
+    }
+
+    public void openURL(String url) {
+        if (!isWebAddress(url)) {
+            // Not echoed: it may hold anything, terminal control sequences included.
+            System.err.println("escape-room: not opening an address that is not a plain http(s) page");
+            return;
+        }
+        if (window != null) {
+            window.openInBrowser(URI.create(url));
+            return;
+        }
+        System.err.println("escape-room: open this page in a browser: " + url);
+    }
+
+    public void shareText(String text, String image) {
+        if (text == null)
+            return;
+        if (window != null)
+            window.copyToClipboard(text);
+        System.err.println("escape-room: shared" + (window != null ? " (on the clipboard)" : "") + ": " + oneLine(text)
+            + (image != null ? " [picture " + oneLine(image) + "]" : ""));
+    }
+
+    public void askToQuit() {
+        if (window != null)
+            window.askToQuit(text("QuitQuestion", "Quit the game?"), text("QuitYes", "Yes"), text("QuitNo", "No"));
+    }
+
+    // A text of the device language, or `fallback` when the strings file lacks it.
+    private String text(String key, String fallback) {
+        String value = localizedString(key, language);
+        return value != null ? value : fallback;
+    }
+
+    public synchronized void setViewPoint(int left, int bottom, int right, int top) {
+        viewPoint[0] = left;
+        viewPoint[1] = bottom;
+        viewPoint[2] = right;
+        viewPoint[3] = top;
+    }
+
+    public Sound sound() {
+        return sound;
+    }
+
+    public Ads ads() {
+        return ads;
+    }
+
+    // Control characters (line breaks, escape sequences) become spaces, so a text stays one line.
+    private static String oneLine(String text) {
+        StringBuilder out = new StringBuilder(text.length());
+        for (int index = 0; index < text.length(); ++index) {
+            char c = text.charAt(index);
+            out.append(c < 0x20 || c == 0x7F ? ' ' : c);
+        }
+        return out.toString();
+    }
+}

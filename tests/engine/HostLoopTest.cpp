@@ -1,0 +1,284 @@
+#include "support/HeadlessFixture.h"
+#include "support/ProbeLayer.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/HostLoop.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HostAudioBackend.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+using testing_support::ProbeLayer;
+
+// An application that logs its callbacks and, at start-up, does what the game's does with the
+// frame size: the design resolution and a scene with the input log.
+class ProbeApplication : public Application {
+public:
+    explicit ProbeApplication(std::vector<std::string>* log)
+        : m_log(log)
+    {
+    }
+
+    void initSurfaceAttributes() override { m_log->push_back("surface attributes"); }
+    bool applicationDidFinishLaunching() override
+    {
+        Director& director = Director::shared();
+        Size frame = director.getFrameSize();
+        m_log->push_back("launch " + std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        if (!launches)
+            return false;
+        if (frame.width >= 640 && frame.height >= 960)
+            director.setContentScaleFactor(2);
+        director.setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        Scene* scene = Scene::create();
+        backdrop = LayerColor::create({ 20, 40, 60, 255 });
+        scene->addChild(backdrop);
+        scene->addChild(ProbeLayer::create(m_log, "game"));
+        director.runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override
+    {
+        m_log->push_back("background");
+        Director::shared().stopAnimation();
+    }
+    void applicationWillEnterForeground() override
+    {
+        m_log->push_back("foreground");
+        Director::shared().startAnimation();
+    }
+
+    bool launches { true };
+    // What the scene draws: a layer of one colour.
+    LayerColor* backdrop { nullptr };
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+class HostLoopTest : public testing_support::HeadlessFixture {
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        // The loop brings its own renderer, as a host's glue does.
+        director().setRenderer(nullptr);
+    }
+
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(m_log);
+        return taken;
+    }
+
+    // Runs `call` on a thread of its own and gives back what it returned.
+    template<typename Call>
+    static HostStatus fromOtherThread(Call call)
+    {
+        HostStatus status = HostStatus::Done;
+        std::thread([&] { status = call(); }).join();
+        return status;
+    }
+
+    std::vector<std::string> m_log;
+    ProbeApplication m_application { &m_log };
+};
+
+using Log = std::vector<std::string>;
+
+// A frame ran: drawn anew, or unchanged.
+bool ran(HostStatus status)
+{
+    return status == HostStatus::Done || status == HostStatus::Unchanged;
+}
+
+TEST_F(HostLoopTest, StartsOnTheFirstSurfaceAndDrawsNumberedFramesOfTheChosenScale)
+{
+    HostLoop loop(m_application, { .resourceRoot = {}, .writablePath = tempDir().string(), .randomSeed = 42u });
+    EXPECT_EQ(m_application.randomSeed(), 42u);
+    EXPECT_EQ(loop.drawFrame(), HostStatus::NotStarted);
+    EXPECT_EQ(loop.key(HostKey::Back), HostStatus::NotStarted);
+    EXPECT_EQ(loop.surfaceCreated(0, 960), HostStatus::Invalid);
+    EXPECT_TRUE(take().empty()) << "nothing starts before a usable surface";
+
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    EXPECT_EQ(take(), (Log { "surface attributes", "launch 640x960" }));
+    EXPECT_TRUE(loop.frame().empty());
+    EXPECT_EQ(loop.frameNumber(), 0u);
+
+    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    EXPECT_EQ(loop.frameNumber(), 1u);
+    uint8_t const blue = loop.frame().pixel(0, 0)[2];
+    EXPECT_EQ(blue, 60);
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Unchanged) << "nothing moved";
+    EXPECT_EQ(loop.frameNumber(), 2u);
+    EXPECT_EQ(loop.frame().pixel(0, 0)[2], blue) << "the last frame stands for an unchanged one";
+    m_application.backdrop->setOpacity(128);
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Done);
+    EXPECT_EQ(loop.frameNumber(), 3u);
+    EXPECT_EQ(loop.frame().pixel(0, 0)[2], 30) << "half the blue over the black clear colour";
+    EXPECT_EQ(loop.frame().width, 640);
+    EXPECT_EQ(loop.frame().height, 960);
+    EXPECT_EQ(loop.frame().pixels.size(), size_t(640 * 960 * 4));
+    EXPECT_FLOAT_EQ(float(director().totalTime()), float(3 * director().getAnimationInterval()));
+
+    // A surface made again later is a size change: no second start-up.
+    EXPECT_EQ(loop.surfaceCreated(800, 960), HostStatus::Done);
+    EXPECT_TRUE(take().empty());
+    EXPECT_FLOAT_EQ(loop.viewPort().origin.x, 80);
+    EXPECT_FLOAT_EQ(loop.viewPort().size.width, 640);
+}
+
+TEST_F(HostLoopTest, TouchesInWindowPixelsAndKeysReachTheGameAtTheNextFrame)
+{
+    HostLoop loop(m_application, {});
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    // The first frame puts the scene on.
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    take();
+
+    TouchPoint const two[] = { { 1, { 20, 40 } }, { 2, { 620, 940 } } };
+    EXPECT_EQ(loop.touches(TouchPhase::Began, two), HostStatus::Done);
+    EXPECT_TRUE(take().empty()) << "input waits for the frame";
+    TouchPoint const moved[] = { { 2, { 320, 480 } } };
+    EXPECT_EQ(loop.touches(TouchPhase::Moved, moved), HostStatus::Done);
+    TouchPoint const first[] = { { 1, { 20, 40 } } };
+    EXPECT_EQ(loop.touches(TouchPhase::Ended, first), HostStatus::Done);
+    EXPECT_EQ(loop.touches(TouchPhase::Cancelled, moved), HostStatus::Done);
+    EXPECT_EQ(loop.key(HostKey::Back), HostStatus::Done);
+    EXPECT_EQ(loop.key(HostKey::Menu), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    EXPECT_EQ(take(),
+        (Log { "game began 1@10,20 2@310,470", "game moved 2@160,240", "game ended 1@10,20",
+            "game cancelled 2@160,240", "game key 6", "game key 15" }));
+
+    // Input that cannot be meant is refused whole.
+    std::vector<TouchPoint> tooMany(HostLoop::kMaxTouchPoints + 1, TouchPoint { 1, { 1, 1 } });
+    TouchPoint const notANumber[] = { { 3, { 1, 1 } }, { 4, { std::nanf(""), 1 } } };
+    EXPECT_EQ(loop.touches(TouchPhase::Began, tooMany), HostStatus::Invalid);
+    EXPECT_EQ(loop.touches(TouchPhase::Began, notANumber), HostStatus::Invalid);
+    EXPECT_EQ(loop.touches(TouchPhase::Began, {}), HostStatus::Invalid);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(HostLoopTest, BackgroundStopsFramesUntilTheForeground)
+{
+    HostLoop loop(m_application, {});
+    ASSERT_EQ(loop.surfaceCreated(320, 480), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    take();
+
+    EXPECT_EQ(loop.resume(), HostStatus::Idle) << "not in the background";
+    EXPECT_EQ(loop.pause(), HostStatus::Done);
+    EXPECT_EQ(loop.pause(), HostStatus::Idle);
+    EXPECT_TRUE(loop.isPaused());
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Idle);
+    EXPECT_EQ(loop.frameNumber(), 1u);
+    EXPECT_EQ(loop.resume(), HostStatus::Done);
+    EXPECT_EQ(take(), (Log { "background", "foreground" }));
+    EXPECT_TRUE(ran(loop.drawFrame()));
+    EXPECT_EQ(loop.frameNumber(), 2u);
+    EXPECT_EQ(loop.frame().width, 320) << "a small surface keeps the small pictures";
+}
+
+TEST_F(HostLoopTest, OnlyTheFirstCallersThreadIsServed)
+{
+    HostLoop loop(m_application, {});
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    take();
+
+    TouchPoint const point[] = { { 1, { 10, 10 } } };
+    struct Case {
+        char const* name;
+        std::function<HostStatus()> call;
+    };
+    Case const cases[] = {
+        { "surface", [&] { return loop.surfaceChanged(320, 480); } },
+        { "frame", [&] { return loop.drawFrame(); } },
+        { "touch", [&] { return loop.touches(TouchPhase::Began, point); } },
+        { "key", [&] { return loop.key(HostKey::Back); } },
+        { "pause", [&] { return loop.pause(); } },
+        { "resume", [&] { return loop.resume(); } },
+        { "quit", [&] { return loop.quit(); } },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fromOtherThread(c.call), HostStatus::WrongThread);
+    }
+    bool otherIsDrawing = true;
+    std::thread([&] { otherIsDrawing = loop.onDrawingThread(); }).join();
+    EXPECT_FALSE(otherIsDrawing);
+    EXPECT_TRUE(loop.onDrawingThread());
+
+    // Nothing of it happened.
+    EXPECT_TRUE(ran(loop.drawFrame()));
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(loop.frameNumber(), 2u);
+    EXPECT_FLOAT_EQ(loop.viewPort().size.width, 640);
+    EXPECT_FALSE(loop.hasEnded());
+}
+
+TEST_F(HostLoopTest, QuitAndAFailedStartUpEndTheGame)
+{
+    {
+        HostLoop loop(m_application, {});
+        EXPECT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+        EXPECT_EQ(loop.quit(), HostStatus::Done);
+        EXPECT_TRUE(director().hasEnded());
+        EXPECT_EQ(loop.quit(), HostStatus::Ended);
+        EXPECT_EQ(loop.drawFrame(), HostStatus::Ended);
+        EXPECT_EQ(loop.pause(), HostStatus::Ended);
+        EXPECT_EQ(loop.frameNumber(), 0u);
+    }
+    Director::resetShared();
+    take();
+
+    m_application.launches = false;
+    HostLoop loop(m_application, {});
+    EXPECT_EQ(loop.surfaceCreated(640, 960), HostStatus::Failed);
+    EXPECT_EQ(take(), (Log { "surface attributes", "launch 640x960" }));
+    EXPECT_TRUE(loop.hasEnded());
+    EXPECT_EQ(loop.surfaceCreated(640, 960), HostStatus::Ended) << "no second start-up";
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Ended);
+}
+
+TEST_F(HostLoopTest, TheHostSoundQueueHandsOverEveryRequestOnceInOrder)
+{
+    auto queue = std::make_shared<HostAudioBackend>();
+    AudioEngine::shared().setBackend(queue);
+    AudioEngine& audio = AudioEngine::shared();
+    unsigned first = audio.playEffect("/sounds/se06.ogg");
+    unsigned second = audio.playEffect("/sounds/se07.ogg", true);
+    audio.playBackgroundMusic("/sounds/bgm_ending.ogg", false);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "answered at once, without the host";
+    audio.pauseBackgroundMusic();
+
+    std::vector<RecordingAudioBackend::Call> taken = queue->takeRequests();
+    AudioEngine::shared().setBackend(nullptr);
+    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(taken[0].kind, RecordingAudioBackend::Kind::PlayEffect);
+    EXPECT_EQ(taken[0].fileName(), "se06.ogg");
+    EXPECT_EQ(taken[0].id, first);
+    EXPECT_EQ(taken[1].id, second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(taken[1].loop);
+    EXPECT_EQ(taken[2].kind, RecordingAudioBackend::Kind::PlayBackgroundMusic);
+    EXPECT_EQ(taken[3].kind, RecordingAudioBackend::Kind::PauseBackgroundMusic);
+    EXPECT_TRUE(queue->takeRequests().empty()) << "each request is handed over once";
+}
+
+}

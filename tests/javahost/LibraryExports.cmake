@@ -1,0 +1,36 @@
+# Checks the game's shared library as a Java host gets it: its exported symbols are the JNI ones
+# (Java_* native methods and JNI_OnLoad) and nothing else, and it needs no window system, SDL,
+# mixer or Vorbis library.   cmake -DLIBRARY=... -P LibraryExports.cmake
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(COMMAND nm -D --defined-only "${LIBRARY}" RESULT_VARIABLE status OUTPUT_VARIABLE symbols)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(natives 0)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  if(name MATCHES "^Java_[A-Za-z0-9_]+$" OR name STREQUAL "JNI_OnLoad")
+    math(EXPR natives "${natives} + 1")
+  else()
+    message(FATAL_ERROR "the library exports ${name}, which is not a JNI symbol")
+  endif()
+endforeach()
+foreach(required JNI_OnLoad Java_escaperoom_engine_HostLoop_nativeDrawFrame
+                 Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit)
+  if(NOT symbols MATCHES "${required}")
+    message(FATAL_ERROR "the library does not export ${required}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ldd "${LIBRARY}" RESULT_VARIABLE status OUTPUT_VARIABLE needed)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ldd failed on ${LIBRARY}")
+endif()
+foreach(forbidden libSDL2 libSDL2_mixer libX11 libxcb libwayland libasound libpulse libvorbis libogg)
+  if(needed MATCHES "${forbidden}[-.]")
+    message(FATAL_ERROR "the library needs ${forbidden}:\n${needed}")
+  endif()
+endforeach()
+message(STATUS "${natives} JNI symbols exported, no display or sound library needed")

@@ -1,0 +1,108 @@
+import escaperoom.host.HostServices;
+import escaperoom.host.Sound;
+import escaperoom.host.Strings;
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import jp.co.kestrowe.commonlib.ActivityBase;
+import jp.co.kestrowe.commonlib.AdActivity;
+
+/**
+ * The Java host's answers to the game's host calls, headless and without the game's library:
+ * texts by language, the caches folder, the network state, which addresses may be opened, and the
+ * log of every call.   HostAnswers WORK_DIR
+ */
+public final class HostAnswers {
+    private static final List<String> failures = new ArrayList<>();
+
+    private HostAnswers() {}
+
+    public static void main(String[] arguments) throws IOException {
+        File work = new File(arguments[0]);
+        work.mkdirs();
+        Map<String, String> japanese = Strings.parse("# comment\nlangCode = 0\nHowTo = 一行目\\n二行目\n");
+        Map<String, String> english = Strings.parse("langCode = 1\nHowTo =   back\\\\slash  \n");
+        HostServices host = new HostServices(List.of(japanese, english), 0, work, false, new Sound(null));
+        HostServices.install(host);
+
+        expect("device language", ActivityBase.LocalizedString("langCode", -1), "0");
+        expect("Japanese with a line break", ActivityBase.LocalizedString("HowTo", 0), "一行目\n二行目");
+        expect("English, trimmed, escaped backslash", ActivityBase.LocalizedString("HowTo", 1), "back\\slash");
+        expect("unknown key", ActivityBase.LocalizedString("Nothing", 1), null);
+        expect("unknown language", ActivityBase.LocalizedString("HowTo", 2), null);
+        expect("null key", ActivityBase.LocalizedString(null, 1), null);
+        for (String bad : new String[] { "key without value", "a = 1\na = 2", "a = \\t" }) {
+            try {
+                Strings.parse(bad);
+                failures.add("a strings file that is not well-formed was read: " + bad);
+            } catch (IOException expected) {
+                // What a damaged strings file gives.
+            }
+        }
+
+        String caches = ActivityBase.GetCachesPath();
+        check("the caches folder is made", caches != null && new File(caches).isDirectory()
+            && new File(caches).getParentFile().equals(work));
+        check("offline", !ActivityBase.IsInternetConnection());
+        check("no promoted app counts as installed", !ActivityBase.IsInstalledApp("jp.co.kestrowe.other"));
+
+        String[][] addresses = {
+            { "https://example.org/app?id=1", "true" },
+            { "http://example.org", "true" },
+            { "ftp://example.org", "false" },
+            { "javascript:alert(1)", "false" },
+            { "file:///etc/passwd", "false" },
+            { "http:///etc/passwd", "false" },
+            { "https://", "false" },
+            { "https://example.org/a b", "false" },
+            { "https://example.org/\n--help", "false" },
+            { "HTTPS://example.org", "false" },
+        };
+        for (String[] address : addresses)
+            expect("opens " + address[0].replace("\n", "\\n"), String.valueOf(HostServices.isWebAddress(address[0])), address[1]);
+        check("a null address is not a page", !HostServices.isWebAddress(null));
+
+        // Headless, the calls with nothing to show are still answered and logged.
+        ActivityBase.OpenURL("javascript:alert(1)");
+        ActivityBase.SendShareText("line one\nline two", null);
+        ActivityBase.ShowQuitMessageBox();
+        ActivityBase.SetGLViewPoint(0, 0, 640, 960);
+        ActivityBase.PlayEffectAsync(0, "se06.ogg");
+        AdActivity.SelectViewAd("performEventAdMob");
+        AdActivity.showAdBanner();
+        expect("the banner names the network", host.ads().bannerText(), "ad banner: performEventAdMob");
+        AdActivity.hideAdBanner();
+        expect("a hidden banner", host.ads().bannerText(), null);
+        AdActivity.ShowPopupAdView(2);
+
+        List<String> calls = host.calls();
+        List<String> expected = List.of("LocalizedString(langCode,-1)", "LocalizedString(HowTo,0)",
+            "LocalizedString(HowTo,1)", "LocalizedString(Nothing,1)", "LocalizedString(HowTo,2)",
+            "LocalizedString(<null>,1)", "GetCachesPath()", "IsInternetConnection()",
+            "IsInstalledApp(jp.co.kestrowe.other)", "OpenURL(javascript:alert(1))",
+            "SendShareText(line one line two,<null>)", "ShowQuitMessageBox()", "SetGLViewPoint(0,0,640,960)",
+            "PlayEffectAsync(0,se06.ogg)", "SelectViewAd(performEventAdMob)", "showAdBanner()", "hideAdBanner()",
+            "ShowPopupAdView(2)");
+        expect("the host call log", String.join("\n", calls), String.join("\n", expected));
+        Files.deleteIfExists(new File(caches).toPath());
+
+        if (!failures.isEmpty()) {
+            failures.forEach(System.err::println);
+            System.exit(1);
+        }
+        System.out.println("every host answer as expected");
+    }
+
+    private static void expect(String what, String actual, String expected) {
+        if (actual == null ? expected != null : !actual.equals(expected))
+            failures.add(what + ": got " + actual + ", expected " + expected);
+    }
+
+    private static void check(String what, boolean holds) {
+        if (!holds)
+            failures.add("not so: " + what);
+    }
+}
