@@ -60,7 +60,7 @@ public final class Game {
 
     public void touch(int phase, int id, float viewX, float viewY) {
         float[] pixel = viewToSurface(viewX, viewY);
-        check("touch", HostLoop.nativeTouches(phase, new int[] { id }, new float[] { pixel[0] }, new float[] { pixel[1] }));
+        touchAtPixel(phase, id, pixel[0], pixel[1]);
     }
 
     /** A touch already in surface pixels (the window's mouse). */
