@@ -222,12 +222,16 @@ int DesktopApp::runHeadless()
 {
     if (!m_options.scriptPath.empty())
         return runScript();
+    runFrames(m_options.frames.value_or(kHeadlessDefaultFrames));
+    return 0;
+}
+
+void DesktopApp::runFrames(int frames)
+{
     engine::Director& director = engine::Director::shared();
-    int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
-    // Without a window nobody sees a frame but the screenshot, which draws its own.
+    // Without a window nobody sees a frame but a screenshot, which draws its own.
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
         director.update(float(kFrameSeconds));
-    return 0;
 }
 
 int DesktopApp::runScript()
@@ -257,10 +261,6 @@ int DesktopApp::runScript()
 int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
 {
     engine::Director& director = engine::Director::shared();
-    auto run = [&](int frames) {
-        for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-            director.update(float(kFrameSeconds));
-    };
     // Where each finger last touched, so a cancel happens where the finger is.
     std::map<int, engine::Vec2> fingers;
     auto touch = [&](engine::TouchPhase phase, int finger, engine::Vec2 point) {
@@ -269,7 +269,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             fingers.erase(finger);
         else
             fingers[finger] = point;
-        run(1);
+        runFrames(1);
     };
     auto fileFailed = [&](ScriptStep const& step, char const* what) {
         std::fprintf(stderr, "escape-room: %s:%d: cannot write the %s %s\n", m_options.scriptPath.c_str(), step.line, what, step.path.c_str());
@@ -278,7 +278,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
     for (ScriptStep const& step : steps) {
         switch (step.kind) {
         case ScriptStep::Kind::Frames:
-            run(step.frames);
+            runFrames(step.frames);
             break;
         case ScriptStep::Kind::Down:
             touch(engine::TouchPhase::Began, step.finger, step.point);
@@ -300,14 +300,14 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             break;
         case ScriptStep::Kind::Back:
             director.queueKeyReleased(kBackKeyCode);
-            run(1);
+            runFrames(1);
             break;
         case ScriptStep::Kind::Background:
             enterBackground();
             break;
         case ScriptStep::Kind::Foreground:
             enterForeground();
-            run(1);
+            runFrames(1);
             break;
         case ScriptStep::Kind::Quit:
             // Leaving follows the run, as for the end of the script.

@@ -40,6 +40,8 @@ private:
     void openAudio();
     void closeAudio();
     int runHeadless();
+    // Headless frames: updated by the fixed step, not drawn; fewer once the director ends.
+    void runFrames(int frames);
     // Plays the script of the command line; the exit status.
     int runScript();
     int playScript(std::vector<ScriptStep> const& steps);
