@@ -313,9 +313,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             // Leaving follows the run, as for the end of the script.
             return 0;
         case ScriptStep::Kind::Screenshot:
-            // Headless frames are drawn only for the screenshots that show them.
-            director.render();
-            if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path))
+            if (!saveScreenshot(step.path))
                 return fileFailed(step, "screenshot");
             break;
         case ScriptStep::Kind::State:
@@ -411,14 +409,17 @@ int DesktopApp::runWindowed(DesktopWindow& window)
 
 bool DesktopApp::finish()
 {
-    if (m_options.screenshotPath.empty())
+    if (m_options.screenshotPath.empty() || saveScreenshot(m_options.screenshotPath))
         return true;
+    std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
+    return false;
+}
+
+bool DesktopApp::saveScreenshot(std::string const& path)
+{
+    // Headless frames are drawn only for the screenshots that show them.
     engine::Director::shared().render();
-    if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(m_options.screenshotPath)) {
-        std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
-        return false;
-    }
-    return true;
+    return !m_renderer.framebuffer().empty() && m_renderer.saveScreenshot(path);
 }
 
 std::string DesktopApp::windowSizeFile() const

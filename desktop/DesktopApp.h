@@ -55,6 +55,8 @@ private:
     void closeWindow(DesktopWindow& window);
     // Writes the screenshot asked for, if any; false when it could not be written.
     bool finish();
+    // Draws the current frame and writes it as a PNG; false when there is none or it cannot be written.
+    bool saveScreenshot(std::string const& path);
     // `--show-save`: the stored progress and settings as the game would load them, changing nothing.
     int showSave();
     std::string windowSizeFile() const;
