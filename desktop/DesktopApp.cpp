@@ -163,8 +163,6 @@ bool DesktopApp::setUpServices()
     // Without caches the game only downloads its ads anew each time; it plays all the same.
     if (!prepareWritableFolder(m_folders.caches, error))
         std::fprintf(stderr, "escape-room: cannot keep downloads in %s: %s\n", m_folders.caches.c_str(), error.c_str());
-    engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    engine::FileUtils::shared().setWritablePath(m_folders.data);
     // A save that fails later is the player's to know about; the game goes on, and the file
     // saved before stays as it was.
     engine::UserDefault::shared().setFlushObserver([](bool ok, std::string const& message) {
@@ -174,9 +172,16 @@ bool DesktopApp::setUpServices()
     });
     if (!m_options.promoServer.empty())
         PromoServerSettings::SetBaseURL(m_options.promoServer);
+    setUpFiles(m_folders.data);
+    return true;
+}
+
+void DesktopApp::setUpFiles(std::string const& writablePath)
+{
+    engine::FileUtils::shared().setResourceRoot(resourceFolder());
+    engine::FileUtils::shared().setWritablePath(writablePath);
     m_host.loadStrings();
     m_host.install();
-    return true;
 }
 
 void DesktopApp::setUpDirector()
@@ -452,10 +457,7 @@ int DesktopApp::showSave()
         }
         saved = true;
     }
-    engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    engine::FileUtils::shared().setWritablePath(scratch.string());
-    m_host.loadStrings();
-    m_host.install();
+    setUpFiles(scratch.string());
     CSettings::sharedSettings()->Load();
     std::string report = savedProgressReport(store.string(), saved);
     fs::remove_all(scratch, code);

@@ -35,6 +35,8 @@ private:
     // Everything the game reads before its start-up: resources, data folder, promotion server.
     // False (with a message for the player) when the data folder cannot hold a save.
     bool setUpServices();
+    // The resources, where the game writes, the host's strings and its answers to the game's calls.
+    void setUpFiles(std::string const& writablePath);
     void setUpDirector();
     // Windowed runs play sound through the sound card; headless runs record what would play.
     void openAudio();
