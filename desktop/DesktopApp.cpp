@@ -163,8 +163,6 @@ bool DesktopApp::setUpServices()
     // Without caches the game only downloads its ads anew each time; it plays all the same.
     if (!prepareWritableFolder(m_folders.caches, error))
         std::fprintf(stderr, "escape-room: cannot keep downloads in %s: %s\n", m_folders.caches.c_str(), error.c_str());
-    engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    engine::FileUtils::shared().setWritablePath(m_folders.data);
     // A save that fails later is the player's to know about; the game goes on, and the file
     // saved before stays as it was.
     engine::UserDefault::shared().setFlushObserver([](bool ok, std::string const& message) {
@@ -174,9 +172,16 @@ bool DesktopApp::setUpServices()
     });
     if (!m_options.promoServer.empty())
         PromoServerSettings::SetBaseURL(m_options.promoServer);
+    setUpFiles(m_folders.data);
+    return true;
+}
+
+void DesktopApp::setUpFiles(std::string const& writablePath)
+{
+    engine::FileUtils::shared().setResourceRoot(resourceFolder());
+    engine::FileUtils::shared().setWritablePath(writablePath);
     m_host.loadStrings();
     m_host.install();
-    return true;
 }
 
 void DesktopApp::setUpDirector()
@@ -222,12 +227,16 @@ int DesktopApp::runHeadless()
 {
     if (!m_options.scriptPath.empty())
         return runScript();
+    runFrames(m_options.frames.value_or(kHeadlessDefaultFrames));
+    return 0;
+}
+
+void DesktopApp::runFrames(int frames)
+{
     engine::Director& director = engine::Director::shared();
-    int frames = m_options.frames.value_or(kHeadlessDefaultFrames);
-    // Without a window nobody sees a frame but the screenshot, which draws its own.
+    // Without a window nobody sees a frame but a screenshot, which draws its own.
     for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
         director.update(float(kFrameSeconds));
-    return 0;
 }
 
 int DesktopApp::runScript()
@@ -257,10 +266,6 @@ int DesktopApp::runScript()
 int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
 {
     engine::Director& director = engine::Director::shared();
-    auto run = [&](int frames) {
-        for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-            director.update(float(kFrameSeconds));
-    };
     // Where each finger last touched, so a cancel happens where the finger is.
     std::map<int, engine::Vec2> fingers;
     auto touch = [&](engine::TouchPhase phase, int finger, engine::Vec2 point) {
@@ -269,7 +274,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             fingers.erase(finger);
         else
             fingers[finger] = point;
-        run(1);
+        runFrames(1);
     };
     auto fileFailed = [&](ScriptStep const& step, char const* what) {
         std::fprintf(stderr, "escape-room: %s:%d: cannot write the %s %s\n", m_options.scriptPath.c_str(), step.line, what, step.path.c_str());
@@ -278,7 +283,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
     for (ScriptStep const& step : steps) {
         switch (step.kind) {
         case ScriptStep::Kind::Frames:
-            run(step.frames);
+            runFrames(step.frames);
             break;
         case ScriptStep::Kind::Down:
             touch(engine::TouchPhase::Began, step.finger, step.point);
@@ -300,22 +305,20 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             break;
         case ScriptStep::Kind::Back:
             director.queueKeyReleased(kBackKeyCode);
-            run(1);
+            runFrames(1);
             break;
         case ScriptStep::Kind::Background:
             enterBackground();
             break;
         case ScriptStep::Kind::Foreground:
             enterForeground();
-            run(1);
+            runFrames(1);
             break;
         case ScriptStep::Kind::Quit:
             // Leaving follows the run, as for the end of the script.
             return 0;
         case ScriptStep::Kind::Screenshot:
-            // Headless frames are drawn only for the screenshots that show them.
-            director.render();
-            if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(step.path))
+            if (!saveScreenshot(step.path))
                 return fileFailed(step, "screenshot");
             break;
         case ScriptStep::Kind::State:
@@ -411,14 +414,17 @@ int DesktopApp::runWindowed(DesktopWindow& window)
 
 bool DesktopApp::finish()
 {
-    if (m_options.screenshotPath.empty())
+    if (m_options.screenshotPath.empty() || saveScreenshot(m_options.screenshotPath))
         return true;
+    std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
+    return false;
+}
+
+bool DesktopApp::saveScreenshot(std::string const& path)
+{
+    // Headless frames are drawn only for the screenshots that show them.
     engine::Director::shared().render();
-    if (m_renderer.framebuffer().empty() || !m_renderer.saveScreenshot(m_options.screenshotPath)) {
-        std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
-        return false;
-    }
-    return true;
+    return !m_renderer.framebuffer().empty() && m_renderer.saveScreenshot(path);
 }
 
 std::string DesktopApp::windowSizeFile() const
@@ -451,10 +457,7 @@ int DesktopApp::showSave()
         }
         saved = true;
     }
-    engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    engine::FileUtils::shared().setWritablePath(scratch.string());
-    m_host.loadStrings();
-    m_host.install();
+    setUpFiles(scratch.string());
     CSettings::sharedSettings()->Load();
     std::string report = savedProgressReport(store.string(), saved);
     fs::remove_all(scratch, code);

@@ -35,11 +35,15 @@ private:
     // Everything the game reads before its start-up: resources, data folder, promotion server.
     // False (with a message for the player) when the data folder cannot hold a save.
     bool setUpServices();
+    // The resources, where the game writes, the host's strings and its answers to the game's calls.
+    void setUpFiles(std::string const& writablePath);
     void setUpDirector();
     // Windowed runs play sound through the sound card; headless runs record what would play.
     void openAudio();
     void closeAudio();
     int runHeadless();
+    // Headless frames: updated by the fixed step, not drawn; fewer once the director ends.
+    void runFrames(int frames);
     // Plays the script of the command line; the exit status.
     int runScript();
     int playScript(std::vector<ScriptStep> const& steps);
@@ -53,6 +57,8 @@ private:
     void closeWindow(DesktopWindow& window);
     // Writes the screenshot asked for, if any; false when it could not be written.
     bool finish();
+    // Draws the current frame and writes it as a PNG; false when there is none or it cannot be written.
+    bool saveScreenshot(std::string const& path);
     // `--show-save`: the stored progress and settings as the game would load them, changing nothing.
     int showSave();
     std::string windowSizeFile() const;

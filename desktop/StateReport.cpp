@@ -74,6 +74,12 @@ void addProgress(json& report, CSettings& settings)
     report["items"] = settings.m_item;
 }
 
+std::string reportText(json const& report)
+{
+    // Texts from the game or the network may hold any bytes; broken UTF-8 is replaced, not fatal.
+    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 void addSettings(json& report, CSettings& settings)
 {
     report["language"] = settings.m_language;
@@ -124,8 +130,7 @@ std::string stateReport(DesktopHost const& host, engine::RecordingAudioBackend c
         calls.push_back({ { "class", call.classPath }, { "method", call.method }, { "arguments", arguments } });
     }
     report["host_calls"] = calls;
-    // Texts from the game or the network may hold any bytes; broken UTF-8 is replaced, not fatal.
-    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return reportText(report);
 }
 
 std::string savedProgressReport(std::string const& storePath, bool saved)
@@ -144,7 +149,7 @@ std::string savedProgressReport(std::string const& storePath, bool saved)
     report["enable_popup_ad"] = settings.enablePopupAd;
     report["play_count"] = settings.playCount;
     report["wait_popup_ad_view_count"] = settings.waitPopupAdViewCount;
-    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return reportText(report);
 }
 
 }
