@@ -132,11 +132,7 @@ void GetMD5String(char const* path, std::string& out)
     if (!IsFileExist(path))
         return;
     std::vector<uint8_t> data = engine::FileUtils::shared().getFileData(path);
-    CGetMD5 digest;
-    digest.Update(data.data(), static_cast<long>(data.size()));
-    char text[33] {};
-    digest.GetStr(text);
-    out = text;
+    out = CGetMD5::HexDigest(data.data(), data.size());
 }
 
 bool IsLangJapanese()

@@ -72,15 +72,6 @@ bool digestsMatch(std::string const& digest, std::string const& expected)
            });
 }
 
-std::string digestOf(std::vector<uint8_t> const& bytes)
-{
-    CGetMD5 digest;
-    digest.Update(bytes.data(), static_cast<long>(bytes.size()));
-    char text[33] {};
-    digest.GetStr(text);
-    return text;
-}
-
 bool iconIsCurrent(std::string const& path, std::string const& expectedDigest)
 {
     if (!MyAPI::IsFileExist(path.c_str()))
@@ -341,7 +332,7 @@ void CAppInfoDownloadManager::IconDownloaded(engine::HttpResponse* response)
     std::vector<uint8_t> const* body = PromoDownload::SucceededBody(response);
     // Only a picture that passes its check is kept, so an icon on disk is one the list vouches for;
     // one that fails leaves the file as it was, and the check below asks for it again.
-    if (body && digestsMatch(digestOf(*body), m_iconDigest)) {
+    if (body && digestsMatch(CGetMD5::HexDigest(body->data(), body->size()), m_iconDigest)) {
         MyAPI::WriteFile(m_iconDirectory.c_str(), m_iconFileName.c_str(), body->data(), body->size());
         // The next icon row must show the new picture, not the one cached under the same path.
         engine::TextureCache::shared().removeTextureForKey(m_iconDirectory + "/" + m_iconFileName);

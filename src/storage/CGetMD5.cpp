@@ -34,3 +34,12 @@ void CGetMD5::GetStr(char* out)
     for (int index = 0; index < MD5_DIGEST_LENGTH; ++index)
         std::snprintf(out + 2 * index, 3, "%02X", digest[index]);
 }
+
+std::string CGetMD5::HexDigest(void const* data, size_t length)
+{
+    CGetMD5 digest;
+    digest.Update(static_cast<unsigned char const*>(data), static_cast<long>(length));
+    char text[33] {};
+    digest.GetStr(text);
+    return text;
+}

@@ -2,6 +2,9 @@
 
 #include <md5.h>
 
+#include <cstddef>
+#include <string>
+
 // An MD5 digest (RFC 1321) built up from any number of byte runs.
 class CGetMD5 {
 public:
@@ -18,6 +21,9 @@ public:
     // Writes the digest as 32 upper-case hexadecimal digits and a terminating zero (33 bytes).
     // The state is spent afterwards: call `Init` before adding more.
     void GetStr(char* out);
+
+    // The digest of one run of bytes, as `GetStr` writes it.
+    static std::string HexDigest(void const* data, size_t length);
 
 private:
     MD5_CTX m_context;

@@ -10,15 +10,7 @@
 
 namespace {
 
-// One stored setting: its name behind the key prefix and the field it holds.
-struct StoredField {
-    char const* name;
-    bool CSettingsBase::*flag;
-    int CSettingsBase::*number;
-};
-
-// The stored order; the six ranks follow them.
-constexpr StoredField StoredFields[] = {
+constexpr CSettingsBase::StoredField StoredFieldTable[] = {
     { "settingSound", &CSettingsBase::settingSound, nullptr },
     { "settingMusic", &CSettingsBase::settingMusic, nullptr },
     { "timeAppInfoDownload", nullptr, &CSettingsBase::timeAppInfoDownload },
@@ -33,14 +25,17 @@ constexpr StoredField StoredFields[] = {
     { "waitPopupAdViewCount", nullptr, &CSettingsBase::waitPopupAdViewCount },
 };
 
-constexpr int RankCount = 6;
-
 // rand() in 0 .. 2^31 - 1 scaled to 0..255, in integers so that no rounding reaches 256.
 int drawEncryptIndex()
 {
     return static_cast<int>((static_cast<int64_t>(std::rand()) * 256) >> 31);
 }
 
+}
+
+std::span<CSettingsBase::StoredField const> CSettingsBase::StoredFields()
+{
+    return StoredFieldTable;
 }
 
 CSettingsBase::CSettingsBase()
@@ -108,7 +103,7 @@ void CSettingsBase::InitData()
 
 void CSettingsBase::SaveDataLocal()
 {
-    for (StoredField const& field : StoredFields) {
+    for (StoredField const& field : StoredFields()) {
         int value = field.flag ? (this->*field.flag ? 1 : 0) : this->*field.number;
         WriteDataInt(value, (m_keyPrefix + field.name).c_str());
     }
@@ -118,7 +113,7 @@ void CSettingsBase::SaveDataLocal()
 
 void CSettingsBase::LoadDataLocal()
 {
-    for (StoredField const& field : StoredFields) {
+    for (StoredField const& field : StoredFields()) {
         int value = 0;
         if (!ReadDataInt(&value, (m_keyPrefix + field.name).c_str()))
             continue;

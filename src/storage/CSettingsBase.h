@@ -3,6 +3,7 @@
 #include "storage/CLockUtil.h"
 #include "storage/CSaveDataBase.h"
 
+#include <span>
 #include <string>
 
 // The application's settings (sound, music, advertising switches and timers) and the frame that
@@ -12,6 +13,16 @@ class CSettingsBase : public CSaveDataBase {
 public:
     // Kept for the online ranking client, which this game never fills in.
     struct AvatarInfo;
+
+    // One stored setting: its name behind the key prefix and the field it holds; exactly one member is set.
+    struct StoredField {
+        char const* name;
+        bool CSettingsBase::*flag;
+        int CSettingsBase::*number;
+    };
+    // The settings entries in their stored order; the `RankCount` ranks follow them.
+    static std::span<StoredField const> StoredFields();
+    static constexpr int RankCount = 6;
 
     CSettingsBase();
     ~CSettingsBase() override;
@@ -39,7 +50,7 @@ public:
     bool enablePopupAd { false };
     bool reserveSendAvatarInfoFirst { false };
     int playCount { 0 };
-    int getRank[6] {};
+    int getRank[RankCount] {};
     int worldRank { 0 };
     int worldRankBack { 0 };
     int waitPopupAdViewCount { 6 };

@@ -9,31 +9,18 @@ namespace store_faults {
 
 namespace {
 
-// One plain field of the progress store; exactly one of the two members is set.
-struct Field {
+// The game's own plain numbers, stored after the settings entries.
+struct OwnNumber {
     char const* name;
-    bool CSettings::*flag;
     int CSettings::*number;
 };
 
-Field const Fields[] = {
-    { "settingSound", &CSettings::settingSound, nullptr },
-    { "settingMusic", &CSettings::settingMusic, nullptr },
-    { "timeAppInfoDownload", nullptr, &CSettings::timeAppInfoDownload },
-    { "timeAdRefreshTime", nullptr, &CSettings::timeAdRefreshTime },
-    { "enableGameFeat", &CSettings::enableGameFeat, nullptr },
-    { "enableIconAd", &CSettings::enableIconAd, nullptr },
-    { "enablePopupAd", &CSettings::enablePopupAd, nullptr },
-    { "reserveSendAvatarInfoFirst", &CSettings::reserveSendAvatarInfoFirst, nullptr },
-    { "playCount", nullptr, &CSettings::playCount },
-    { "worldRank", nullptr, &CSettings::worldRank },
-    { "worldRankBack", nullptr, &CSettings::worldRankBack },
-    { "waitPopupAdViewCount", nullptr, &CSettings::waitPopupAdViewCount },
-    { "m_language", nullptr, &CSettings::m_language },
-    { "m_currentRoomNo", nullptr, &CSettings::m_currentRoomNo },
+OwnNumber const OwnNumbers[] = {
+    { "m_language", &CSettings::m_language },
+    { "m_currentRoomNo", &CSettings::m_currentRoomNo },
 };
 
-constexpr int RankCount = 6;
+constexpr int RankCount = CSettings::RankCount;
 constexpr size_t GenerationField = 2; // timeAppInfoDownload
 
 }
@@ -42,8 +29,10 @@ std::vector<std::string> const& numberNames()
 {
     static std::vector<std::string> const names = [] {
         std::vector<std::string> list;
-        for (Field const& field : Fields)
+        for (CSettings::StoredField const& field : CSettings::StoredFields())
             list.push_back(field.name);
+        for (OwnNumber const& own : OwnNumbers)
+            list.push_back(own.name);
         for (int rank = 0; rank < RankCount; ++rank)
             list.push_back("getRank" + std::to_string(rank));
         return list;
@@ -54,8 +43,10 @@ std::vector<std::string> const& numberNames()
 Progress capture(CSettings const& settings)
 {
     Progress progress;
-    for (Field const& field : Fields)
+    for (CSettings::StoredField const& field : CSettings::StoredFields())
         progress.numbers.push_back(field.flag ? (settings.*field.flag ? 1 : 0) : settings.*field.number);
+    for (OwnNumber const& own : OwnNumbers)
+        progress.numbers.push_back(settings.*own.number);
     for (int rank = 0; rank < RankCount; ++rank)
         progress.numbers.push_back(settings.getRank[rank]);
     progress.items = settings.m_item;
@@ -66,13 +57,15 @@ Progress capture(CSettings const& settings)
 void apply(CSettings& settings, Progress const& progress)
 {
     size_t index = 0;
-    for (Field const& field : Fields) {
+    for (CSettings::StoredField const& field : CSettings::StoredFields()) {
         int value = progress.numbers[index++];
         if (field.flag)
             settings.*field.flag = value != 0;
         else
             settings.*field.number = value;
     }
+    for (OwnNumber const& own : OwnNumbers)
+        settings.*own.number = progress.numbers[index++];
     for (int rank = 0; rank < RankCount; ++rank)
         settings.getRank[rank] = progress.numbers[index++];
     settings.m_item = progress.items;

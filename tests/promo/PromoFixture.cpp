@@ -136,11 +136,7 @@ std::string PromoFixture::iconPicture(int size, uint8_t shade)
 
 std::string PromoFixture::md5(std::string const& bytes)
 {
-    CGetMD5 digest;
-    digest.Update(reinterpret_cast<unsigned char const*>(bytes.data()), static_cast<long>(bytes.size()));
-    char text[33] {};
-    digest.GetStr(text);
-    return text;
+    return CGetMD5::HexDigest(bytes.data(), bytes.size());
 }
 
 Icons PromoFixture::iconsOf(std::string const& index)
