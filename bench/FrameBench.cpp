@@ -130,24 +130,10 @@ bool upright(DisplayList const& list, QuadCommand const& quad)
     return (p0.y == p1.y && p0.x == p3.x) || (p0.x == p1.x && p0.y == p3.y);
 }
 
-// Hands a list's commands to a target that takes them as the director gives them to a renderer.
-template<typename Target>
-void replay(DisplayList const& list, Target& target)
-{
-    for (auto const& command : list.commands) {
-        if (auto const* quad = std::get_if<QuadCommand>(&command))
-            target.drawQuad(*quad);
-        else if (auto const* on = std::get_if<ScissorOn>(&command))
-            target.enableScissor(on->rect);
-        else
-            target.disableScissor();
-    }
-}
-
 void drawOurs(SoftwareRenderer& renderer, DisplayList const& list)
 {
     renderer.beginFrame(list.setup);
-    replay(list, renderer);
+    RecordingRenderer::replay(list.commands, renderer);
     renderer.endFrame();
 }
 
@@ -192,7 +178,7 @@ public:
         SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(m_renderer);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        replay(m_list, *this);
+        RecordingRenderer::replay(m_list.commands, *this);
         SDL_RenderFlush(m_renderer);
     }
 
@@ -303,7 +289,7 @@ public:
         pixman_image_set_clip_region32(m_frame, nullptr);
         pixman_box32_t whole { 0, 0, m_width, m_height };
         pixman_image_fill_boxes(PIXMAN_OP_SRC, m_frame, colour(m_list.setup.clearColor), 1, &whole);
-        replay(m_list, *this);
+        RecordingRenderer::replay(m_list.commands, *this);
     }
 
     uint8_t const* row(int y) const { return reinterpret_cast<uint8_t const*>(m_pixels.data() + size_t(y) * m_width); }

@@ -57,10 +57,7 @@ void FrameFilter::disableScissor()
 
 bool FrameFilter::sameAsPassed() const
 {
-    FrameSetup const& a = m_setup;
-    FrameSetup const& b = m_passedSetup;
-    return m_valid && a.designSize == b.designSize && a.contentScale == b.contentScale && a.clearColor == b.clearColor
-        && m_commands == m_passedCommands;
+    return m_valid && m_setup == m_passedSetup && m_commands == m_passedCommands;
 }
 
 void FrameFilter::endFrame()

@@ -38,8 +38,10 @@ public:
         return result;
     }
     FrameSetup const& setup() const { return m_setup; }
-    // Sends recorded commands to a renderer in their order, inside a frame the caller began.
-    static void replay(std::vector<Command> const& commands, Renderer& renderer)
+    // Sends recorded commands to a renderer in their order, inside a frame the caller began. Any
+    // target with the renderer's drawQuad and scissor calls will do (the benchmark's other renderers).
+    template<typename Target>
+    static void replay(std::vector<Command> const& commands, Target& renderer)
     {
         for (Command const& command : commands) {
             if (auto const* quad = std::get_if<QuadCommand>(&command))

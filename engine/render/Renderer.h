@@ -14,6 +14,8 @@ struct FrameSetup {
     Size designSize { 320, 480 };
     float contentScale { 1 };
     Color4B clearColor { 0, 0, 0, 255 };
+
+    bool operator==(FrameSetup const&) const = default;
 };
 
 // A quad in world space: design points with the origin at the bottom left, y up.

@@ -6,10 +6,8 @@ bool ShownFrame::take(Image const& frame)
 {
     if (!m_frame.empty() && frame.width == m_frame.width && frame.height == m_frame.height && frame.pixels == m_frame.pixels)
         return false;
-    // Assigned into the kept buffer, which keeps its memory from frame to frame.
-    m_frame.width = frame.width;
-    m_frame.height = frame.height;
-    m_frame.pixels = frame.pixels;
+    // Copy-assigned, so the kept buffer keeps its memory from frame to frame.
+    m_frame = frame;
     return true;
 }
 
