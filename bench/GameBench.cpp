@@ -205,6 +205,13 @@ void TickOfEachScreen(benchmark::State& state)
                 run.back().screen = std::filesystem::path(step.path).stem().string();
                 run.emplace_back();
                 break;
+            case desktop::ScriptStep::Kind::Cancel:
+            case desktop::ScriptStep::Kind::Background:
+            case desktop::ScriptStep::Kind::Foreground:
+            case desktop::ScriptStep::Kind::Quit:
+            case desktop::ScriptStep::Kind::State:
+                // The walkthrough uses none of these; its ticks are what is timed.
+                break;
             }
         }
         state.PauseTiming();
