@@ -1,0 +1,892 @@
+'use strict';
+// The game's host in a web page: it loads the WebAssembly build, keeps the progress in
+// localStorage, runs the frames at the game's fixed 60 per second, shows each new frame in the
+// canvas, turns mouse, touch and keys into the game's input, plays the sound the game asks for
+// with Web Audio, and answers the game's host calls as the phone's host activity would.
+(function () {
+  const DESIGN_WIDTH = 320;
+  const DESIGN_HEIGHT = 480;
+  // The surface is always the large one, so the game always draws its 640 x 960 pictures.
+  const SURFACE_WIDTH = 640;
+  const SURFACE_HEIGHT = 960;
+  const FRAME_MS = 1000 / 60;
+  // After a stall (a busy tab, a slow machine) at most this many frames catch up; the rest are let go.
+  const MAX_CATCH_UP_FRAMES = 4;
+  const RESOURCE_ROOT = '/assets';
+  const WRITABLE_PATH = '/save';
+  const CACHES_PATH = WRITABLE_PATH + '/caches';
+  const STORE_KEY_PREFIX = 'escape-room/';
+  const NOTICE_MS = 4000;
+  const MOUSE_FINGER = 1;
+
+  // The engine's statuses (engine::HostStatus).
+  const Status = { Done: 0, Idle: 1, NotStarted: 2, Ended: 3, WrongThread: 4, Invalid: 5, Failed: 6, Unchanged: 7 };
+  const STATUS_NAMES = ['done', 'idle', 'not started', 'ended', 'wrong thread', 'invalid', 'failed', 'unchanged'];
+  const Phase = { Began: 0, Moved: 1, Ended: 2, Cancelled: 3 };
+
+  // The generated strings files, in the game's language order: 0 Japanese, 1 English.
+  const STRINGS_FILES = ['strings_ja.txt', 'strings_en.txt'];
+  const ACTIVITY = 'jp/co/kestrowe/commonlib/ActivityBase';
+  const AD_ACTIVITY = 'jp/co/kestrowe/commonlib/AdActivity';
+  // An absolute http or https address made only of the characters an address may hold (the Java host's pattern).
+  const WEB_ADDRESS = /^https?:\/\/[A-Za-z0-9\-._~:?#[\]@!$&'()*+,;=%][A-Za-z0-9\-._~:/?#[\]@!$&'()*+,;=%]*$/;
+  // A sound the game names by itself: a plain file name in the resources.
+  const SOUND_FILE = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
+  // A file of the store kept in localStorage: a plain name, never a path.
+  const STORE_FILE = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
+
+  // The page's own words, which the strings files do not hold: [Japanese, English].
+  const PAGE_TEXTS = {
+    loading: ['読み込み中…', 'Loading…'],
+    noWebAssembly: ['このブラウザは WebAssembly を使えないため、ゲームを動かせません。',
+      'This browser cannot run WebAssembly, which the game needs.'],
+    failed: ['ゲームを始められませんでした: ', 'The game could not start: '],
+    ended: ['ゲームを終了しました。ページを読み込み直すと続きから遊べます。',
+      'The game has ended. Reload the page to play on.'],
+    copied: ['クリップボードにコピーしました: ', 'Copied to the clipboard: '],
+    notCopied: ['クリップボードにコピーできませんでした: ', 'Could not copy to the clipboard: '],
+  };
+  const QUIT_FALLBACKS = { QuitQuestion: 'Quit the game?', QuitYes: 'Yes', QuitNo: 'No' };
+
+  const parameters = new URLSearchParams(window.location.search);
+  const settings = {
+    // seed=N plays the same game again frame for frame; without it the game seeds from the clock.
+    seed: parseSeed(parameters.get('seed')),
+    language: parameters.get('lang') === 'ja' ? 0 : parameters.get('lang') === 'en' ? 1
+      : (navigator.language || '').toLowerCase().startsWith('ja') ? 0 : 1,
+    offline: parameters.has('offline'),
+    // No frames run by themselves: a test advances them with escapeRoom.frames(n).
+    manual: parameters.has('manual'),
+  };
+
+  const elements = {
+    stage: document.getElementById('stage'),
+    canvas: document.getElementById('screen'),
+    adStrip: document.getElementById('ad-strip'),
+    adStripText: document.getElementById('ad-strip-text'),
+    adPopup: document.getElementById('ad-popup'),
+    adPopupText: document.getElementById('ad-popup-text'),
+    quitVeil: document.getElementById('quit-veil'),
+    quitQuestion: document.getElementById('quit-question'),
+    quitYes: document.getElementById('quit-yes'),
+    quitNo: document.getElementById('quit-no'),
+    message: document.getElementById('message-text'),
+    notice: document.getElementById('notice'),
+  };
+  const context2d = elements.canvas.getContext('2d');
+
+  let game = null;
+  let started = false;
+  let ended = false;
+  let paused = false;
+  let image = null;
+  const strings = [null, null];
+  // The language the game last asked its texts in (its own setting); the browser's until it asks.
+  let gameLanguage = settings.language;
+  const hostCalls = [];
+  const viewPoint = [0, 0, 0, 0];
+  const ads = { network: '', bannerShown: false, popupType: null };
+  let quitAsked = false;
+  let noticeTimer = 0;
+
+  let resolveReady;
+  let rejectReady;
+  const ready = new Promise((resolve, reject) => {
+    resolveReady = resolve;
+    rejectReady = reject;
+  });
+
+  function parseSeed(text) {
+    if (text === null)
+      return -1;
+    if (!/^[0-9]{1,10}$/.test(text) || Number(text) > 0xFFFFFFFF) {
+      console.warn('escape-room: seed must be a whole number from 0 to 4294967295; seeding from the clock');
+      return -1;
+    }
+    return Number(text);
+  }
+
+  function pageText(name) {
+    return PAGE_TEXTS[name][gameLanguage];
+  }
+
+  function setMessage(text) {
+    elements.message.textContent = text;
+  }
+
+  function statusName(status) {
+    return STATUS_NAMES[status] || 'status ' + status;
+  }
+
+  // Throws unless the entry point answered one of `accepted` (Done by default).
+  function check(what, status, ...accepted) {
+    if (status !== Status.Done && !accepted.includes(status))
+      throw new Error(what + ': ' + statusName(status));
+    return status;
+  }
+
+  // Control characters (line breaks, escape sequences) become spaces, so a text stays one line.
+  function oneLine(text) {
+    return String(text).replace(/[\u0000-\u001f\u007f]/g, ' ');
+  }
+
+  // ---- The screen ----
+
+  // The largest whole number of CSS pixels per art pixel that fits the window, at least 1.
+  function fitScreen() {
+    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / DESIGN_WIDTH, window.innerHeight / DESIGN_HEIGHT)));
+    elements.stage.style.width = DESIGN_WIDTH * scale + 'px';
+    elements.stage.style.height = DESIGN_HEIGHT * scale + 'px';
+    elements.stage.style.setProperty('--scale', String(scale));
+  }
+
+  function showFrame() {
+    const pixels = game._escape_frame_pixels();
+    if (!pixels)
+      return;
+    const width = game._escape_frame_width();
+    const height = game._escape_frame_height();
+    const canvas = elements.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (!image || image.width !== width || image.height !== height)
+      image = context2d.createImageData(width, height);
+    // HEAPU8 is looked up each time: a growing memory replaces it.
+    image.data.set(game.HEAPU8.subarray(pixels, pixels + width * height * 4));
+    context2d.putImageData(image, 0, 0);
+  }
+
+  // One frame of the game's fixed interval; true when a new frame was drawn.
+  function runFrame() {
+    const status = game._escape_draw_frame();
+    performSoundRequests();
+    if (status === Status.Ended) {
+      endGame();
+      return false;
+    }
+    check('frame', status, Status.Unchanged, Status.Idle);
+    return status === Status.Done;
+  }
+
+  // Runs `count` frames and shows the last one drawn; the frame number after them.
+  function runFrames(count) {
+    if (!started)
+      throw new Error('the game has not started yet');
+    let drawn = false;
+    for (let index = 0; index < count && !ended; ++index)
+      drawn = runFrame() || drawn;
+    if (drawn)
+      showFrame();
+    return frameNumber();
+  }
+
+  function frameNumber() {
+    return game ? game._escape_frame_number() : 0;
+  }
+
+  let lastTime = null;
+  let owedMs = 0;
+
+  // The frame loop of a player's page: the frames the elapsed time owes, a few at most.
+  function tick(now) {
+    if (ended)
+      return;
+    if (lastTime === null || paused)
+      lastTime = now;
+    owedMs += now - lastTime;
+    lastTime = now;
+    let count = Math.floor(owedMs / FRAME_MS);
+    if (count > MAX_CATCH_UP_FRAMES) {
+      count = MAX_CATCH_UP_FRAMES;
+      owedMs = 0;
+    } else {
+      owedMs -= count * FRAME_MS;
+    }
+    try {
+      if (count > 0 && !paused) {
+        runFrames(count);
+        resolveReady();
+      }
+    } catch (problem) {
+      fail(problem);
+      return;
+    }
+    window.requestAnimationFrame(tick);
+  }
+
+  function endGame() {
+    if (ended)
+      return;
+    ended = true;
+    stopAllSound();
+    setMessage(pageText('ended'));
+  }
+
+  function fail(problem) {
+    console.error('escape-room: ' + (problem && problem.message ? problem.message : problem));
+    setMessage(pageText('failed') + (problem && problem.message ? problem.message : problem));
+    ended = true;
+    stopAllSound();
+    rejectReady(problem);
+  }
+
+  // ---- Input ----
+
+  // Pointer id -> the finger number the game sees; the mouse is finger 1, fingers take the lowest free number.
+  const fingers = new Map();
+
+  function freeFinger() {
+    const taken = new Set(fingers.values());
+    let finger = 1;
+    while (taken.has(finger))
+      ++finger;
+    return finger;
+  }
+
+  function surfacePoint(event) {
+    const box = elements.canvas.getBoundingClientRect();
+    return {
+      x: (event.clientX - box.left) * SURFACE_WIDTH / box.width,
+      y: (event.clientY - box.top) * SURFACE_HEIGHT / box.height,
+    };
+  }
+
+  function sendTouch(phase, finger, point) {
+    if (!started || ended)
+      return;
+    const ids = new Int32Array([finger]);
+    const xs = new Float32Array([point.x]);
+    const ys = new Float32Array([point.y]);
+    const status = game.ccall('escape_touches', 'number', ['number', 'number', 'array', 'array', 'array'],
+      [phase, 1, new Uint8Array(ids.buffer), new Uint8Array(xs.buffer), new Uint8Array(ys.buffer)]);
+    if (status !== Status.Done && status !== Status.Ended)
+      console.error('escape-room: touch: ' + statusName(status));
+  }
+
+  function onPointerDown(event) {
+    startAudio();
+    if (event.pointerType === 'mouse' && event.button !== 0)
+      return;
+    if (fingers.has(event.pointerId) || quitAsked)
+      return;
+    event.preventDefault();
+    elements.canvas.focus({ preventScroll: true });
+    // Captured, so the finger's moves and its end arrive even once it leaves the canvas.
+    try {
+      elements.canvas.setPointerCapture(event.pointerId);
+    } catch (problem) {
+      // A pointer that is already gone: its end comes as a cancel or not at all.
+    }
+    const finger = event.pointerType === 'mouse' ? MOUSE_FINGER : freeFinger();
+    fingers.set(event.pointerId, finger);
+    sendTouch(Phase.Began, finger, surfacePoint(event));
+  }
+
+  function onPointerMove(event) {
+    const finger = fingers.get(event.pointerId);
+    if (finger !== undefined)
+      sendTouch(Phase.Moved, finger, surfacePoint(event));
+  }
+
+  function pointerFinished(phase) {
+    return (event) => {
+      const finger = fingers.get(event.pointerId);
+      if (finger === undefined)
+        return;
+      fingers.delete(event.pointerId);
+      sendTouch(phase, finger, surfacePoint(event));
+    };
+  }
+
+  function onKeyDown(event) {
+    startAudio();
+    if (quitAsked) {
+      if (event.key === 'Enter' || event.key === 'Escape') {
+        event.preventDefault();
+        answerQuit(event.key === 'Enter');
+      }
+      return;
+    }
+    if (event.key !== 'Escape' || event.repeat)
+      return;
+    event.preventDefault();
+    if (started && !ended) {
+      const status = game._escape_back_key();
+      if (status !== Status.Done && status !== Status.Ended)
+        console.error('escape-room: back key: ' + statusName(status));
+    }
+  }
+
+  // ---- Background and foreground ----
+
+  function toBackground() {
+    if (!started || ended || paused)
+      return;
+    paused = true;
+    // The game saves here; the store reaches localStorage through escapeStoreSaved.
+    const status = game._escape_pause();
+    performSoundRequests();
+    if (status !== Status.Done && status !== Status.Idle && status !== Status.Ended)
+      console.error('escape-room: pause: ' + statusName(status));
+    if (audio.context)
+      audio.context.suspend().catch(() => {});
+  }
+
+  function toForeground() {
+    if (!started || ended || !paused || document.hidden)
+      return;
+    paused = false;
+    lastTime = null;
+    const status = game._escape_resume();
+    performSoundRequests();
+    if (status !== Status.Done && status !== Status.Idle && status !== Status.Ended)
+      console.error('escape-room: resume: ' + statusName(status));
+    if (audio.context)
+      audio.context.resume().catch(() => {});
+  }
+
+  // ---- Sound ----
+
+  const audio = {
+    context: null,
+    // Resource path -> a promise of its decoded buffer (null when it cannot be had).
+    buffers: new Map(),
+    effects: new Set(),
+    // The music the game wants: { path, loop, paused, source, startedAt, offset }.
+    music: null,
+  };
+
+  // The browser lets sound start only after the player did something, so the context starts on the first gesture.
+  function startAudio() {
+    if (audio.context)
+      return;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass)
+      return;
+    try {
+      audio.context = new AudioContextClass();
+    } catch (problem) {
+      console.warn('escape-room: no sound: ' + problem.message);
+      return;
+    }
+    if (audio.music && !audio.music.paused)
+      startMusic(audio.music, 0);
+  }
+
+  function resourcePath(path) {
+    return path.startsWith('/') ? path : RESOURCE_ROOT + '/' + path;
+  }
+
+  function soundBuffer(path) {
+    const fullPath = resourcePath(path);
+    let buffer = audio.buffers.get(fullPath);
+    if (buffer)
+      return buffer;
+    let bytes;
+    try {
+      bytes = game.FS.readFile(fullPath);
+    } catch (problem) {
+      console.error('escape-room: no sound file ' + fullPath);
+      buffer = Promise.resolve(null);
+      audio.buffers.set(fullPath, buffer);
+      return buffer;
+    }
+    // decodeAudioData takes the buffer over, so it gets a copy of the file's bytes.
+    buffer = audio.context.decodeAudioData(bytes.slice().buffer).catch((problem) => {
+      console.error('escape-room: cannot decode ' + fullPath + ': ' + (problem && problem.message ? problem.message : problem));
+      return null;
+    });
+    audio.buffers.set(fullPath, buffer);
+    return buffer;
+  }
+
+  function playEffect(path, loop) {
+    if (!audio.context)
+      return;
+    soundBuffer(path).then((buffer) => {
+      if (!buffer || ended)
+        return;
+      const source = audio.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = loop;
+      source.connect(audio.context.destination);
+      source.onended = () => audio.effects.delete(source);
+      audio.effects.add(source);
+      source.start();
+    });
+  }
+
+  function stopEffects() {
+    for (const source of audio.effects)
+      source.stop();
+    audio.effects.clear();
+  }
+
+  function startMusic(music, offset) {
+    if (!audio.context)
+      return;
+    soundBuffer(music.path).then((buffer) => {
+      // Only if the game still wants this music, unpaused, and it is not playing yet.
+      if (!buffer || audio.music !== music || music.paused || music.source || ended)
+        return;
+      const source = audio.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = music.loop;
+      source.connect(audio.context.destination);
+      music.source = source;
+      music.startedAt = audio.context.currentTime - offset;
+      source.start(0, offset % buffer.duration);
+    });
+  }
+
+  function stopMusic() {
+    const music = audio.music;
+    if (music && music.source)
+      music.source.stop();
+    audio.music = null;
+  }
+
+  function pauseMusic() {
+    const music = audio.music;
+    if (!music || music.paused)
+      return;
+    music.paused = true;
+    if (music.source) {
+      music.offset = audio.context.currentTime - music.startedAt;
+      music.source.stop();
+      music.source = null;
+    }
+  }
+
+  function resumeMusic() {
+    const music = audio.music;
+    if (!music || !music.paused)
+      return;
+    music.paused = false;
+    startMusic(music, music.offset);
+  }
+
+  function stopAllSound() {
+    stopEffects();
+    stopMusic();
+  }
+
+  // Plays what the game's sound queue asked for: lines of "kind TAB id TAB loop TAB path".
+  function performSoundRequests() {
+    const requests = game.ccall('escape_take_sound_requests', 'string', [], []);
+    if (!requests)
+      return;
+    for (const request of requests.split('\n')) {
+      const [kind, , loop, path] = request.split('\t');
+      switch (kind) {
+      case 'preload':
+        if (audio.context && path)
+          soundBuffer(path);
+        break;
+      case 'effect':
+        if (path)
+          playEffect(path, loop === '1');
+        break;
+      case 'stopEffects':
+        stopEffects();
+        break;
+      case 'music':
+        stopMusic();
+        if (path) {
+          audio.music = { path, loop: loop === '1', paused: false, source: null, startedAt: 0, offset: 0 };
+          startMusic(audio.music, 0);
+        }
+        break;
+      case 'stopMusic':
+        stopMusic();
+        break;
+      case 'pauseMusic':
+        pauseMusic();
+        break;
+      case 'resumeMusic':
+        resumeMusic();
+        break;
+      default:
+        console.warn('escape-room: unknown sound request ' + oneLine(request));
+      }
+    }
+  }
+
+  // ---- The store in localStorage ----
+
+  function storage() {
+    try {
+      return window.localStorage;
+    } catch (problem) {
+      return null;
+    }
+  }
+
+  function toBase64(bytes) {
+    let text = '';
+    const chunk = 0x8000;
+    for (let index = 0; index < bytes.length; index += chunk)
+      text += String.fromCharCode.apply(null, bytes.subarray(index, index + chunk));
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let index = 0; index < binary.length; ++index)
+      bytes[index] = binary.charCodeAt(index);
+    return bytes;
+  }
+
+  // The store's files as kept in localStorage: file name -> base64.
+  function storeFiles() {
+    const files = {};
+    const store = storage();
+    if (!store)
+      return files;
+    for (let index = 0; index < store.length; ++index) {
+      const key = store.key(index);
+      if (key && key.startsWith(STORE_KEY_PREFIX))
+        files[key.slice(STORE_KEY_PREFIX.length)] = store.getItem(key);
+    }
+    return files;
+  }
+
+  function exists(path) {
+    return game.FS.analyzePath(path).exists;
+  }
+
+  // Writes the kept files back into the writable folder before the game starts.
+  function restoreStore() {
+    if (!exists(WRITABLE_PATH))
+      game.FS.mkdir(WRITABLE_PATH);
+    if (!storage()) {
+      console.warn('escape-room: this browser keeps no localStorage here: the progress will not survive a reload');
+      return;
+    }
+    for (const [name, contents] of Object.entries(storeFiles())) {
+      if (!STORE_FILE.test(name)) {
+        console.warn('escape-room: ignoring a kept file with a name that is not a plain file name');
+        continue;
+      }
+      try {
+        game.FS.writeFile(WRITABLE_PATH + '/' + name, fromBase64(contents));
+      } catch (problem) {
+        console.warn('escape-room: ignoring the kept file ' + name + ': ' + problem.message);
+      }
+    }
+  }
+
+  // After every save: the store's files (the writable folder's plain files) replace the kept ones.
+  function keepStore() {
+    const store = storage();
+    if (!store)
+      return;
+    const files = new Map();
+    for (const name of game.FS.readdir(WRITABLE_PATH)) {
+      const path = WRITABLE_PATH + '/' + name;
+      if (STORE_FILE.test(name) && game.FS.isFile(game.FS.stat(path).mode))
+        files.set(name, toBase64(game.FS.readFile(path)));
+    }
+    try {
+      // Each file is one item, so a refusal leaves every file whole, the new one or the one before.
+      for (const [name, contents] of files)
+        store.setItem(STORE_KEY_PREFIX + name, contents);
+      for (const name of Object.keys(storeFiles())) {
+        if (!files.has(name))
+          store.removeItem(STORE_KEY_PREFIX + name);
+      }
+    } catch (problem) {
+      console.error('escape-room: the browser refused to keep the progress (' + problem.name + '): '
+        + 'the game goes on, but a reload starts from the last progress it kept');
+    }
+  }
+
+  function storeSaved(ok, message) {
+    if (!ok) {
+      console.error('escape-room: the progress could not be saved: ' + oneLine(message));
+      return;
+    }
+    keepStore();
+  }
+
+  // ---- The host's answers ----
+
+  // A strings file of the assets: "key = value" lines, '#' comments, "\n" and "\\" the only escapes.
+  function parseStrings(text) {
+    const table = new Map();
+    const lines = text.split('\n');
+    for (let number = 1; number <= lines.length; ++number) {
+      const content = lines[number - 1].replace(/^[ \t\r]+|[ \t\r]+$/g, '');
+      if (content === '' || content.startsWith('#'))
+        continue;
+      const equals = content.indexOf('=');
+      const key = equals < 0 ? '' : content.slice(0, equals).replace(/[ \t\r]+$/, '');
+      if (key === '' || /[ \t]/.test(key))
+        throw new Error('line ' + number + ": expected 'key = value'");
+      if (table.has(key))
+        throw new Error('line ' + number + ": key '" + key + "' given twice");
+      const raw = content.slice(equals + 1).replace(/^[ \t\r]+/, '');
+      let value = '';
+      for (let index = 0; index < raw.length; ++index) {
+        if (raw[index] !== '\\') {
+          value += raw[index];
+          continue;
+        }
+        const next = raw[++index];
+        if (next === 'n')
+          value += '\n';
+        else if (next === '\\')
+          value += '\\';
+        else
+          throw new Error('line ' + number + ': unknown escape (only \\n and \\\\ exist)');
+      }
+      table.set(key, value);
+    }
+    return table;
+  }
+
+  function loadStrings() {
+    STRINGS_FILES.forEach((file, index) => {
+      const path = RESOURCE_ROOT + '/' + file;
+      try {
+        const text = new TextDecoder('utf-8', { fatal: true }).decode(game.FS.readFile(path));
+        strings[index] = parseStrings(text);
+      } catch (problem) {
+        console.error('escape-room: cannot use ' + path + ': ' + problem.message);
+      }
+    });
+  }
+
+  function localizedString(key, index) {
+    const chosen = index === -1 ? settings.language : index;
+    if (key === null || !Number.isInteger(chosen) || !strings[chosen])
+      return null;
+    const value = strings[chosen].get(key);
+    return value === undefined ? null : value;
+  }
+
+  function cachesPath() {
+    try {
+      if (!exists(CACHES_PATH))
+        game.FS.mkdir(CACHES_PATH);
+      return CACHES_PATH;
+    } catch (problem) {
+      console.warn('escape-room: no caches folder: ' + problem.message);
+      return null;
+    }
+  }
+
+  function openURL(url) {
+    if (typeof url !== 'string' || !WEB_ADDRESS.test(url)) {
+      // Not echoed: it may hold anything.
+      console.warn('escape-room: not opening an address that is not a plain http(s) page');
+      return;
+    }
+    window.open(url, '_blank', 'noopener,noreferrer');
+  }
+
+  function showNotice(text) {
+    elements.notice.textContent = text;
+    elements.notice.hidden = false;
+    window.clearTimeout(noticeTimer);
+    noticeTimer = window.setTimeout(() => {
+      elements.notice.hidden = true;
+    }, NOTICE_MS);
+  }
+
+  function shareText(text) {
+    if (text === null)
+      return;
+    // Pasted into a terminal, a line break would run what follows it.
+    const line = oneLine(text);
+    const clipboard = navigator.clipboard;
+    if (!clipboard || !clipboard.writeText) {
+      showNotice(pageText('notCopied') + line);
+      return;
+    }
+    clipboard.writeText(line).then(() => showNotice(pageText('copied') + line), (problem) => {
+      console.warn('escape-room: the clipboard refused the text: ' + problem.message);
+      showNotice(pageText('notCopied') + line);
+    });
+  }
+
+  function quitText(key) {
+    const value = localizedString(key, gameLanguage);
+    return value !== null ? value : QUIT_FALLBACKS[key];
+  }
+
+  function askToQuit() {
+    quitAsked = true;
+    elements.quitQuestion.textContent = quitText('QuitQuestion');
+    elements.quitYes.textContent = quitText('QuitYes');
+    elements.quitNo.textContent = quitText('QuitNo');
+    // Asked inside a frame: only the page changes here, the game is called again from the answer.
+    elements.quitVeil.hidden = false;
+  }
+
+  function answerQuit(quit) {
+    if (!quitAsked)
+      return;
+    quitAsked = false;
+    elements.quitVeil.hidden = true;
+    if (!quit || ended)
+      return;
+    // Leaving saves through the background path, then the game ends.
+    const status = game._escape_pause();
+    performSoundRequests();
+    if (status !== Status.Done && status !== Status.Idle)
+      console.error('escape-room: pause: ' + statusName(status));
+    paused = true;
+    game._escape_quit();
+    endGame();
+  }
+
+  function showAds() {
+    elements.adStrip.hidden = !ads.bannerShown;
+    elements.adStripText.textContent = 'AD BANNER: ' + (ads.network === '' ? '(no network chosen)' : ads.network);
+    elements.adPopup.hidden = ads.popupType === null;
+    elements.adPopupText.textContent = 'POPUP AD ' + ads.popupType;
+  }
+
+  // Each host method: its class, name and signature, and its answer from the arguments.
+  const HOST_METHODS = [
+    [ACTIVITY, 'LocalizedString', '(Ljava/lang/String;I)Ljava/lang/String;', ([key, index]) => {
+      if (index === 0 || index === 1)
+        gameLanguage = index;
+      return localizedString(key, index);
+    }],
+    [ACTIVITY, 'GetCachesPath', '()Ljava/lang/String;', () => cachesPath()],
+    [ACTIVITY, 'IsInternetConnection', '()Z', () => !settings.offline && navigator.onLine],
+    [ACTIVITY, 'OpenURL', '(Ljava/lang/String;)V', ([url]) => openURL(url)],
+    [ACTIVITY, 'PlayEffectAsync', '(ILjava/lang/String;)V', ([loop, file]) => {
+      if (typeof file === 'string' && SOUND_FILE.test(file))
+        playEffect(file, loop !== 0);
+    }],
+    [ACTIVITY, 'SendShareText', '(Ljava/lang/String;Ljava/lang/String;)V', ([text]) => shareText(text)],
+    // No store to ask: every promoted app counts as not installed.
+    [ACTIVITY, 'IsInstalledApp', '(Ljava/lang/String;)Z', () => false],
+    [ACTIVITY, 'ShowQuitMessageBox', '()V', () => askToQuit()],
+    [ACTIVITY, 'SetGLViewPoint', '(IIII)V', (corners) => corners.forEach((value, index) => { viewPoint[index] = value; })],
+    // There are no ad networks in the page: placeholders show where the ads would be.
+    [AD_ACTIVITY, 'SelectViewAd', '(Ljava/lang/String;)V', ([network]) => {
+      ads.network = network === null ? '' : oneLine(network);
+      showAds();
+    }],
+    [AD_ACTIVITY, 'showAdBanner', '()V', () => {
+      ads.bannerShown = true;
+      showAds();
+    }],
+    [AD_ACTIVITY, 'hideAdBanner', '()V', () => {
+      ads.bannerShown = false;
+      showAds();
+    }],
+    [AD_ACTIVITY, 'ShowPopupAdView', '(I)V', ([type]) => {
+      ads.popupType = type;
+      showAds();
+    }],
+  ];
+  const hostMethods = new Map(HOST_METHODS.map(([classPath, method, signature, answer]) =>
+    [classPath + '.' + method + signature, answer]));
+
+  const NOT_FOUND = '{"found":false}';
+
+  // What the game's host-call service asks: one call, answered as {"found":true,"value":V}.
+  function hostCall(classPath, method, signature, argumentsJson) {
+    let args;
+    try {
+      args = JSON.parse(argumentsJson);
+    } catch (problem) {
+      console.error('escape-room: a host call with unreadable arguments: ' + oneLine(method));
+      return NOT_FOUND;
+    }
+    if (!Array.isArray(args))
+      return NOT_FOUND;
+    hostCalls.push(method + '(' + args.map((value) => value === null ? '<null>' : oneLine(value)).join(',') + ')');
+    const answer = hostMethods.get(classPath + '.' + method + signature);
+    if (!answer)
+      return NOT_FOUND;
+    const value = answer(args);
+    return JSON.stringify({ found: true, value: value === undefined ? null : value });
+  }
+
+  // ---- Start-up ----
+
+  function loadScript(source) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = source;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(source + ' could not be loaded'));
+      document.body.appendChild(script);
+    });
+  }
+
+  async function start() {
+    setMessage(pageText('loading'));
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      setMessage(pageText('noWebAssembly'));
+      throw new Error('no WebAssembly in this browser');
+    }
+    await loadScript('escape-room.js');
+    if (typeof window.createEscapeRoom !== 'function')
+      throw new Error('escape-room.js holds no game');
+    game = await window.createEscapeRoom({
+      escapeHostCall: hostCall,
+      escapeStoreSaved: storeSaved,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => fail(new Error('the game stopped: ' + what)),
+    });
+    loadStrings();
+    restoreStore();
+    check('init', game.ccall('escape_init', 'number', ['string', 'string', 'number'],
+      [RESOURCE_ROOT, WRITABLE_PATH, settings.seed]));
+    check('surface', game._escape_surface_created(SURFACE_WIDTH, SURFACE_HEIGHT));
+    started = true;
+    setMessage('');
+    if (document.hidden)
+      toBackground();
+    if (settings.manual)
+      resolveReady();
+    else
+      window.requestAnimationFrame(tick);
+  }
+
+  fitScreen();
+  window.addEventListener('resize', fitScreen);
+  const canvas = elements.canvas;
+  canvas.addEventListener('pointerdown', onPointerDown);
+  canvas.addEventListener('pointermove', onPointerMove);
+  canvas.addEventListener('pointerup', pointerFinished(Phase.Ended));
+  canvas.addEventListener('pointercancel', pointerFinished(Phase.Cancelled));
+  // A capture lost without an end (the canvas taken away, a system gesture) cancels the finger.
+  canvas.addEventListener('lostpointercapture', pointerFinished(Phase.Cancelled));
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  window.addEventListener('keydown', onKeyDown);
+  elements.quitYes.addEventListener('click', () => answerQuit(true));
+  elements.quitNo.addEventListener('click', () => answerQuit(false));
+  elements.adPopup.addEventListener('click', () => {
+    ads.popupType = null;
+    showAds();
+  });
+  document.addEventListener('visibilitychange', () => (document.hidden ? toBackground() : toForeground()));
+  // Leaving or reloading the page: the game saves on its way to the background.
+  window.addEventListener('pagehide', toBackground);
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted)
+      toForeground();
+  });
+
+  window.escapeRoom = {
+    ready,
+    frames: (count) => runFrames(count),
+    frameNumber,
+    hostCalls: () => hostCalls.slice(),
+    storeFiles,
+  };
+
+  start().catch(fail);
+})();
