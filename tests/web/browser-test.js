@@ -1,0 +1,314 @@
+'use strict';
+// The web build end to end in headless Chromium: it serves the site on the loopback, plays the
+// start of a game by real mouse clicks on the canvas (the first part of tests/javahost/play.txt:
+// the title, a new game, an item taken, a turn), reloads the page (the progress must reach
+// localStorage on the way out), continues, and checks that
+//   - every frame the page showed is the native headless driver's frame for the same input, pixel
+//     for pixel (and the clicks played: no two of the first part's frames alike);
+//   - the host calls of the page are the native host's, in order;
+//   - the store the page kept in localStorage loads in the native program with the item carried;
+//   - the page wrote nothing to its console as an error.
+//
+//   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { PNG } = require('pngjs');
+
+const SOURCE_DIR = path.resolve(__dirname, '..', '..');
+const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
+const CONTINUE_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'continue.txt');
+const SEED = 7;
+const FRAMES_PER_SECOND = 60;
+// A window where the page's whole scale is 2: a view point is two CSS pixels.
+const VIEWPORT = { width: 800, height: 1000 };
+const SCALE = 2;
+// The silver key, taken on wall 4.
+const SILVER_KEY = 6;
+const TIME_LIMIT_MS = 5 * 60 * 1000;
+const CHROMIUM_FLAGS = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run'];
+const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+function parseArguments(argv) {
+  const options = {};
+  for (let index = 0; index < argv.length; index += 2) {
+    const name = argv[index];
+    const value = argv[index + 1];
+    if (!['--site', '--native', '--work', '--page-screenshot'].includes(name) || value === undefined)
+      throw new Error('usage: node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]');
+    options[name.slice(2)] = path.resolve(value);
+  }
+  for (const required of ['site', 'native', 'work']) {
+    if (!options[required])
+      throw new Error('--' + required + ' is missing');
+  }
+  return options;
+}
+
+// The commands of a play script up to (not including) `stopAt`, as the driver reads them.
+function readScript(file, stopAt) {
+  const steps = [];
+  const lines = fs.readFileSync(file, 'utf8').split('\n');
+  for (let number = 1; number <= lines.length; ++number) {
+    const words = lines[number - 1].replace(/#.*/, '').trim().split(/\s+/).filter(Boolean);
+    if (words.length === 0)
+      continue;
+    if (words[0] === stopAt)
+      break;
+    if (!['wait', 'frames', 'tap', 'screenshot'].includes(words[0]))
+      throw new Error(file + ':' + number + ': the browser test cannot play "' + words[0] + '"');
+    steps.push({ command: words[0], args: words.slice(1), text: words.join(' ') });
+  }
+  return steps;
+}
+
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch (problem) {
+      name = '/';
+    }
+    if (name.endsWith('/'))
+      name += 'index.html';
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve({ server, url: 'http://127.0.0.1:' + server.address().port + '/' }));
+  });
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM)
+    return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      if (folder && fs.existsSync(candidate))
+        return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps.sh installs it; or set CHROMIUM)');
+}
+
+function framesOf(step) {
+  if (step.command === 'wait')
+    return Math.max(1, Math.round(Number(step.args[0]) * FRAMES_PER_SECOND));
+  return Number(step.args[0]);
+}
+
+// Plays the steps in the page by real mouse input at the CSS point of each view point.
+async function playInPage(page, steps, folder) {
+  const frames = (count) => page.evaluate((n) => window.escapeRoom.frames(n), count);
+  const box = await page.locator('#screen').boundingBox();
+  if (box.width !== 320 * SCALE || box.height !== 480 * SCALE)
+    throw new Error('the canvas is ' + box.width + ' x ' + box.height + ' CSS pixels, not at scale ' + SCALE);
+  for (const step of steps) {
+    switch (step.command) {
+    case 'wait':
+    case 'frames':
+      await frames(framesOf(step));
+      break;
+    case 'tap':
+      await page.mouse.move(box.x + Number(step.args[0]) * SCALE, box.y + Number(step.args[1]) * SCALE);
+      await page.mouse.down();
+      await frames(1);
+      await page.mouse.up();
+      await frames(1);
+      break;
+    case 'screenshot': {
+      const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+      fs.writeFileSync(path.join(folder, step.args[0]), Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+      break;
+    }
+    }
+  }
+}
+
+function runNative(program, args, folder) {
+  const result = childProcess.spawnSync(program, args, {
+    cwd: folder,
+    encoding: 'utf8',
+    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+    timeout: 120000,
+  });
+  if (result.status !== 0)
+    throw new Error(program + ' ' + args.join(' ') + ': exit status ' + result.status + '\n' + result.stdout + result.stderr);
+  return result.stdout;
+}
+
+function showSave(program, dataDir) {
+  const saved = JSON.parse(runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
+  delete saved.store;
+  return saved;
+}
+
+// Where two pictures differ, or null when they are the same pixel for pixel.
+function pixelDifference(fileA, fileB) {
+  const a = PNG.sync.read(fs.readFileSync(fileA));
+  const b = PNG.sync.read(fs.readFileSync(fileB));
+  if (a.width !== b.width || a.height !== b.height)
+    return a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height;
+  let count = 0;
+  let first = null;
+  for (let offset = 0; offset < a.data.length; offset += 4) {
+    if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
+      ++count;
+      if (!first) {
+        const pixel = offset / 4;
+        first = '(' + (pixel % a.width) + ', ' + Math.floor(pixel / a.width) + ')';
+      }
+    }
+  }
+  return count === 0 ? null : count + ' pixels differ, the first at ' + first;
+}
+
+function samePixels(fileA, fileB) {
+  return pixelDifference(fileA, fileB) === null;
+}
+
+async function main() {
+  const started = Date.now();
+  const options = parseArguments(process.argv.slice(2));
+  const program = path.join(options.native, 'desktop', 'escape-room');
+  const folders = {};
+  for (const name of ['web', 'native', 'nativeData', 'nativeContinued', 'webStore']) {
+    folders[name] = path.join(options.work, name);
+    fs.rmSync(folders[name], { recursive: true, force: true });
+    fs.mkdirSync(folders[name], { recursive: true });
+  }
+  const firstPart = readScript(PLAY_SCRIPT, 'background');
+  const continuing = readScript(CONTINUE_SCRIPT, null);
+  const shotsOf = (steps) => steps.filter((step) => step.command === 'screenshot').map((step) => step.args[0]);
+  const firstShots = shotsOf(firstPart);
+  const continuedShots = shotsOf(continuing);
+
+  // The native driver plays the same input with the same seed; its end saves, as the page's hiding does.
+  const common = ['--seed', String(SEED), '--offline', '--lang', 'en', '--data-dir', folders.nativeData];
+  const nativeScript = path.join(options.work, 'first-part.txt');
+  fs.writeFileSync(nativeScript, firstPart.map((step) => step.text).join('\n') + '\nstate state.json\n');
+  runNative(program, ['--script', nativeScript, ...common], folders.native);
+  const nativeSaved = showSave(program, folders.nativeData);
+  runNative(program, ['--script', CONTINUE_SCRIPT, ...common], folders.nativeContinued);
+
+  const { server, url } = await serve(path.resolve(options.site));
+  const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: CHROMIUM_FLAGS });
+  const consoleErrors = [];
+  let webCalls;
+  let kept;
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1 });
+    page.on('console', (message) => {
+      if (message.type() === 'error')
+        consoleErrors.push(message.text());
+      else if (message.type() === 'warning')
+        console.log('page warning: ' + message.text());
+    });
+    page.on('pageerror', (error) => consoleErrors.push(String(error)));
+    await page.goto(url + '?seed=' + SEED + '&lang=en&offline&manual');
+    await page.evaluate(() => window.escapeRoom.ready);
+    await playInPage(page, firstPart, folders.web);
+    if (options['page-screenshot'])
+      await page.screenshot({ path: options['page-screenshot'] });
+    webCalls = await page.evaluate(() => window.escapeRoom.hostCalls());
+    // The reload hides the page first: the game saves, and the page keeps the store.
+    await page.reload();
+    await page.evaluate(() => window.escapeRoom.ready);
+    kept = await page.evaluate(() => window.escapeRoom.storeFiles());
+    await playInPage(page, continuing, folders.web);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+
+  const results = [];
+  const check = (what, problem) => {
+    results.push(!problem);
+    console.log((problem ? 'FAIL: ' : 'ok: ') + what + (problem ? ': ' + problem : ''));
+  };
+  check('the page reported no error on its console',
+    consoleErrors.length ? consoleErrors.map((text) => '\n  ' + text).join('') : null);
+  for (const [shots, nativeFolder] of [[firstShots, folders.native], [continuedShots, folders.nativeContinued]]) {
+    for (const shot of shots)
+      check(shot + ' in the page is the native frame', pixelDifference(path.join(folders.web, shot), path.join(nativeFolder, shot)));
+  }
+  const alike = [];
+  firstShots.forEach((shot, index) => firstShots.slice(index + 1).forEach((other) => {
+    if (samePixels(path.join(folders.web, shot), path.join(folders.web, other)))
+      alike.push(shot + ' = ' + other);
+  }));
+  check('the clicks played: no two frames of the first part alike', alike.length ? alike.join(', ') : null);
+
+  const nativeState = JSON.parse(fs.readFileSync(path.join(folders.native, 'state.json'), 'utf8'));
+  const nativeCalls = nativeState.host_calls.map((call) =>
+    call.method + '(' + call.arguments.map((value) => value === null ? '<null>' : String(value)).join(',') + ')');
+  const firstDifferent = nativeCalls.findIndex((line, index) => webCalls[index] !== line);
+  check('the page saw the native host calls, in order',
+    webCalls.length === nativeCalls.length && firstDifferent < 0 ? null
+      : 'call ' + (firstDifferent < 0 ? nativeCalls.length : firstDifferent) + ': page '
+        + JSON.stringify(webCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]) + ', native '
+        + JSON.stringify(nativeCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]));
+
+  // The store the page kept, loaded by the native program.
+  for (const [name, contents] of Object.entries(kept)) {
+    if (!/^[A-Za-z0-9_.-]+$/.test(name) || name.startsWith('.'))
+      throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
+    fs.writeFileSync(path.join(folders.webStore, name), Buffer.from(contents, 'base64'));
+  }
+  let webSaved = null;
+  try {
+    webSaved = Object.keys(kept).length ? showSave(program, folders.webStore) : null;
+  } catch (problem) {
+    check('the kept store loads in the native program', problem.message);
+  }
+  if (webSaved) {
+    check('the store kept through the reload carries the silver key',
+      webSaved.saved && webSaved.items.includes(SILVER_KEY) ? null : 'items ' + JSON.stringify(webSaved.items));
+    check('the store kept through the reload is the native store',
+      JSON.stringify(webSaved) === JSON.stringify(nativeSaved) ? null
+        : 'page ' + JSON.stringify(webSaved) + '\n  native ' + JSON.stringify(nativeSaved));
+  } else if (Object.keys(kept).length === 0) {
+    check('the page kept the store in localStorage', 'localStorage holds no file of the store');
+  }
+
+  const failed = results.filter((ok) => !ok).length;
+  console.log('browser test: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s wall time; frames in '
+    + options.work);
+  console.log('browser: ' + (results.length - failed) + ' passed, ' + failed + ' failed');
+  return failed === 0 ? 0 : 1;
+}
+
+setTimeout(() => {
+  console.error('browser test: no end after ' + TIME_LIMIT_MS / 1000 + ' s');
+  process.exit(1);
+}, TIME_LIMIT_MS).unref();
+
+main().then((status) => {
+  process.exitCode = status;
+}, (problem) => {
+  console.error('browser test: ' + (problem && problem.stack ? problem.stack : problem));
+  console.log('browser: 0 passed, 1 failed');
+  process.exitCode = 1;
+});

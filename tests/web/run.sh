@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The browser test: plays the web build (build/web/site) in headless Chromium and compares it with
+# the native build's headless driver.
+#   tests/web/run.sh NATIVE_BUILD_DIR      (a native build with desktop/escape-room in it)
+set -euo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: tests/web/run.sh NATIVE_BUILD_DIR" >&2
+  exit 2
+fi
+native=$(realpath "$1")
+cd "$(dirname "$0")"
+root=$(realpath ../..)
+site=$root/build/web/site
+if [ ! -f "$site/escape-room.js" ]; then
+  echo "browser test: no web build in $site (cmake --preset web && cmake --build --preset web)" >&2
+  exit 1
+fi
+# From npm's cache once it has been filled: the test runs without the network after the first time.
+npm ci --prefer-offline --no-audit --no-fund --loglevel=error
+exec node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test"
