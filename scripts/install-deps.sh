@@ -13,7 +13,15 @@ packages=(
   clang libclang-rt-14-dev
   # A display without a screen, for measuring the window's idle load (docs/performance.md).
   xvfb
+  # The web build (its C++ libraries are header-only Debian packages) and its browser test.
+  emscripten libstb-dev librapidxml-dev chromium
 )
+
+# The browser test runs on node and npm. A node from another package that brings its own npm is
+# kept (Debian's npm would not install beside it); without one, Debian's nodejs and npm come.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
