@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test suite twice: in the sanitizer build and in
-# the optimised release build, so that a test that passes under only one of them cannot land.
+# the optimised release build, so that a test that passes under only one of them cannot land;
+# then the browser build and its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -16,3 +17,10 @@ for preset in test release-tests; do
   cmake --build --preset "${preset}"
   ctest --preset "${preset}"
 done
+# The browser build, with the assets of the release build that has the tests, and its test in
+# headless Chromium against that build's headless driver.
+echo "== web build and browser test"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+cmake --preset web -DESCAPE_NATIVE_BUILD="$PWD/build/release-tests"
+cmake --build --preset web
+tests/web/run.sh build/release-tests

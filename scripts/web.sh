@@ -10,7 +10,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The native build draws the assets the page loads.
 cmake --preset release
 cmake --build --preset release --target assets
-cmake --preset web
+cmake --preset web -DESCAPE_NATIVE_BUILD="$PWD/build/release"
 cmake --build --preset web
 port=${PORT:-8080}
 echo "web: the game is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"

@@ -808,8 +808,13 @@
     const answer = hostMethods.get(classPath + '.' + method + signature);
     if (!answer)
       return NOT_FOUND;
-    const value = answer(args);
-    return JSON.stringify({ found: true, value: value === undefined ? null : value });
+    try {
+      const value = answer(args);
+      return JSON.stringify({ found: true, value: value === undefined ? null : value });
+    } catch (problem) {
+      console.error('escape-room: the host call ' + method + ' failed: ' + problem.message);
+      return NOT_FOUND;
+    }
   }
 
   // ---- Start-up ----

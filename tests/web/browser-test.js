@@ -10,6 +10,7 @@
 //   - the page wrote nothing to its console as an error.
 //
 //   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
+// (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
 const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
@@ -119,8 +120,9 @@ function framesOf(step) {
   return Number(step.args[0]);
 }
 
-// Plays the steps in the page by real mouse input at the CSS point of each view point.
-async function playInPage(page, steps, folder) {
+// Plays the steps in the page by real mouse input at the CSS point of each view point; the page
+// itself is shot at the screenshot named `pageShot.at`, into `pageShot.file`.
+async function playInPage(page, steps, folder, pageShot) {
   const frames = (count) => page.evaluate((n) => window.escapeRoom.frames(n), count);
   const box = await page.locator('#screen').boundingBox();
   if (box.width !== 320 * SCALE || box.height !== 480 * SCALE)
@@ -141,6 +143,8 @@ async function playInPage(page, steps, folder) {
     case 'screenshot': {
       const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
       fs.writeFileSync(path.join(folder, step.args[0]), Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+      if (pageShot && pageShot.file && pageShot.at === step.args[0])
+        await page.screenshot({ path: pageShot.file });
       break;
     }
     }
@@ -229,9 +233,7 @@ async function main() {
     page.on('pageerror', (error) => consoleErrors.push(String(error)));
     await page.goto(url + '?seed=' + SEED + '&lang=en&offline&manual');
     await page.evaluate(() => window.escapeRoom.ready);
-    await playInPage(page, firstPart, folders.web);
-    if (options['page-screenshot'])
-      await page.screenshot({ path: options['page-screenshot'] });
+    await playInPage(page, firstPart, folders.web, { at: 'title.png', file: options['page-screenshot'] });
     webCalls = await page.evaluate(() => window.escapeRoom.hostCalls());
     // The reload hides the page first: the game saves, and the page keeps the store.
     await page.reload();

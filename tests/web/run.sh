@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # The browser test: plays the web build (build/web/site) in headless Chromium and compares it with
 # the native build's headless driver.
-#   tests/web/run.sh NATIVE_BUILD_DIR      (a native build with desktop/escape-room in it)
+#   tests/web/run.sh NATIVE_BUILD_DIR [--page-screenshot FILE]
+# NATIVE_BUILD_DIR is a native build with desktop/escape-room in it; --page-screenshot also keeps a
+# picture of the whole page at the title.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-  echo "usage: tests/web/run.sh NATIVE_BUILD_DIR" >&2
+if [ $# -ne 1 ] && [ $# -ne 3 ]; then
+  echo "usage: tests/web/run.sh NATIVE_BUILD_DIR [--page-screenshot FILE]" >&2
   exit 2
 fi
 native=$(realpath "$1")
+shift
+extra=()
+if [ $# -eq 2 ]; then
+  extra=("$1" "$(realpath "$2")")
+fi
 cd "$(dirname "$0")"
 root=$(realpath ../..)
 site=$root/build/web/site
@@ -17,4 +24,4 @@ if [ ! -f "$site/escape-room.js" ]; then
 fi
 # From npm's cache once it has been filled: the test runs without the network after the first time.
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
-exec node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test"
+exec node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test" "${extra[@]}"
