@@ -1,4 +1,26 @@
 # Every outside library the project uses, found once here so that targets only link them.
+if(EMSCRIPTEN)
+  # The browser build takes header-only libraries from Debian, and nothing else. /usr/include itself
+  # never goes on emscripten's path (glibc's headers would win over its own), so a folder in the
+  # build tree holds links to just these headers and is added as a system folder.
+  set(ESCAPE_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
+  file(MAKE_DIRECTORY ${ESCAPE_WEB_HEADERS})
+  foreach(header
+      /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_truetype.h
+      /usr/include/rapidxml/rapidxml.hpp /usr/include/rapidxml/rapidxml_print.hpp
+      /usr/include/rapidxml/rapidxml_utils.hpp /usr/include/rapidxml/rapidxml_iterators.hpp
+      /usr/include/nlohmann /usr/include/boost)
+    if(NOT EXISTS ${header})
+      message(FATAL_ERROR "${header} is missing: run scripts/install-deps.sh")
+    endif()
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${ESCAPE_WEB_HEADERS}/${name} SYMBOLIC)
+  endforeach()
+  add_library(web_headers INTERFACE)
+  target_include_directories(web_headers SYSTEM INTERFACE ${ESCAPE_WEB_HEADERS})
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PNG REQUIRED)

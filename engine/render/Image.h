@@ -23,6 +23,9 @@ struct Image {
 inline constexpr unsigned kMaxPngSide = 4096;
 inline constexpr size_t kMaxPngBytes = size_t { 32 } << 20;
 
+// True when a picture of `width` x `height` decodes within the limits above (as RGBA); a refusal is
+// logged. Both decoders ask it with the header's size, before any pixel memory is taken.
+bool pngWithinLimits(unsigned width, unsigned height);
 // Decodes a PNG of any colour type into RGBA; an empty image when the data is not a readable PNG or
 // is over the limits above (checked from the header, before any pixel memory is taken).
 Image decodePng(std::vector<uint8_t> const& data);

@@ -115,7 +115,7 @@ constexpr int kBlinkSound = 10;
 constexpr int kGiveSound = 12;
 constexpr int kPlaceSound = 17;
 
-bool IsCatHotspot(int id) { return std::ranges::find(kCatHotspotIds, id) != std::end(kCatHotspotIds); }
+bool IsCatHotspot(int id) { return std::find(std::begin(kCatHotspotIds), std::end(kCatHotspotIds), id) != std::end(kCatHotspotIds); }
 
 void MoveWithCat(Rect& hitRect, Rect& zoomRect, float dx)
 {
@@ -368,7 +368,7 @@ void GameMainLayerRoomNode2::ChangeTextureRect(engine::Node* node, void* data)
 
 void GameMainLayerRoomNode2::TapCatEnd()
 {
-    if (!std::ranges::equal(m_eyeTaps, kEyeAnswer))
+    if (!std::equal(m_eyeTaps.begin(), m_eyeTaps.end(), std::begin(kEyeAnswer), std::end(kEyeAnswer)))
         return;
     m_settings->SetGameFlg(GameFlag::CatEyes, 3);
     m_settings->SetGameFlg(GameFlag::CatItem, 1);

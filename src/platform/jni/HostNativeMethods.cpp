@@ -1,13 +1,9 @@
 // The native methods the host activity calls, and the library's load hook that hands the Java VM
 // to the host-call service. Built only into the game's shared library.
-#include "app/NativePostDelegate.h"
-#include "engine/app/HostLoop.h"
-#include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
-#include "platform/jni/GameHost.h"
+#include "platform/GameHost.h"
 #include "platform/MyAPI.h"
-#include "engine/scene/Director.h"
 
 #include <jni.h>
 
@@ -22,17 +18,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     return JNI_VERSION_1_6;
 }
 
-// This build is not the one for the other app store.
 JNIEXPORT jboolean JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallIsBuildAmazonAppStore(JNIEnv*, jclass)
 {
-    return JNI_FALSE;
+    return game_host::kIsBuildAmazonAppStore ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallSendTweetEnd(
     JNIEnv*, jclass, jlong delegate, jint result)
 {
-    if (delegate != 0)
-        reinterpret_cast<NativePostDelegate*>(static_cast<intptr_t>(delegate))->NativePostDelegatePostEnd(result);
+    game_host::sendTweetEnd(static_cast<intptr_t>(delegate), result);
 }
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlayEffectAsync(
@@ -50,13 +44,7 @@ JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlay
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jclass)
 {
-    // A started game ends through its loop, which refuses every thread but the drawing thread.
-    if (engine::HostLoop* loop = game_host::hostLoop()) {
-        if (loop->quit() == engine::HostStatus::WrongThread)
-            engine::log("NativeCallExit refused: not called on the drawing thread");
-        return;
-    }
-    engine::Director::shared().end();
+    game_host::exitGame();
 }
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallRotateAd(JNIEnv*, jclass)
@@ -66,7 +54,7 @@ JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallRotate
 
 JNIEXPORT jboolean JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallIsEnableGameFeat(JNIEnv*, jclass)
 {
-    return JNI_TRUE;
+    return game_host::kIsEnableGameFeat ? JNI_TRUE : JNI_FALSE;
 }
 
 }
