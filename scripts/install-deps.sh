@@ -8,6 +8,9 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libtinyxml2-dev libmd-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
+  # Header-only, and so usable in the browser build too: the store's checksum, reading reals,
+  # and the browser build's XML and font backends (natively compiled into tests only).
+  libboost-dev libfast-float-dev librapidxml-dev libstb-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   openjdk-17-jdk-headless openjdk-17-jre
   clang libclang-rt-14-dev
@@ -15,8 +18,8 @@ packages=(
   emscripten libstb-dev librapidxml-dev libboost-dev
   # A display without a screen, for measuring the window's idle load (docs/performance.md).
   xvfb
-  # The web build (its C++ libraries are header-only Debian packages) and its browser test.
-  emscripten libstb-dev librapidxml-dev chromium
+  # The browser the web build's test plays it in.
+  chromium
 )
 
 # The browser test runs on node and npm. A node from another package that brings its own npm is
