@@ -9,7 +9,7 @@ if(EMSCRIPTEN)
       /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_truetype.h
       /usr/include/rapidxml/rapidxml.hpp /usr/include/rapidxml/rapidxml_print.hpp
       /usr/include/rapidxml/rapidxml_utils.hpp /usr/include/rapidxml/rapidxml_iterators.hpp
-      /usr/include/nlohmann /usr/include/boost)
+      /usr/include/nlohmann /usr/include/boost /usr/include/fast_float)
     if(NOT EXISTS ${header})
       message(FATAL_ERROR "${header} is missing: run scripts/install-deps.sh")
     endif()
@@ -50,6 +50,10 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The browser build's XML and font backends are compiled into native tests, to compare them with
+  # the native ones.
+  find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 endif()
 if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
   # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.

@@ -8,10 +8,14 @@
 
 #include "engine/services/FileUtils.h"
 
-#include <tinyxml2.h>
+#include "engine/services/XmlTree.h"
+
+#include <fast_float/fast_float.h>
 
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -20,18 +24,99 @@
 
 namespace engine {
 
+namespace {
+
+// The shortest text that reads back as the same number, so 2.0 is "2" and 0.1 is "0.1", laid out
+// as std::to_chars lays it out: fixed or scientific, whichever is shorter, fixed on a tie. The
+// browser build's standard library has no floating-point to_chars, so both builds use this.
+std::string shortestText(double real)
+{
+    if (std::isnan(real))
+        return std::signbit(real) ? "-nan" : "nan";
+    if (std::isinf(real))
+        return real < 0 ? "-inf" : "inf";
+    if (real == 0)
+        return std::signbit(real) ? "-0" : "0";
+    bool const negative = std::signbit(real);
+    double const magnitude = std::fabs(real);
+    // The digits and the decimal exponent of `magnitude` rounded to `precision` significant digits.
+    char buffer[400];
+    auto rounded = [&](int precision, std::string& digits, int& exponent) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, magnitude);
+        std::string_view const text = buffer;
+        size_t const e = text.find('e');
+        digits.assign(1, text[0]);
+        if (e > 1)
+            digits.append(text.substr(2, e - 2));
+        exponent = std::atoi(buffer + e + 1);
+    };
+    auto readsBack = [&](std::string const& digits, int exponent) {
+        std::string const text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+        return std::strtod(text.c_str(), nullptr) == magnitude;
+    };
+    // Below a power of two the neighbouring numbers lie twice as close as above it, so there the
+    // shortest digits that read back may be the next ones up rather than the nearest.
+    int binaryExponent = 0;
+    bool const powerOfTwo = std::frexp(magnitude, &binaryExponent) == 0.5;
+    std::string digits;
+    int exponent = 0;
+    // Seventeen significant digits always read back; the first precision that does is the shortest.
+    for (int precision = 1; precision <= 17; ++precision) {
+        rounded(precision, digits, exponent);
+        if (readsBack(digits, exponent))
+            break;
+        if (powerOfTwo) {
+            std::string up = digits;
+            int upExponent = exponent;
+            size_t index = up.size();
+            while (index > 0 && up[index - 1] == '9')
+                up[--index] = '0';
+            if (index == 0) {
+                up.insert(up.begin(), '1');
+                up.pop_back();
+                ++upExponent;
+            } else {
+                ++up[index - 1];
+            }
+            if (readsBack(up, upExponent)) {
+                digits = up;
+                exponent = upExponent;
+                break;
+            }
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int const digitCount = static_cast<int>(digits.size());
+
+    std::string scientific = digits.substr(0, 1);
+    if (digitCount > 1)
+        scientific += "." + digits.substr(1);
+    int const exponentDigits = exponent < 0 ? -exponent : exponent;
+    scientific += std::string(exponent < 0 ? "e-" : "e+") + (exponentDigits < 10 ? "0" : "") + std::to_string(exponentDigits);
+    std::string fixed;
+    if (exponent < 0) {
+        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (digitCount <= exponent + 1) {
+        // A whole number is written with all its digits, as exact as printf writes it.
+        std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+        fixed = buffer;
+    } else {
+        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+    }
+    return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+}
+
 std::optional<std::string> PlistValue::asString() const
 {
     if (auto const* text = std::get_if<std::string>(&value))
         return *text;
     if (auto const* integer = std::get_if<int64_t>(&value))
         return std::to_string(*integer);
-    if (auto const* real = std::get_if<double>(&value)) {
-        // The shortest text that reads back as the same number, so 2.0 is "2" and 0.1 is "0.1".
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, *real);
-        return std::string(buffer, result.ptr);
-    }
+    if (auto const* real = std::get_if<double>(&value))
+        return shortestText(*real);
     if (auto const* flag = std::get_if<bool>(&value))
         return std::string(*flag ? "true" : "false");
     return std::nullopt;
@@ -48,8 +133,7 @@ PlistValue const* PlistValue::find(std::string const& key) const
 
 namespace {
 
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
+using xml::Node;
 
 bool isSpace(char c)
 {
@@ -66,14 +150,14 @@ std::string_view trimmed(std::string_view text)
 }
 
 // The character content of a leaf element (text and CDATA pieces joined); nullopt when it holds elements.
-std::optional<std::string> leafText(XMLElement const& element)
+std::optional<std::string> leafText(Node const& element)
 {
     std::string text;
-    for (XMLNode const* child = element.FirstChild(); child; child = child->NextSibling()) {
-        if (child->ToElement())
+    for (Node const& child : element.children) {
+        if (child.isElement())
             return std::nullopt;
-        if (auto const* piece = child->ToText())
-            text += piece->Value();
+        if (child.isText())
+            text += child.text;
     }
     return text;
 }
@@ -93,14 +177,21 @@ int64_t leadingInteger(std::string_view text)
     return error == std::errc() ? number : 0;
 }
 
-// The leading number of the text as a real; 0 when it starts with none (or leaves the range).
+// The leading number of the text as a real, read as std::from_chars reads it (which the browser
+// build's standard library lacks); 0 when it starts with none (or leaves the range).
 double leadingReal(std::string_view text)
 {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double number = 0;
-    return std::from_chars(text.data(), text.data() + text.size(), number).ec == std::errc() ? number : 0;
+    if (fast_float::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc())
+        return 0;
+    // fast_float reads a number beyond the range as infinity; only "inf" itself is one.
+    std::string_view const withoutSign = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    if (std::isinf(number) && !(withoutSign.starts_with('i') || withoutSign.starts_with('I')))
+        return 0;
+    return number;
 }
 
 int base64Digit(char c)
@@ -173,9 +264,9 @@ public:
     bool tooDeep() const { return m_tooDeep; }
 
     // `depth` counts the containers around this element. Nullopt: the value is left out.
-    std::optional<PlistValue> value(XMLElement const& element, int depth)
+    std::optional<PlistValue> value(Node const& element, int depth)
     {
-        std::string_view name = element.Name();
+        std::string_view name = element.name;
         if (name == "dict" || name == "array") {
             if (depth >= PropertyList::kMaxNestingDepth) {
                 m_tooDeep = true;
@@ -208,22 +299,25 @@ public:
     }
 
 private:
-    PlistValue dictionary(XMLElement const& element, int depth)
+    PlistValue dictionary(Node const& element, int depth)
     {
         PlistValue::Dictionary dictionary;
         // The key waiting for its value; a key that holds elements waits too, but keeps nothing.
         std::optional<std::string> key;
         bool awaitingValue = false;
-        for (XMLElement const* child = element.FirstChildElement(); child && !m_tooDeep;
-            child = child->NextSiblingElement()) {
-            if (std::strcmp(child->Name(), "key") == 0) {
-                key = leafText(*child);
+        for (Node const& child : element.children) {
+            if (m_tooDeep)
+                break;
+            if (!child.isElement())
+                continue;
+            if (child.name == "key") {
+                key = leafText(child);
                 awaitingValue = true;
                 continue;
             }
             if (!std::exchange(awaitingValue, false))
                 continue;
-            std::optional<PlistValue> value = this->value(*child, depth + 1);
+            std::optional<PlistValue> value = this->value(child, depth + 1);
             // A repeated key keeps its last value.
             if (key && value)
                 dictionary.insert_or_assign(std::move(*key), std::move(*value));
@@ -231,12 +325,15 @@ private:
         return PlistValue { std::move(dictionary) };
     }
 
-    PlistValue array(XMLElement const& element, int depth)
+    PlistValue array(Node const& element, int depth)
     {
         PlistValue::Array array;
-        for (XMLElement const* child = element.FirstChildElement(); child && !m_tooDeep;
-            child = child->NextSiblingElement()) {
-            if (std::optional<PlistValue> value = this->value(*child, depth + 1))
+        for (Node const& child : element.children) {
+            if (m_tooDeep)
+                break;
+            if (!child.isElement())
+                continue;
+            if (std::optional<PlistValue> value = this->value(child, depth + 1))
                 array.push_back(std::move(*value));
         }
         return PlistValue { std::move(array) };
@@ -251,15 +348,18 @@ std::optional<PlistValue::Dictionary> PropertyList::dictionaryFromText(std::stri
 {
     if (text.empty() || text.size() > kMaxInputBytes)
         return std::nullopt;
-    tinyxml2::XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    std::optional<Node> document = xml::parseDocument(text);
+    if (!document)
         return std::nullopt;
     // What is not a property list holding one dictionary is refused; inside it, see `Reader`.
-    XMLElement const* root = document.RootElement();
-    if (!root || std::strcmp(root->Name(), "plist") != 0)
+    Node const* root = document->firstChildElement();
+    if (!root || root->name != "plist")
         return std::nullopt;
-    XMLElement const* top = root->FirstChildElement();
-    if (!top || top->NextSiblingElement() || std::strcmp(top->Name(), "dict") != 0)
+    Node const* top = root->firstChildElement();
+    size_t elements = 0;
+    for (Node const& child : root->children)
+        elements += child.isElement() ? 1 : 0;
+    if (!top || elements != 1 || top->name != "dict")
         return std::nullopt;
     Reader reader;
     std::optional<PlistValue> value = reader.value(*top, 0);

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/XmlTree.h"
 
-#include <tinyxml2.h>
-#include <zlib.h>
+#include <boost/crc.hpp>
 
 #include <cerrno>
 #include <charconv>
@@ -41,50 +41,69 @@ public:
     std::string text() const
     {
         char digits[9];
-        std::snprintf(digits, sizeof digits, "%08lX", m_crc);
+        std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(m_crc.checksum()));
         return digits;
     }
 
 private:
     void addBytes(std::string_view bytes)
     {
-        m_crc = ::crc32(m_crc, reinterpret_cast<Bytef const*>(bytes.data()), static_cast<uInt>(bytes.size()));
-        Bytef const zero = 0;
-        m_crc = ::crc32(m_crc, &zero, 1);
+        m_crc.process_bytes(bytes.data(), bytes.size());
+        m_crc.process_byte(0);
     }
 
-    unsigned long m_crc { ::crc32(0, nullptr, 0) };
+    boost::crc_32_type m_crc;
 };
 
-// The printed store, with the characters a parser would not give back as written turned into
-// character references: a carriage return reads as a line feed, and an entry whose text is nothing
-// but blanks reads as an entry without text.
-std::string keepingEveryCharacter(std::string_view printed)
+// White space as a parser may drop it: a text of these alone before a tag reads as no text.
+constexpr std::string_view Blanks = " \t\n\v\f\r";
+
+// Appends the text with markup characters as entities (quotes too in an attribute), and with what
+// a parser would not give back as written as character references: a carriage return reads as a
+// line feed, and a text of blanks alone reads as no text.
+void appendEscaped(std::string& out, std::string_view text, bool attribute)
 {
-    // What the parser counts as white space (the C library's, as it asks it).
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    std::string const close = std::string("</") + EntryName + ">";
-    std::string content;
-    content.reserve(printed.size());
-    for (size_t index = 0; index < printed.size(); ++index) {
-        char const character = printed[index];
-        // Quotes and angle brackets inside keys and texts are printed as entities, so `">` ends an entry's tag.
-        if (character == '>' && index > 0 && printed[index - 1] == '"') {
-            size_t const end = printed.find_first_not_of(blanks, index + 1);
-            if (end != std::string_view::npos && end > index + 1 && printed.substr(end, close.size()) == close) {
-                content += '>';
-                for (size_t blank = index + 1; blank < end; ++blank)
-                    content += "&#" + std::to_string(static_cast<int>(printed[blank])) + ";";
-                index = end - 1;
-                continue;
-            }
-        }
-        if (character == '\r')
-            content += "&#13;";
+    bool const blank = !attribute && text.find_first_not_of(Blanks) == std::string_view::npos;
+    for (char c : text) {
+        if (blank || c == '\r')
+            out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (attribute && c == '"')
+            out += "&quot;";
+        else if (attribute && c == '\'')
+            out += "&apos;";
         else
-            content += character;
+            out += c;
     }
-    return content;
+}
+
+// The store as a document, laid out as earlier builds wrote it: one entry a line.
+std::string printedStore(std::map<std::string, std::string> const& values)
+{
+    EntryChecksum checksum;
+    std::string entries;
+    for (auto const& [key, value] : values) {
+        entries += std::string("    <") + EntryName + " " + KeyAttribute + "=\"";
+        appendEscaped(entries, key, true);
+        if (value.empty()) {
+            entries += "\"/>\n";
+        } else {
+            entries += "\">";
+            appendEscaped(entries, value, false);
+            entries += std::string("</") + EntryName + ">\n";
+        }
+        checksum.add(key, value);
+    }
+    std::string content = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + RootName + " "
+        + ChecksumAttribute + "=\"" + checksum.text() + "\"";
+    if (entries.empty())
+        return content + "/>\n";
+    return content + ">\n" + entries + "</" + RootName + ">\n";
 }
 
 // Writes every byte, retrying short writes and interruptions.
@@ -136,24 +155,26 @@ bool readStore(std::string const& path, std::map<std::string, std::string>& valu
     std::vector<uint8_t> data = FileUtils::shared().getFileData(path, StoreReadLimit);
     if (data.empty())
         return false;
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(reinterpret_cast<char const*>(data.data()), data.size()) != tinyxml2::XML_SUCCESS)
+    std::optional<xml::Node> document = xml::parseDocument({ reinterpret_cast<char const*>(data.data()), data.size() });
+    if (!document)
         return false;
-    tinyxml2::XMLElement const* root = document.FirstChildElement(RootName);
+    xml::Node const* root = document->firstChildElement(RootName);
     if (!root)
         return false;
     EntryChecksum checksum;
-    for (auto const* entry = root->FirstChildElement(EntryName); entry; entry = entry->NextSiblingElement(EntryName)) {
-        char const* key = entry->Attribute(KeyAttribute);
+    for (xml::Node const& entry : root->children) {
+        std::string const* key = entry.isElement() && entry.name == EntryName ? entry.attribute(KeyAttribute) : nullptr;
         if (!key)
             continue;
-        char const* text = entry->GetText();
-        values[key] = text ? text : "";
-        checksum.add(key, values[key]);
+        // The entry's text is its first child, when that is text.
+        bool const hasText = !entry.children.empty() && entry.children.front().isText();
+        std::string& value = values[*key];
+        value = hasText ? entry.children.front().text : "";
+        checksum.add(*key, value);
     }
     // A file from before the checksum has none and is taken as it is.
-    char const* stored = root->Attribute(ChecksumAttribute);
-    return !stored || checksum.text() == stored;
+    std::string const* stored = root->attribute(ChecksumAttribute);
+    return !stored || checksum.text() == *stored;
 }
 
 }
@@ -253,23 +274,7 @@ bool UserDefault::flush()
 
 bool UserDefault::writeFile(std::string& message)
 {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.InsertEndChild(document.NewDeclaration());
-    tinyxml2::XMLElement* root = document.NewElement(RootName);
-    document.InsertEndChild(root);
-    EntryChecksum checksum;
-    for (auto const& [key, value] : m_values) {
-        tinyxml2::XMLElement* entry = document.NewElement(EntryName);
-        entry->SetAttribute(KeyAttribute, key.c_str());
-        if (!value.empty())
-            entry->SetText(value.c_str());
-        root->InsertEndChild(entry);
-        checksum.add(key, value);
-    }
-    root->SetAttribute(ChecksumAttribute, checksum.text().c_str());
-    tinyxml2::XMLPrinter printer;
-    document.Print(&printer);
-    std::string const content = keepingEveryCharacter({ printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1) });
+    std::string const content = printedStore(m_values);
 
     removeStaleTemporaries();
 

@@ -3,7 +3,12 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -339,4 +344,54 @@ TEST_F(PropertyListFile, MissingUnparsableOrOversizedFilesGiveNoDictionary)
     EXPECT_FALSE(PropertyList::dictionaryFromFile(
         write("huge.plist", small + std::string(PropertyList::kMaxInputBytes, ' '))));
     EXPECT_FALSE(PropertyList::dictionaryFromFile(tempDir().string()));
+}
+
+// The browser build has no floating-point from_chars or to_chars; reals must read and print there
+// exactly as the standard library does natively.
+TEST(PropertyList, RealsReadAndPrintAsTheStandardLibraryDoes)
+{
+    std::vector<std::string> texts = { "0", "-0", "1", "2.0", "0.1", "100", "1e15", "1e16", "1e21", "123456789012345678",
+        "1e-5", "0.0001", "1.5e300", "1e309", "-1e309", "1e-320", "1e-400", "4.9e-324", "2.2250738585072014e-308",
+        "inf", "-Infinity", "nan", "-nan", "0x10", ".5", "5.", "-.5e1", "1e", "1e+", "e5", "12abc", "3.14159265358979323846",
+        "9007199254740993", "0.30000000000000004", "1.7976931348623157e308", "  7.25  ", "+8.5" };
+    std::mt19937_64 random(5);
+    for (int index = 0; index < 2000; ++index) {
+        uint64_t bits = random();
+        double real = 0;
+        std::memcpy(&real, &bits, sizeof real);
+        char buffer[64];
+        texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, real).ptr);
+        std::snprintf(buffer, sizeof buffer, "%.*g", static_cast<int>(random() % 17) + 1, static_cast<double>(random() % 1000000) / 997.0);
+        texts.emplace_back(buffer);
+    }
+    // Powers of two, where the numbers that read back lie unevenly around the value.
+    for (int power = -1074; power <= 1023; power += 7) {
+        char buffer[64];
+        texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, std::ldexp(1.0, power)).ptr);
+    }
+
+    std::string body = "<dict>";
+    for (size_t index = 0; index < texts.size(); ++index)
+        body += "<key>" + std::to_string(index) + "</key><real>" + texts[index] + "</real>";
+    auto dictionary = PropertyList::dictionaryFromText(plist(body + "</dict>"));
+    ASSERT_TRUE(dictionary);
+    PlistValue top { *dictionary };
+    for (size_t index = 0; index < texts.size(); ++index) {
+        std::string_view text = texts[index];
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        if (!text.empty() && text.front() == '+')
+            text.remove_prefix(1);
+        double expected = 0;
+        if (std::from_chars(text.data(), text.data() + text.size(), expected).ec != std::errc())
+            expected = 0;
+        double const read = std::get<double>(at(top, std::to_string(index)).value);
+        char buffer[64];
+        std::string const printed(buffer, std::to_chars(buffer, buffer + sizeof buffer, expected).ptr);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(read) && std::signbit(read) == std::signbit(expected)) << texts[index];
+        else
+            EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << texts[index];
+        EXPECT_EQ(at(top, std::to_string(index)).asString(), printed) << texts[index];
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "engine/services/XmlTree.h"
 
 #include <climits>
 #include <csignal>
@@ -116,6 +117,31 @@ TEST_F(UserDefaultTest, ValuesSurviveFlushAndReopen)
         EXPECT_EQ(again.getStringForKey(c.key, "default"), c.value) << c.key;
     EXPECT_EQ(again.getIntegerForKey("deleted", 99), 99);
     EXPECT_EQ(again.getStringForKey("never", "fallback"), "fallback");
+}
+
+TEST_F(UserDefaultTest, TheWrittenFileReadsTheSameThroughBothBuildsParsers)
+{
+    // The browser build reads with another parser; the file one build writes must read the same in both.
+    std::string const values[] = { "", " ", "\t\n \r\v\f", "one\r\ntwo\r", "\n\r", "<&>\"'", "&amp;&#13;", "\x01\x1F\x7F",
+        "  padded  ", "\xE3\x81\x82", "]]>", "<!--x-->" };
+    UserDefault& store = reopen();
+    for (size_t index = 0; index < std::size(values); ++index) {
+        store.setStringForKey(("value " + std::to_string(index)).c_str(), values[index]);
+        store.setStringForKey(values[index].c_str(), "as a key");
+    }
+    ASSERT_TRUE(store.flush());
+    std::string const file = engine::FileUtils::shared().getStringFromFile(m_path);
+    auto native = engine::xml::tinyxml2Backend::parseDocument(file);
+    auto web = engine::xml::rapidxmlBackend::parseDocument(file);
+    ASSERT_TRUE(native);
+    ASSERT_TRUE(web);
+    EXPECT_TRUE(*native == *web);
+
+    UserDefault& again = reopen();
+    for (size_t index = 0; index < std::size(values); ++index) {
+        EXPECT_EQ(again.getStringForKey(("value " + std::to_string(index)).c_str(), "absent"), values[index]) << index;
+        EXPECT_EQ(again.getStringForKey(values[index].c_str(), "absent"), "as a key") << index;
+    }
 }
 
 TEST_F(UserDefaultTest, NonNumericTextReadsAsTheIntegerDefault)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The engine's two XML readers (the store and the property lists) read a document through this small
+// tree, so that the parser behind it can differ by build (tinyxml2 natively, rapidxml in the browser)
+// while what they read from the same bytes stays the same.
+namespace engine::xml {
+
+struct Node {
+    enum class Kind { Document, Element, Text, Other };
+    Kind kind { Kind::Document };
+    // The tag of an element.
+    std::string name;
+    // The characters of a text or CDATA piece, decoded by `decodeCharacters`.
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<Node> children;
+
+    bool isElement() const { return kind == Kind::Element; }
+    bool isText() const { return kind == Kind::Text; }
+    // The value of the first attribute of that name, or null.
+    std::string const* attribute(std::string_view attributeName) const;
+    // The first child element, or the first of that name when a name is given; null when none.
+    Node const* firstChildElement(std::string_view elementName = {}) const;
+
+    bool operator==(Node const&) const = default;
+};
+
+// Elements nested this deep make a document unreadable, as a bound on what a hostile file can make a
+// parser do; an element at this level may be there only when it is empty ("<a/>").
+constexpr int kMaxOpenElementDepth = 98;
+
+// The document: its top-level elements and comments are the children of the node returned; nullopt
+// when the bytes are not a document. Text keeps every character as written, except that a piece of
+// white space alone (as the C library counts it) before a tag is no text at all. Comments and other
+// "<!...>" markup are kept as `Other`, so that "the first child is text" means what it says;
+// declarations and text outside the top element hold nothing a reader looks at and are left out.
+std::optional<Node> parseDocument(std::string_view bytes);
+
+// What both parsers hand over raw, decoded by one rule: line ends as XML reads them (CR LF, LF CR and a
+// lone CR are one LF) and, with `Entities::Translate`, the five named entities and character
+// references of a character (1 to 0x10FFFF) translated. Any other '&' stays as written, so a value
+// never holds a NUL and never depends on the parser.
+enum class Entities { Keep, Translate };
+std::string decodeCharacters(std::string_view raw, Entities entities);
+
+// The two parsers behind `parseDocument`, both reachable in a native build so tests can compare them.
+namespace tinyxml2Backend {
+std::optional<Node> parseDocument(std::string_view bytes);
+}
+namespace rapidxmlBackend {
+std::optional<Node> parseDocument(std::string_view bytes);
+}
+
+}
