@@ -14,8 +14,8 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   openjdk-17-jdk-headless openjdk-17-jre
   clang libclang-rt-14-dev
-  # The browser build: the compiler and the header-only libraries it uses in place of native ones.
-  emscripten libstb-dev librapidxml-dev libboost-dev
+  # The browser build's compiler (its libraries are the header-only ones above).
+  emscripten
   # A display without a screen, for measuring the window's idle load (docs/performance.md).
   xvfb
   # The browser the web build's test plays it in.

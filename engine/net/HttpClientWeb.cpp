@@ -13,6 +13,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -77,7 +78,8 @@ private:
             emscripten_fetch_attr_init(&attributes);
             std::strcpy(attributes.requestMethod, "GET");
             attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-            attributes.timeoutMSecs = static_cast<uint32_t>(m_job.limits.totalTimeoutSeconds * 1000);
+            // Milliseconds in 32 bits: about 49 days at most, which no transfer needs.
+            attributes.timeoutMSecs = static_cast<uint32_t>(uint64_t(std::min(m_job.limits.totalTimeoutSeconds, 4'000'000L)) * 1000);
             attributes.userData = this;
             attributes.onsuccess = &FetchTransfers::onDone;
             attributes.onerror = &FetchTransfers::onDone;

@@ -41,24 +41,27 @@ constexpr engine::TouchPhase kTouchPhases[] {
     engine::TouchPhase::Cancelled,
 };
 
+struct RequestName {
+    engine::RecordingAudioBackend::Kind kind;
+    char const* name;
+};
+
+// The hosts' names of the sound requests.
+constexpr RequestName kRequestNames[] {
+    { engine::RecordingAudioBackend::Kind::PreloadEffect, "preload" },
+    { engine::RecordingAudioBackend::Kind::PlayEffect, "effect" },
+    { engine::RecordingAudioBackend::Kind::StopAllEffects, "stopEffects" },
+    { engine::RecordingAudioBackend::Kind::PlayBackgroundMusic, "music" },
+    { engine::RecordingAudioBackend::Kind::StopBackgroundMusic, "stopMusic" },
+    { engine::RecordingAudioBackend::Kind::PauseBackgroundMusic, "pauseMusic" },
+    { engine::RecordingAudioBackend::Kind::ResumeBackgroundMusic, "resumeMusic" },
+};
+
 char const* requestName(engine::RecordingAudioBackend::Kind kind)
 {
-    using Kind = engine::RecordingAudioBackend::Kind;
-    switch (kind) {
-    case Kind::PreloadEffect:
-        return "preload";
-    case Kind::PlayEffect:
-        return "effect";
-    case Kind::StopAllEffects:
-        return "stopEffects";
-    case Kind::PlayBackgroundMusic:
-        return "music";
-    case Kind::StopBackgroundMusic:
-        return "stopMusic";
-    case Kind::PauseBackgroundMusic:
-        return "pauseMusic";
-    case Kind::ResumeBackgroundMusic:
-        return "resumeMusic";
+    for (RequestName const& entry : kRequestNames) {
+        if (entry.kind == kind)
+            return entry.name;
     }
     return "";
 }

@@ -30,6 +30,19 @@ engine::HostStatus withLoop(Call call)
     return loop ? call(*loop) : engine::HostStatus::NotStarted;
 }
 
+// A status as the int the hosts hand back.
+inline int statusCode(engine::HostStatus value)
+{
+    return static_cast<int>(value);
+}
+
+// `withLoop`, as the int the hosts hand back.
+template<typename Call>
+int withLoopCode(Call call)
+{
+    return statusCode(withLoop(call));
+}
+
 // Fingers in the host's numbering of phases (0 began, 1 moved, 2 ended, 3 cancelled), one id and
 // one position per finger; `Invalid` for an unknown phase, lengths that differ, or no finger or
 // more than the loop takes.

@@ -14,17 +14,6 @@
 
 namespace {
 
-jint status(engine::HostStatus value)
-{
-    return static_cast<jint>(value);
-}
-
-template<typename Call>
-jint withLoop(Call call)
-{
-    return status(game_host::withLoop(call));
-}
-
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
     if (!text)
@@ -44,34 +33,34 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
     JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed)
 {
-    return status(game_host::init(stringFromJava(env, resourceRoot).value_or(""),
+    return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot).value_or(""),
         stringFromJava(env, writablePath).value_or(""), double(seed)));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIEnv*, jclass, jint width, jint height)
 {
-    return withLoop([&](engine::HostLoop& loop) { return loop.surfaceCreated(width, height); });
+    return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.surfaceCreated(width, height); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height)
 {
-    return withLoop([&](engine::HostLoop& loop) { return loop.surfaceChanged(width, height); });
+    return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.surfaceChanged(width, height); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeDrawFrame(JNIEnv*, jclass)
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.drawFrame(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.drawFrame(); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouches(
     JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys)
 {
     if (!ids || !xs || !ys)
-        return status(engine::HostStatus::Invalid);
+        return game_host::statusCode(engine::HostStatus::Invalid);
     jsize count = env->GetArrayLength(ids);
     if (count != env->GetArrayLength(xs) || count != env->GetArrayLength(ys) || count <= 0
         || size_t(count) > engine::HostLoop::kMaxTouchPoints)
-        return status(engine::HostStatus::Invalid);
+        return game_host::statusCode(engine::HostStatus::Invalid);
     std::array<jint, engine::HostLoop::kMaxTouchPoints> idValues {};
     std::array<jfloat, engine::HostLoop::kMaxTouchPoints> xValues {};
     std::array<jfloat, engine::HostLoop::kMaxTouchPoints> yValues {};
@@ -79,33 +68,33 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouches(
     env->GetFloatArrayRegion(xs, 0, count, xValues.data());
     env->GetFloatArrayRegion(ys, 0, count, yValues.data());
     size_t const length = size_t(count);
-    return status(game_host::touches(phase, std::span<int32_t const>(idValues.data(), length),
+    return game_host::statusCode(game_host::touches(phase, std::span<int32_t const>(idValues.data(), length),
         std::span<float const>(xValues.data(), length), std::span<float const>(yValues.data(), length)));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeBackKey(JNIEnv*, jclass)
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Back); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Back); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeMenuKey(JNIEnv*, jclass)
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Menu); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Menu); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativePause(JNIEnv*, jclass)
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.pause(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.pause(); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeResume(JNIEnv*, jclass)
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.resume(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.resume(); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeQuit(JNIEnv*, jclass)
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.quit(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.quit(); });
 }
 
 JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeFrameNumber(JNIEnv*, jclass)
@@ -160,12 +149,12 @@ JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeCopyFrame(JNIEnv* 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeViewPort(JNIEnv* env, jclass, jintArray out)
 {
     if (!out || env->GetArrayLength(out) < 4)
-        return status(engine::HostStatus::Invalid);
+        return game_host::statusCode(engine::HostStatus::Invalid);
     std::array<int32_t, 4> corners {};
     engine::HostStatus result = game_host::viewPort(corners);
     if (result == engine::HostStatus::Done)
         env->SetIntArrayRegion(out, 0, 4, corners.data());
-    return status(result);
+    return game_host::statusCode(result);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_escaperoom_engine_HostLoop_nativeTakeSoundRequests(JNIEnv* env, jclass)

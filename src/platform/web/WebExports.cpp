@@ -31,17 +31,6 @@ EM_JS(void, escape_page_store_saved, (int ok, char const* message), {
 
 namespace {
 
-int status(engine::HostStatus value)
-{
-    return static_cast<int>(value);
-}
-
-template<typename Call>
-int withLoop(Call call)
-{
-    return status(game_host::withLoop(call));
-}
-
 std::string textOrEmpty(char const* text)
 {
     return text ? text : "";
@@ -54,7 +43,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writablePath, double seed)
 {
     if (game_host::hostLoop())
-        return status(engine::HostStatus::Invalid);
+        return game_host::statusCode(engine::HostStatus::Invalid);
     std::string const writable = textOrEmpty(writablePath);
     // The page may not have made the folder: the store and the caches need it.
     if (!writable.empty()) {
@@ -64,55 +53,55 @@ EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writa
     engine::HostCalls::shared().setTransport(std::make_shared<WebHostTransport>());
     engine::UserDefault::shared().setFlushObserver(
         [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); });
-    return status(game_host::init(textOrEmpty(resourceRoot), writable, seed));
+    return game_host::statusCode(game_host::init(textOrEmpty(resourceRoot), writable, seed));
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_surface_created(int width, int height)
 {
-    return withLoop([&](engine::HostLoop& loop) { return loop.surfaceCreated(width, height); });
+    return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.surfaceCreated(width, height); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_surface_changed(int width, int height)
 {
-    return withLoop([&](engine::HostLoop& loop) { return loop.surfaceChanged(width, height); });
+    return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.surfaceChanged(width, height); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_draw_frame()
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.drawFrame(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.drawFrame(); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_touches(int phase, int count, int32_t const* ids, float const* xs, float const* ys)
 {
     if (!ids || !xs || !ys || count <= 0 || size_t(count) > engine::HostLoop::kMaxTouchPoints)
-        return status(engine::HostStatus::Invalid);
+        return game_host::statusCode(engine::HostStatus::Invalid);
     size_t const length = size_t(count);
-    return status(game_host::touches(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
+    return game_host::statusCode(game_host::touches(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_back_key()
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Back); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Back); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_menu_key()
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Menu); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.key(engine::HostKey::Menu); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_pause()
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.pause(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.pause(); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_resume()
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.resume(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.resume(); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_quit()
 {
-    return withLoop([](engine::HostLoop& loop) { return loop.quit(); });
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.quit(); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_has_ended()
@@ -151,12 +140,12 @@ EMSCRIPTEN_KEEPALIVE double escape_frame_number()
 EMSCRIPTEN_KEEPALIVE int escape_view_port(int32_t* corners)
 {
     if (!corners)
-        return status(engine::HostStatus::Invalid);
+        return game_host::statusCode(engine::HostStatus::Invalid);
     std::array<int32_t, 4> values {};
     engine::HostStatus result = game_host::viewPort(values);
     if (result == engine::HostStatus::Done)
         std::copy(values.begin(), values.end(), corners);
-    return status(result);
+    return game_host::statusCode(result);
 }
 
 EMSCRIPTEN_KEEPALIVE char const* escape_take_sound_requests()
