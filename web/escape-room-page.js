@@ -609,7 +609,11 @@
       console.error('escape-room: the progress could not be saved: ' + oneLine(message));
       return;
     }
-    keepStore();
+    try {
+      keepStore();
+    } catch (problem) {
+      console.error('escape-room: the store could not be read back to keep it: ' + problem.message);
+    }
   }
 
   // ---- The host's answers ----
