@@ -312,24 +312,28 @@
     if (event.key !== 'Escape' || event.repeat)
       return;
     event.preventDefault();
-    if (started && !ended) {
-      const status = game._escape_back_key();
-      if (status !== Status.Done && status !== Status.Ended)
-        console.error('escape-room: back key: ' + statusName(status));
-    }
+    if (started && !ended)
+      callGame('back key', game._escape_back_key, Status.Ended);
   }
 
   // ---- Background and foreground ----
+
+  // Calls an entry point outside a frame, plays the sound it asked for, and reports a status
+  // other than Done and `accepted`: the page goes on, as the game does.
+  function callGame(what, entry, ...accepted) {
+    const status = entry();
+    performSoundRequests();
+    if (status !== Status.Done && !accepted.includes(status))
+      console.error('escape-room: ' + what + ': ' + statusName(status));
+    return status;
+  }
 
   function toBackground() {
     if (!started || ended || paused)
       return;
     paused = true;
     // The game saves here; the store reaches localStorage through escapeStoreSaved.
-    const status = game._escape_pause();
-    performSoundRequests();
-    if (status !== Status.Done && status !== Status.Idle && status !== Status.Ended)
-      console.error('escape-room: pause: ' + statusName(status));
+    callGame('pause', game._escape_pause, Status.Idle, Status.Ended);
     if (audio.context)
       audio.context.suspend().catch(() => {});
   }
@@ -339,10 +343,7 @@
       return;
     paused = false;
     lastTime = null;
-    const status = game._escape_resume();
-    performSoundRequests();
-    if (status !== Status.Done && status !== Status.Idle && status !== Status.Ended)
-      console.error('escape-room: resume: ' + statusName(status));
+    callGame('resume', game._escape_resume, Status.Idle, Status.Ended);
     if (audio.context)
       audio.context.resume().catch(() => {});
   }
@@ -739,12 +740,9 @@
     if (!quit || ended)
       return;
     // Leaving saves through the background path, then the game ends.
-    const status = game._escape_pause();
-    performSoundRequests();
-    if (status !== Status.Done && status !== Status.Idle)
-      console.error('escape-room: pause: ' + statusName(status));
+    callGame('pause', game._escape_pause, Status.Idle);
     paused = true;
-    game._escape_quit();
+    callGame('quit', game._escape_quit);
     endGame();
   }
 
