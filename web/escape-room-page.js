@@ -833,10 +833,8 @@
 
   async function start() {
     setMessage(pageText('loading'));
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      setMessage(pageText('noWebAssembly'));
-      throw new Error('no WebAssembly in this browser');
-    }
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
+      throw new Error(pageText('noWebAssembly'));
     await loadScript('escape-room.js');
     if (typeof window.createEscapeRoom !== 'function')
       throw new Error('escape-room.js holds no game');
