@@ -198,7 +198,7 @@ async function main() {
   const options = parseArguments(process.argv.slice(2));
   const program = path.join(options.native, 'desktop', 'escape-room');
   const folders = {};
-  for (const name of ['web', 'native', 'nativeData', 'nativeContinued', 'webStore']) {
+  for (const name of ['web', 'native', 'nativeData', 'nativeContinued', 'webStoreBefore', 'webStore']) {
     folders[name] = path.join(options.work, name);
     fs.rmSync(folders[name], { recursive: true, force: true });
     fs.mkdirSync(folders[name], { recursive: true });
@@ -221,6 +221,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: CHROMIUM_FLAGS });
   const consoleErrors = [];
   let webCalls;
+  let keptBefore;
   let kept;
   try {
     const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1 });
@@ -235,6 +236,7 @@ async function main() {
     await page.evaluate(() => window.escapeRoom.ready);
     await playInPage(page, firstPart, folders.web, { at: 'title.png', file: options['page-screenshot'] });
     webCalls = await page.evaluate(() => window.escapeRoom.hostCalls());
+    keptBefore = await page.evaluate(() => window.escapeRoom.storeFiles());
     // The reload hides the page first: the game saves, and the page keeps the store.
     await page.reload();
     await page.evaluate(() => window.escapeRoom.ready);
@@ -274,17 +276,25 @@ async function main() {
         + JSON.stringify(nativeCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]));
 
   // The store the page kept, loaded by the native program.
-  for (const [name, contents] of Object.entries(kept)) {
-    if (!/^[A-Za-z0-9_.-]+$/.test(name) || name.startsWith('.'))
-      throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
-    fs.writeFileSync(path.join(folders.webStore, name), Buffer.from(contents, 'base64'));
-  }
-  let webSaved = null;
-  try {
-    webSaved = Object.keys(kept).length ? showSave(program, folders.webStore) : null;
-  } catch (problem) {
-    check('the kept store loads in the native program', problem.message);
-  }
+  const loadKept = (files, folder) => {
+    for (const [name, contents] of Object.entries(files)) {
+      if (!/^[A-Za-z0-9_.-]+$/.test(name) || name.startsWith('.'))
+        throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
+      fs.writeFileSync(path.join(folder, name), Buffer.from(contents, 'base64'));
+    }
+    try {
+      return Object.keys(files).length ? showSave(program, folder) : null;
+    } catch (problem) {
+      check('the kept store loads in the native program', problem.message);
+      return null;
+    }
+  };
+  // The game saves on a new game and on its way to the background, so the key can only have
+  // reached localStorage through the page's hiding on the reload.
+  const savedBefore = loadKept(keptBefore, folders.webStoreBefore);
+  check('before the reload the kept store is the new game\'s, without the key',
+    savedBefore && !savedBefore.items.includes(SILVER_KEY) ? null : 'kept before: ' + JSON.stringify(savedBefore));
+  const webSaved = loadKept(kept, folders.webStore);
   if (webSaved) {
     check('the store kept through the reload carries the silver key',
       webSaved.saved && webSaved.items.includes(SILVER_KEY) ? null : 'items ' + JSON.stringify(webSaved.items));
