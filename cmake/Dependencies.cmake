@@ -53,7 +53,7 @@ if(ESCAPE_BUILD_TESTS)
   # The browser build's XML and font backends are compiled into native tests, to compare them with
   # the native ones.
   find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
-  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  pkg_check_modules(STB REQUIRED stb)
 endif()
 if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
   # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.

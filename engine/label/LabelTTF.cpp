@@ -1,15 +1,12 @@
 #include "engine/label/LabelTTF.h"
 
 #include "engine/base/Utf8.h"
+#include "engine/label/TextRasterizer.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string_view>
 
 namespace engine {
@@ -31,119 +28,30 @@ constexpr FontMapping fontMappings[] = {
     { "Helvetica-Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" },
 };
 
-// The FreeType library and its opened faces, kept for the whole process and closed at its end.
-class FontLibrary {
-public:
-    static FontLibrary& shared()
-    {
-        static FontLibrary library;
-        return library;
-    }
-
-    ~FontLibrary()
-    {
-        for (auto& [path, face] : m_faces)
-            if (face)
-                FT_Done_Face(face);
-        if (m_library)
-            FT_Done_FreeType(m_library);
-    }
-
-    // Null when the file cannot be opened as a scalable font; the failure is remembered too.
-    FT_Face face(std::string const& path)
-    {
-        auto found = m_faces.find(path);
-        if (found != m_faces.end())
-            return found->second;
-        FT_Face face = nullptr;
-        if (!m_library || FT_New_Face(m_library, path.c_str(), 0, &face) != 0)
-            face = nullptr;
-        m_faces[path] = face;
-        return face;
-    }
-
-private:
-    FontLibrary()
-    {
-        if (FT_Init_FreeType(&m_library) != 0)
-            m_library = nullptr;
-    }
-
-    FT_Library m_library { nullptr };
-    std::map<std::string, FT_Face> m_faces;
-};
-
-int ceilPixels(FT_Pos value)
+int toPixels(float points, float scale)
 {
-    return static_cast<int>((value + 63) >> 6);
+    float pixels = points * scale;
+    return std::isfinite(pixels) && pixels > 0 ? static_cast<int>(std::lround(pixels)) : 0;
 }
 
-// A rendered glyph: coverage rows and where they sit relative to the pen on the baseline (y up).
-struct PlacedGlyph {
-    int left { 0 };
-    int top { 0 };
-    int width { 0 };
-    int rows { 0 };
-    std::vector<uint8_t> coverage;
-};
-
-struct RenderedLine {
-    std::vector<PlacedGlyph> glyphs;
-    int width { 0 };
-};
-
-RenderedLine renderLine(FT_Face face, std::u32string_view text)
-{
-    RenderedLine line;
-    FT_Pos pen = 0;
-    FT_UInt previous = 0;
-    int right = 0;
-    bool kerning = FT_HAS_KERNING(face);
-    for (char32_t codePoint : text) {
-        FT_UInt index = FT_Get_Char_Index(face, codePoint);
-        // Like the bitmap labels, a character the face lacks takes no room rather than showing a box.
-        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
-            continue;
-        if (kerning && previous) {
-            FT_Vector delta {};
-            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
-                pen += delta.x;
-        }
-        FT_GlyphSlot slot = face->glyph;
-        FT_Bitmap const& bitmap = slot->bitmap;
-        int penPixels = static_cast<int>(std::lround(pen / 64.0));
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.pitch > 0 && bitmap.width > 0 && bitmap.rows > 0) {
-            PlacedGlyph glyph;
-            glyph.left = penPixels + slot->bitmap_left;
-            glyph.top = slot->bitmap_top;
-            glyph.width = static_cast<int>(bitmap.width);
-            glyph.rows = static_cast<int>(bitmap.rows);
-            glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
-            for (int row = 0; row < glyph.rows; ++row)
-                std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, glyph.width, glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
-            right = std::max(right, glyph.left + glyph.width);
-            line.glyphs.push_back(std::move(glyph));
-        }
-        pen += slot->advance.x;
-        previous = index;
-    }
-    line.width = std::max({ static_cast<int>(std::lround(pen / 64.0)), right, 0 });
-    return line;
 }
 
-// White pixels whose alpha is the glyph coverage, lines aligned inside `box` (0 fits the text).
-Image renderText(FT_Face face, std::u32string const& text, int pixelSize, int boxWidth, int boxHeight, TextAlignment hAlignment,
+std::optional<text::RenderedText> text::renderLines(std::string const& fontFile, std::vector<std::u32string_view> const& lines,
+    int pixelSize)
+{
+#ifdef __EMSCRIPTEN__
+    return stbTruetypeBackend::renderLines(fontFile, lines, pixelSize);
+#else
+    return freetypeBackend::renderLines(fontFile, lines, pixelSize);
+#endif
+}
+
+Image text::compose(RenderedText const& rendered, int boxWidth, int boxHeight, TextAlignment hAlignment,
     VerticalTextAlignment vAlignment)
 {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
-        return {};
-    FT_Size_Metrics const& metrics = face->size->metrics;
-    int ascent = ceilPixels(metrics.ascender);
-    int lineHeight = std::max(ceilPixels(metrics.height), ascent + ceilPixels(-metrics.descender));
-
-    std::vector<RenderedLine> lines;
-    for (std::u32string_view line : splitLines(text))
-        lines.push_back(renderLine(face, line));
+    int const ascent = rendered.ascent;
+    int const lineHeight = rendered.lineHeight;
+    std::vector<RenderedLine> const& lines = rendered.lines;
     int blockWidth = 0;
     for (RenderedLine const& line : lines)
         blockWidth = std::max(blockWidth, line.width);
@@ -179,14 +87,6 @@ Image renderText(FT_Face face, std::u32string const& text, int pixelSize, int bo
         }
     }
     return image;
-}
-
-int toPixels(float points, float scale)
-{
-    float pixels = points * scale;
-    return std::isfinite(pixels) && pixels > 0 ? static_cast<int>(std::lround(pixels)) : 0;
-}
-
 }
 
 LabelTTF* LabelTTF::create(std::string const& text, std::string const& fontName, float fontSize)
@@ -232,12 +132,12 @@ void LabelTTF::updateTexture()
     float scale = Director::shared().getContentScaleFactor();
     int boxWidth = toPixels(m_dimensions.width, scale);
     int boxHeight = toPixels(m_dimensions.height, scale);
-    Image image;
+    int pixelSize = std::max(1, toPixels(m_fontSize, scale));
+    std::u32string const characters = decodeUtf8(m_text);
     // Without its font the label keeps its box but shows no ink, as an empty text would.
-    if (FT_Face face = FontLibrary::shared().face(fontFileForName(m_fontName)); face) {
-        int pixelSize = std::max(1, toPixels(m_fontSize, scale));
-        image = renderText(face, decodeUtf8(m_text), pixelSize, boxWidth, boxHeight, m_hAlignment, m_vAlignment);
-    }
+    Image image;
+    if (auto rendered = text::renderLines(fontFileForName(m_fontName), splitLines(characters), pixelSize))
+        image = text::compose(*rendered, boxWidth, boxHeight, m_hAlignment, m_vAlignment);
     Texture* texture = Texture::createWithImage(std::move(image));
     setTexture(texture);
     Size size = texture ? texture->getContentSize() : Size(static_cast<float>(boxWidth), static_cast<float>(boxHeight)) * (1 / scale);

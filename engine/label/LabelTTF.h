@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// A text in a system font, rendered anti-aliased through FreeType into a texture at the content scale,
+// A text in a system font, rendered anti-aliased (FreeType natively, stb_truetype in the browser build)
+// into a texture at the content scale,
 // so it is as sharp as the screen allows. Glyphs are white with coverage in alpha; the colour tints them.
 // Without dimensions the texture fits the text; with dimensions it is that box, the lines aligned in it
 // and ink beyond it cut off. A dimension of 0 fits the text in that direction.
