@@ -12,11 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
-#include <system_error>
 
 // Tells the page that the store was flushed, so that it keeps the store's files.
 EM_JS(void, escape_page_store_saved, (int ok, char const* message), {
@@ -44,16 +42,10 @@ EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writa
 {
     if (game_host::hostLoop())
         return game_host::statusCode(engine::HostStatus::Invalid);
-    std::string const writable = textOrEmpty(writablePath);
-    // The page may not have made the folder: the store and the caches need it.
-    if (!writable.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(writable, ignored);
-    }
     engine::HostCalls::shared().setTransport(std::make_shared<WebHostTransport>());
     engine::UserDefault::shared().setFlushObserver(
         [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); });
-    return game_host::statusCode(game_host::init(textOrEmpty(resourceRoot), writable, seed));
+    return game_host::statusCode(game_host::init(textOrEmpty(resourceRoot), textOrEmpty(writablePath), seed));
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_surface_created(int width, int height)
