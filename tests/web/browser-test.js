@@ -7,7 +7,8 @@
 //     for pixel (and the clicks played: no two of the first part's frames alike);
 //   - the host calls of the page are the native host's, in order;
 //   - the store the page kept in localStorage loads in the native program with the item carried;
-//   - the page wrote nothing to its console as an error.
+//   - the page wrote nothing to its console as an error;
+//   - a browser that refuses to keep the store gets it reported, and the game goes on.
 //
 //   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
 // (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
@@ -198,7 +199,7 @@ async function main() {
   const options = parseArguments(process.argv.slice(2));
   const program = path.join(options.native, 'desktop', 'escape-room');
   const folders = {};
-  for (const name of ['web', 'native', 'nativeData', 'nativeContinued', 'webStoreBefore', 'webStore']) {
+  for (const name of ['web', 'webRefused', 'native', 'nativeData', 'nativeContinued', 'webStoreBefore', 'webStore']) {
     folders[name] = path.join(options.work, name);
     fs.rmSync(folders[name], { recursive: true, force: true });
     fs.mkdirSync(folders[name], { recursive: true });
@@ -220,19 +221,26 @@ async function main() {
   const { server, url } = await serve(path.resolve(options.site));
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: CHROMIUM_FLAGS });
   const consoleErrors = [];
+  const refusedErrors = [];
   let webCalls;
   let keptBefore;
   let kept;
-  try {
+  // Each page in a context of its own, so with a localStorage of its own.
+  const openPage = async (errors) => {
     const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1 });
     page.on('console', (message) => {
       if (message.type() === 'error')
-        consoleErrors.push(message.text());
+        errors.push(message.text());
       else if (message.type() === 'warning')
         console.log('page warning: ' + message.text());
     });
-    page.on('pageerror', (error) => consoleErrors.push(String(error)));
-    await page.goto(url + '?seed=' + SEED + '&lang=en&offline&manual');
+    page.on('pageerror', (error) => errors.push(String(error)));
+    return page;
+  };
+  const address = url + '?seed=' + SEED + '&lang=en&offline&manual';
+  try {
+    const page = await openPage(consoleErrors);
+    await page.goto(address);
     await page.evaluate(() => window.escapeRoom.ready);
     await playInPage(page, firstPart, folders.web, { at: 'title.png', file: options['page-screenshot'] });
     webCalls = await page.evaluate(() => window.escapeRoom.hostCalls());
@@ -242,6 +250,18 @@ async function main() {
     await page.evaluate(() => window.escapeRoom.ready);
     kept = await page.evaluate(() => window.escapeRoom.storeFiles());
     await playInPage(page, continuing, folders.web);
+
+    // A browser that refuses to keep anything: the page says so and the game goes on as before.
+    const refusing = await openPage(refusedErrors);
+    await refusing.addInitScript(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('the storage is full', 'QuotaExceededError');
+      };
+    });
+    await refusing.goto(address);
+    await refusing.evaluate(() => window.escapeRoom.ready);
+    await playInPage(refusing, firstPart.slice(0, firstPart.findIndex((step) => step.text === 'screenshot wall1.png') + 1),
+      folders.webRefused);
   } finally {
     await browser.close();
     server.close();
@@ -254,6 +274,11 @@ async function main() {
   };
   check('the page reported no error on its console',
     consoleErrors.length ? consoleErrors.map((text) => '\n  ' + text).join('') : null);
+  const unexpected = refusedErrors.filter((text) => !text.includes('the browser refused to keep the progress'));
+  check('a refused localStorage is reported, and only that',
+    refusedErrors.length === 0 ? 'nothing was reported' : unexpected.length ? unexpected.join('\n  ') : null);
+  check('with a refused localStorage the game goes on: wall1.png is the native frame',
+    pixelDifference(path.join(folders.webRefused, 'wall1.png'), path.join(folders.native, 'wall1.png')));
   for (const [shots, nativeFolder] of [[firstShots, folders.native], [continuedShots, folders.nativeContinued]]) {
     for (const shot of shots)
       check(shot + ' in the page is the native frame', pixelDifference(path.join(folders.web, shot), path.join(nativeFolder, shot)));
