@@ -8,7 +8,8 @@
 //   - the host calls of the page are the native host's, in order;
 //   - the store the page kept in localStorage loads in the native program with the item carried;
 //   - the page wrote nothing to its console as an error;
-//   - a browser that refuses to keep the store gets it reported, and the game goes on.
+//   - a browser that refuses to keep the store gets it reported, and the game goes on;
+//   - Escape asks in the page whether to quit, and Enter ends the game.
 //
 //   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
 // (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
@@ -222,6 +223,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: CHROMIUM_FLAGS });
   const consoleErrors = [];
   const refusedErrors = [];
+  let quitting;
   let webCalls;
   let keptBefore;
   let kept;
@@ -262,6 +264,17 @@ async function main() {
     await refusing.evaluate(() => window.escapeRoom.ready);
     await playInPage(refusing, firstPart.slice(0, firstPart.findIndex((step) => step.text === 'screenshot wall1.png') + 1),
       folders.webRefused);
+    // Escape is the back key, which asks in the page whether to quit; Enter answers yes.
+    const asked = async () => refusing.evaluate(() => ({
+      shown: !document.getElementById('quit-veil').hidden,
+      question: document.getElementById('quit-question').textContent,
+      message: document.getElementById('message-text').textContent,
+    }));
+    await refusing.keyboard.press('Escape');
+    await refusing.evaluate(() => window.escapeRoom.frames(1));
+    const question = await asked();
+    await refusing.keyboard.press('Enter');
+    quitting = { question, answered: await asked(), calls: await refusing.evaluate(() => window.escapeRoom.hostCalls()) };
   } finally {
     await browser.close();
     server.close();
@@ -279,6 +292,11 @@ async function main() {
     refusedErrors.length === 0 ? 'nothing was reported' : unexpected.length ? unexpected.join('\n  ') : null);
   check('with a refused localStorage the game goes on: wall1.png is the native frame',
     pixelDifference(path.join(folders.webRefused, 'wall1.png'), path.join(folders.native, 'wall1.png')));
+  check('Escape asks to quit in the page, and Enter ends the game',
+    quitting.question.shown && quitting.question.question === 'Quit the game?' && !quitting.answered.shown
+      && quitting.answered.message.startsWith('The game has ended') && quitting.calls.at(-1) === 'ShowQuitMessageBox()'
+      ? null : JSON.stringify(quitting.question) + ' then ' + JSON.stringify(quitting.answered) + ', last host call '
+        + quitting.calls.at(-1));
   for (const [shots, nativeFolder] of [[firstShots, folders.native], [continuedShots, folders.nativeContinued]]) {
     for (const shot of shots)
       check(shot + ' in the page is the native frame', pixelDifference(path.join(folders.web, shot), path.join(nativeFolder, shot)));
