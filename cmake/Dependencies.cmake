@@ -50,12 +50,12 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # The browser build's XML and font backends are compiled into native tests, to compare them with
-  # the native ones.
-  find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
+  # The browser build's font backend is compiled into native tests, to compare it with FreeType.
   pkg_check_modules(STB REQUIRED stb)
 endif()
 if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
+  # And its XML backend into tests and a fuzzer, to compare it with tinyxml2.
+  find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
   # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()

@@ -5,7 +5,7 @@
 # fuzz/corpus/<target>/ once it is fixed: the test build replays that folder as a test.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 5 s each, every target)
-#   targets: plist png userdefault fnt strings script promo
+#   targets: plist png userdefault xmltree fnt strings script promo
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +13,7 @@ seconds=${1:-5}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(plist png userdefault fnt strings script promo)
+  targets=(plist png userdefault xmltree fnt strings script promo)
 fi
 
 cmake --preset fuzz >/dev/null
@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
   log=build/fuzz/$target.log
   dictionary=()
   case $target in
-    plist|userdefault|promo) dictionary=(-dict=fuzz/dict/xml.dict) ;;
+    plist|userdefault|xmltree|promo) dictionary=(-dict=fuzz/dict/xml.dict) ;;
     fnt|script) dictionary=(-dict=fuzz/dict/$target.dict) ;;
   esac
   # -rss_limit_mb: a parser that takes a gigabyte for a small input is a fault too.
