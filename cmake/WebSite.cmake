@@ -43,6 +43,8 @@ target_link_options(escape_room_web PRIVATE
   -sEXPORT_NAME=createEscapeRoom
   -sALLOW_MEMORY_GROWTH=1
   -sFETCH=1
+  # Downloads go to memory only; without this the module would open a database of its own at start.
+  -sFETCH_SUPPORT_INDEXEDDB=0
   # The page hands touch arrays over in memory it allocates.
   "SHELL:-sEXPORTED_FUNCTIONS=_malloc,_free"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8"
