@@ -559,6 +559,26 @@
     return game.FS.analyzePath(path).exists;
   }
 
+  // The game's downloads as they lie in the caches folder: path below it -> base64 (for tests).
+  function cachesFiles() {
+    const files = {};
+    const visit = (folder, prefix) => {
+      for (const name of game.FS.readdir(folder)) {
+        if (name === '.' || name === '..')
+          continue;
+        const path = folder + '/' + name;
+        const mode = game.FS.stat(path).mode;
+        if (game.FS.isDir(mode))
+          visit(path, prefix + name + '/');
+        else if (game.FS.isFile(mode))
+          files[prefix + name] = toBase64(game.FS.readFile(path));
+      }
+    };
+    if (game && exists(CACHES_PATH))
+      visit(CACHES_PATH, '');
+    return files;
+  }
+
   // Writes the kept files back into the writable folder before the game starts.
   function restoreStore() {
     if (!exists(WRITABLE_PATH))
@@ -891,6 +911,7 @@
     frameNumber,
     hostCalls: () => hostCalls.slice(),
     storeFiles,
+    cachesFiles,
   };
 
   start().catch(fail);

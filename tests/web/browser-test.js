@@ -15,10 +15,9 @@
 // (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { PNG } = require('pngjs');
+const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
 const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
@@ -31,17 +30,6 @@ const SCALE = 2;
 // The silver key, taken on wall 4.
 const SILVER_KEY = 6;
 const TIME_LIMIT_MS = 5 * 60 * 1000;
-const CHROMIUM_FLAGS = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run'];
-const CONTENT_TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-};
-
 function parseArguments(argv) {
   const options = {};
   for (let index = 0; index < argv.length; index += 2) {
@@ -73,47 +61,6 @@ function readScript(file, stopAt) {
     steps.push({ command: words[0], args: words.slice(1), text: words.join(' ') });
   }
   return steps;
-}
-
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    let name;
-    try {
-      name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    } catch (problem) {
-      name = '/';
-    }
-    if (name.endsWith('/'))
-      name += 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404, { 'Content-Type': 'text/plain' });
-      response.end('not found');
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => resolve({ server, url: 'http://127.0.0.1:' + server.address().port + '/' }));
-  });
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM)
-    return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(folder, name);
-      if (folder && fs.existsSync(candidate))
-        return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH (scripts/install-deps.sh installs it; or set CHROMIUM)');
 }
 
 function framesOf(step) {
@@ -169,26 +116,6 @@ function showSave(program, dataDir) {
   const saved = JSON.parse(runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
   delete saved.store;
   return saved;
-}
-
-// Where two pictures differ, or null when they are the same pixel for pixel.
-function pixelDifference(fileA, fileB) {
-  const a = PNG.sync.read(fs.readFileSync(fileA));
-  const b = PNG.sync.read(fs.readFileSync(fileB));
-  if (a.width !== b.width || a.height !== b.height)
-    return a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height;
-  let count = 0;
-  let first = null;
-  for (let offset = 0; offset < a.data.length; offset += 4) {
-    if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
-      ++count;
-      if (!first) {
-        const pixel = offset / 4;
-        first = '(' + (pixel % a.width) + ', ' + Math.floor(pixel / a.width) + ')';
-      }
-    }
-  }
-  return count === 0 ? null : count + ' pixels differ, the first at ' + first;
 }
 
 function samePixels(fileA, fileB) {

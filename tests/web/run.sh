@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The browser test: plays the web build (build/web/site) in headless Chromium and compares it with
-# the native build's headless driver.
+# The browser tests: they play the web build (build/web/site) in headless Chromium and compare it
+# with the native build's headless driver, offline (browser-test.js) and on the sample promotion
+# site (promo-test.js).
 #   tests/web/run.sh NATIVE_BUILD_DIR [--page-screenshot FILE]
-# NATIVE_BUILD_DIR is a native build with desktop/escape-room in it; --page-screenshot also keeps a
-# picture of the whole page at the title.
+# NATIVE_BUILD_DIR is a native build with desktop/escape-room and promo-site in it;
+# --page-screenshot also keeps a picture of the whole page at the title.
 set -euo pipefail
 if [ $# -ne 1 ] && [ $# -ne 3 ]; then
   echo "usage: tests/web/run.sh NATIVE_BUILD_DIR [--page-screenshot FILE]" >&2
@@ -24,4 +25,8 @@ if [ ! -f "$site/escape-room.js" ]; then
 fi
 # From npm's cache once it has been filled: the test runs without the network after the first time.
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
-exec node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test" "${extra[@]}"
+status=0
+node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test" "${extra[@]}" || status=1
+# The promotion path on the sample site, which the native build assembles.
+node promo-test.js --site "$site" --promo-site "$native/promo-site" --native "$native" --work "$root/build/web/promo-test" || status=1
+exit $status

@@ -1,0 +1,98 @@
+'use strict';
+// What the browser tests share: a static file server on the loopback, finding Chromium, and
+// comparing two frames pixel for pixel.
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { PNG } = require('pngjs');
+
+const CHROMIUM_FLAGS = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run'];
+const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+// Serves the files below `root` on 127.0.0.1 at a free port. `headers` go with every answer;
+// `answer(name)`, when given, may answer a path itself with { status, body } (a Buffer or text),
+// or leave it to the files by returning nothing. `served` lists the paths asked for, in order.
+function serve(root, { headers = {}, answer = null } = {}) {
+  const served = [];
+  const server = http.createServer((request, response) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch (problem) {
+      name = '/';
+    }
+    served.push(name);
+    const own = answer && answer(name);
+    if (own) {
+      response.writeHead(own.status || 200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store', ...headers });
+      response.end(own.body);
+      return;
+    }
+    if (name.endsWith('/'))
+      name += 'index.html';
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, { 'Content-Type': 'text/plain', ...headers });
+      response.end('not found');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+      ...headers,
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve({
+      server,
+      port: server.address().port,
+      url: 'http://127.0.0.1:' + server.address().port + '/',
+      served,
+    }));
+  });
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM)
+    return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      if (folder && fs.existsSync(candidate))
+        return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps.sh installs it; or set CHROMIUM)');
+}
+
+// Where two pictures differ, or null when they are the same pixel for pixel.
+function pixelDifference(fileA, fileB) {
+  const a = PNG.sync.read(fs.readFileSync(fileA));
+  const b = PNG.sync.read(fs.readFileSync(fileB));
+  if (a.width !== b.width || a.height !== b.height)
+    return a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height;
+  let count = 0;
+  let first = null;
+  for (let offset = 0; offset < a.data.length; offset += 4) {
+    if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
+      ++count;
+      if (!first) {
+        const pixel = offset / 4;
+        first = '(' + (pixel % a.width) + ', ' + Math.floor(pixel / a.width) + ')';
+      }
+    }
+  }
+  return count === 0 ? null : count + ' pixels differ, the first at ' + first;
+}
+
+module.exports = { CHROMIUM_FLAGS, serve, findChromium, pixelDifference };
