@@ -193,16 +193,20 @@ async function main() {
 
   // The hostile site, for the second page: the first app's icons are damaged but listed with
   // their own digests (kept, and refused when drawn); the second app's small icon is over the
-  // body limit (never kept).
+  // body limit, listed with its digest too (so only the limit keeps it out).
   const [damaged, oversized] = icons;
   const damagedIcon = (file) => fs.readFileSync(path.join(site, 'quandrel', 'app_info', file)).subarray(0, 60);
   const damagedNormal = damagedIcon('app_icon_' + damaged.index + '.png');
   const damagedHd = damagedIcon('app_icon_' + damaged.index + '-hd.png');
+  const oversizedIcon = Buffer.alloc(BODY_LIMIT + 1024 * 1024, 0x89);
   const hostileAnswers = {
-    [APP_INFO + LISTS[0]]: { body: lists[0].replace(damaged.normal, md5(damagedNormal)).replace(damaged.hd, md5(damagedHd)) },
+    [APP_INFO + LISTS[0]]: {
+      body: lists[0].replace(damaged.normal, md5(damagedNormal)).replace(damaged.hd, md5(damagedHd))
+        .replace(oversized.normal, md5(oversizedIcon)),
+    },
     [APP_INFO + 'app_icon_' + damaged.index + '.png']: { body: damagedNormal },
     [APP_INFO + 'app_icon_' + damaged.index + '-hd.png']: { body: damagedHd },
-    [APP_INFO + 'app_icon_' + oversized.index + '.png']: { body: Buffer.alloc(BODY_LIMIT + 1024 * 1024, 0x89) },
+    [APP_INFO + 'app_icon_' + oversized.index + '.png']: { body: oversizedIcon },
   };
   let hostile = false;
   const promo = await serve(site, {
