@@ -17,7 +17,8 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference } = require('./web-test-support');
+const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks,
+  runTest } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
 const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
@@ -207,11 +208,7 @@ async function main() {
     server.close();
   }
 
-  const results = [];
-  const check = (what, problem) => {
-    results.push(!problem);
-    console.log((problem ? 'FAIL: ' : 'ok: ') + what + (problem ? ': ' + problem : ''));
-  };
+  const { check, finish } = checks('browser');
   check('the page reported no error on its console',
     consoleErrors.length ? consoleErrors.map((text) => '\n  ' + text).join('') : null);
   const unexpected = refusedErrors.filter((text) => !text.includes('the browser refused to keep the progress'));
@@ -235,15 +232,8 @@ async function main() {
   }));
   check('the clicks played: no two frames of the first part alike', alike.length ? alike.join(', ') : null);
 
-  const nativeState = JSON.parse(fs.readFileSync(path.join(folders.native, 'state.json'), 'utf8'));
-  const nativeCalls = nativeState.host_calls.map((call) =>
-    call.method + '(' + call.arguments.map((value) => value === null ? '<null>' : String(value)).join(',') + ')');
-  const firstDifferent = nativeCalls.findIndex((line, index) => webCalls[index] !== line);
   check('the page saw the native host calls, in order',
-    webCalls.length === nativeCalls.length && firstDifferent < 0 ? null
-      : 'call ' + (firstDifferent < 0 ? nativeCalls.length : firstDifferent) + ': page '
-        + JSON.stringify(webCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]) + ', native '
-        + JSON.stringify(nativeCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]));
+    callsDifference(webCalls, nativeHostCalls(path.join(folders.native, 'state.json'))));
 
   // The store the page kept, loaded by the native program.
   const loadKept = (files, folder) => {
@@ -275,22 +265,7 @@ async function main() {
     check('the page kept the store in localStorage', 'localStorage holds no file of the store');
   }
 
-  const failed = results.filter((ok) => !ok).length;
-  console.log('browser test: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s wall time; frames in '
-    + options.work);
-  console.log('browser: ' + (results.length - failed) + ' passed, ' + failed + ' failed');
-  return failed === 0 ? 0 : 1;
+  return finish(started, options.work);
 }
 
-setTimeout(() => {
-  console.error('browser test: no end after ' + TIME_LIMIT_MS / 1000 + ' s');
-  process.exit(1);
-}, TIME_LIMIT_MS).unref();
-
-main().then((status) => {
-  process.exitCode = status;
-}, (problem) => {
-  console.error('browser test: ' + (problem && problem.stack ? problem.stack : problem));
-  console.log('browser: 0 passed, 1 failed');
-  process.exitCode = 1;
-});
+runTest('browser', TIME_LIMIT_MS, main);

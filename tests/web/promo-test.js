@@ -18,7 +18,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference } = require('./web-test-support');
+const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks,
+  runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
 const SEED = 1;
@@ -283,11 +284,7 @@ async function main() {
     pages.server.close();
   }
 
-  const results = [];
-  const check = (what, problem) => {
-    results.push(!problem);
-    console.log((problem ? 'FAIL: ' : 'ok: ') + what + (problem ? ': ' + problem : ''));
-  };
+  const { check, finish } = checks('promotion');
   const iconFiles = icons.flatMap(({ index }) => ['app_info/app_icon_' + index + '.png', 'app_info/hd/app_icon_' + index + '.png']);
   const expected = [SETTINGS_FILE, ...LISTS.map((list) => 'app_info/' + list), ...iconFiles].sort();
   const siteFile = (name) => path.join(site, 'quandrel', name === SETTINGS_FILE ? 'ad_info' : '',
@@ -309,17 +306,9 @@ async function main() {
 
   // The caches folder is asked for whenever the game touches a download, so where those calls fall
   // follows the downloads' timing; every other call comes in the same order.
-  const nativeState = JSON.parse(fs.readFileSync(path.join(folders.native, 'state.json'), 'utf8'));
   const untimed = (calls) => calls.filter((call) => call !== 'GetCachesPath()');
-  const nativeCalls = untimed(nativeState.host_calls.map((call) =>
-    call.method + '(' + call.arguments.map((value) => value === null ? '<null>' : String(value)).join(',') + ')'));
-  const webCalls = untimed(web.calls);
-  const firstDifferent = nativeCalls.findIndex((line, index) => webCalls[index] !== line);
   check('the page saw the native host calls, in order (leaving out GetCachesPath)',
-    webCalls.length === nativeCalls.length && firstDifferent < 0 ? null
-      : 'call ' + (firstDifferent < 0 ? nativeCalls.length : firstDifferent) + ': page '
-        + JSON.stringify(webCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]) + ', native '
-        + JSON.stringify(nativeCalls[firstDifferent < 0 ? nativeCalls.length : firstDifferent]));
+    callsDifference(untimed(web.calls), untimed(nativeHostCalls(path.join(folders.native, 'state.json')))));
   const asked = new Set(web.calls.filter((call) => call.startsWith('IsInstalledApp(')));
   const notAsked = icons.filter(({ app }) => !asked.has('IsInstalledApp(jp.co.kestrowe.' + app + ')')).map(({ app }) => app);
   check('the page asked whether each listed app is installed', notAsked.length ? JSON.stringify(notAsked) : null);
@@ -363,21 +352,7 @@ async function main() {
     hostileWarnings.some((text) => text.includes('cannot load the picture /save/caches/app_info/hd/app_icon_' + damaged.index + '.png'))
       ? null : 'the warnings: ' + JSON.stringify(hostileWarnings));
 
-  const failed = results.filter((ok) => !ok).length;
-  console.log('promotion test: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s wall time; frames in ' + options.work);
-  console.log('promotion: ' + (results.length - failed) + ' passed, ' + failed + ' failed');
-  return failed === 0 ? 0 : 1;
+  return finish(started, options.work);
 }
 
-setTimeout(() => {
-  console.error('promotion test: no end after ' + TIME_LIMIT_MS / 1000 + ' s');
-  process.exit(1);
-}, TIME_LIMIT_MS).unref();
-
-main().then((status) => {
-  process.exitCode = status;
-}, (problem) => {
-  console.error('promotion test: ' + (problem && problem.stack ? problem.stack : problem));
-  console.log('promotion: 0 passed, 1 failed');
-  process.exitCode = 1;
-});
+runTest('promotion', TIME_LIMIT_MS, main);

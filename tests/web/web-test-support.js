@@ -1,6 +1,6 @@
 'use strict';
-// What the browser tests share: a static file server on the loopback, finding Chromium, and
-// comparing two frames pixel for pixel.
+// What the browser tests share: a static file server on the loopback, finding Chromium, comparing
+// two frames pixel for pixel, and the checks and the run of a test.
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -95,4 +95,52 @@ function pixelDifference(fileA, fileB) {
   return count === 0 ? null : count + ' pixels differ, the first at ' + first;
 }
 
-module.exports = { CHROMIUM_FLAGS, serve, findChromium, pixelDifference };
+// The host calls in the native driver's state report, as the page lists them: "Method(arg,arg)".
+function nativeHostCalls(stateFile) {
+  return JSON.parse(fs.readFileSync(stateFile, 'utf8')).host_calls.map((call) =>
+    call.method + '(' + call.arguments.map((value) => value === null ? '<null>' : String(value)).join(',') + ')');
+}
+
+// Where the page's host calls part from the native ones, or null when they are the same.
+function callsDifference(pageCalls, nativeCalls) {
+  const first = nativeCalls.findIndex((line, index) => pageCalls[index] !== line);
+  if (first < 0 && pageCalls.length === nativeCalls.length)
+    return null;
+  const at = first < 0 ? nativeCalls.length : first;
+  return 'call ' + at + ': page ' + JSON.stringify(pageCalls[at]) + ', native ' + JSON.stringify(nativeCalls[at]);
+}
+
+// The checks of a test: `check(what, problem)` prints ok, or FAIL with the problem when there is
+// one; `finish` prints the summary and gives the exit status.
+function checks(label) {
+  const results = [];
+  return {
+    check(what, problem) {
+      results.push(!problem);
+      console.log((problem ? 'FAIL: ' : 'ok: ') + what + (problem ? ': ' + problem : ''));
+    },
+    finish(started, work) {
+      const failed = results.filter((ok) => !ok).length;
+      console.log(label + ' test: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s wall time; frames in ' + work);
+      console.log(label + ': ' + (results.length - failed) + ' passed, ' + failed + ' failed');
+      return failed === 0 ? 0 : 1;
+    },
+  };
+}
+
+// Runs a test's `main` (a promise of its exit status), and ends it after `timeLimitMs` at the latest.
+function runTest(label, timeLimitMs, main) {
+  setTimeout(() => {
+    console.error(label + ' test: no end after ' + timeLimitMs / 1000 + ' s');
+    process.exit(1);
+  }, timeLimitMs).unref();
+  main().then((status) => {
+    process.exitCode = status;
+  }, (problem) => {
+    console.error(label + ' test: ' + (problem && problem.stack ? problem.stack : problem));
+    console.log(label + ': 0 passed, 1 failed');
+    process.exitCode = 1;
+  });
+}
+
+module.exports = { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks, runTest };
