@@ -81,8 +81,6 @@
   let paused = false;
   let image = null;
   const strings = [null, null];
-  // The language the game last asked its texts in (its own setting); the browser's until it asks.
-  let gameLanguage = settings.language;
   const hostCalls = [];
   const viewPoint = [0, 0, 0, 0];
   const ads = { network: '', bannerShown: false, popupType: null };
@@ -106,8 +104,14 @@
     return Number(text);
   }
 
+  // The game's own language setting once it runs (its options change it); the browser's before.
+  function gameLanguage() {
+    const language = game ? game._escape_game_language() : -1;
+    return language === 0 || language === 1 ? language : settings.language;
+  }
+
   function pageText(name) {
-    return PAGE_TEXTS[name][gameLanguage];
+    return PAGE_TEXTS[name][gameLanguage()];
   }
 
   function setMessage(text) {
@@ -739,7 +743,7 @@
   }
 
   function quitText(key) {
-    const value = localizedString(key, gameLanguage);
+    const value = localizedString(key, gameLanguage());
     return value !== null ? value : QUIT_FALLBACKS[key];
   }
 
@@ -776,8 +780,6 @@
   // Each host method: its class, name and signature, and its answer from the arguments.
   const HOST_METHODS = [
     [ACTIVITY, 'LocalizedString', '(Ljava/lang/String;I)Ljava/lang/String;', ([key, index]) => {
-      if (index === 0 || index === 1)
-        gameLanguage = index;
       return localizedString(key, index);
     }],
     [ACTIVITY, 'GetCachesPath', '()Ljava/lang/String;', () => cachesPath()],

@@ -2,9 +2,10 @@
 // The web build end to end in headless Chromium: it serves the site on the loopback, plays the
 // start of a game by real mouse clicks on the canvas (the first part of tests/javahost/play.txt:
 // the title, a new game, an item taken, a turn), reloads the page (the progress must reach
-// localStorage on the way out), continues, and checks that
-//   - every frame the page showed is the native headless driver's frame for the same input, pixel
-//     for pixel (and the clicks played: no two of the first part's frames alike);
+// localStorage on the way out), continues; beside it a touch-screen page plays the same start by
+// real touch events, one of its taps made by two fingers. It checks that
+//   - every frame the pages showed is the native headless driver's frame for the same input, pixel
+//     for pixel (and the clicks and touches played: no two of the first part's frames alike);
 //   - the host calls of the page are the native host's, in order;
 //   - the store the page kept in localStorage loads in the native program with the item carried;
 //   - the page wrote nothing to its console as an error;
@@ -30,6 +31,14 @@ const VIEWPORT = { width: 800, height: 1000 };
 const SCALE = 2;
 // The silver key, taken on wall 4.
 const SILVER_KEY = 6;
+// The touch page plays the first part by touch, but with the new game's tap made by two fingers:
+// one holds New game while a second presses Continue and lifts first. The game follows the first
+// finger alone, so it asks about a new game; a page that took the second finger's lift for the
+// first's would press Continue and start without asking. The tap on Yes after it must still play.
+const HELD_TAP = 'tap 88 326';
+const TWO_FINGERS = ['down 88 326 1', 'down 232 326 2', 'up 232 326 2', 'up 88 326 1', 'wait 0.5',
+  'screenshot asked.png'];
+const TOUCH_SCREEN = { hasTouch: true, isMobile: true };
 const TIME_LIMIT_MS = 5 * 60 * 1000;
 function parseArguments(argv) {
   const options = {};
@@ -47,21 +56,25 @@ function parseArguments(argv) {
   return options;
 }
 
-// The commands of a play script up to (not including) `stopAt`, as the driver reads them.
-function readScript(file, stopAt) {
+// The commands of play script lines up to (not including) `stopAt`, as the driver reads them;
+// `where` names the lines in messages.
+function parseSteps(lines, where, stopAt) {
   const steps = [];
-  const lines = fs.readFileSync(file, 'utf8').split('\n');
   for (let number = 1; number <= lines.length; ++number) {
     const words = lines[number - 1].replace(/#.*/, '').trim().split(/\s+/).filter(Boolean);
     if (words.length === 0)
       continue;
     if (words[0] === stopAt)
       break;
-    if (!['wait', 'frames', 'tap', 'screenshot'].includes(words[0]))
-      throw new Error(file + ':' + number + ': the browser test cannot play "' + words[0] + '"');
+    if (!['wait', 'frames', 'tap', 'down', 'up', 'screenshot'].includes(words[0]))
+      throw new Error(where + ':' + number + ': the browser test cannot play "' + words[0] + '"');
     steps.push({ command: words[0], args: words.slice(1), text: words.join(' ') });
   }
   return steps;
+}
+
+function readScript(file, stopAt) {
+  return parseSteps(fs.readFileSync(file, 'utf8').split('\n'), file, stopAt);
 }
 
 function framesOf(step) {
@@ -70,13 +83,55 @@ function framesOf(step) {
   return Number(step.args[0]);
 }
 
-// Plays the steps in the page by real mouse input at the CSS point of each view point; the page
-// itself is shot at the screenshot named `pageShot.at`, into `pageShot.file`.
-async function playInPage(page, steps, folder, pageShot) {
+// Real mouse input: the mouse is finger 1, and moves only when a step's point is a new one (a
+// tap has no move in between, as the driver's has none).
+function mouseInput(page) {
+  let at = null;
+  const moveTo = async (point) => {
+    if (!at || at.x !== point.x || at.y !== point.y)
+      await page.mouse.move(point.x, point.y);
+    at = point;
+  };
+  return {
+    down: async (finger, point) => {
+      if (finger !== 1)
+        throw new Error('the mouse is finger 1 only, not finger ' + finger);
+      await moveTo(point);
+      await page.mouse.down();
+    },
+    up: async (finger, point) => {
+      await moveTo(point);
+      await page.mouse.up();
+    },
+  };
+}
+
+// Real touch events through the DevTools protocol, one touch point per finger (the finger number
+// is its id). Each event names only the finger that changes: Chromium keeps the others down.
+async function touchInput(page) {
+  const session = await page.context().newCDPSession(page);
+  const send = (type, finger, point) =>
+    session.send('Input.dispatchTouchEvent', { type, touchPoints: [{ x: point.x, y: point.y, id: finger }] });
+  return {
+    down: (finger, point) => send('touchStart', finger, point),
+    up: (finger, point) => send('touchEnd', finger, point),
+  };
+}
+
+// Plays the steps in the page by `input` (mouse or touch) at the CSS point of each view point; the
+// page itself is shot at the screenshot named `pageShot.at`, into `pageShot.file`.
+async function playInPage(page, input, steps, folder, pageShot) {
   const frames = (count) => page.evaluate((n) => window.escapeRoom.frames(n), count);
   const box = await page.locator('#screen').boundingBox();
   if (box.width !== 320 * SCALE || box.height !== 480 * SCALE)
     throw new Error('the canvas is ' + box.width + ' x ' + box.height + ' CSS pixels, not at scale ' + SCALE);
+  const pointOf = (step) => ({ x: box.x + Number(step.args[0]) * SCALE, y: box.y + Number(step.args[1]) * SCALE });
+  const fingerOf = (step) => (step.args.length > 2 ? Number(step.args[2]) : 1);
+  // As the driver does: each touch is followed by a frame, and a tap is a down and an up.
+  const touch = async (action, step) => {
+    await input[action](fingerOf(step), pointOf(step));
+    await frames(1);
+  };
   for (const step of steps) {
     switch (step.command) {
     case 'wait':
@@ -84,11 +139,12 @@ async function playInPage(page, steps, folder, pageShot) {
       await frames(framesOf(step));
       break;
     case 'tap':
-      await page.mouse.move(box.x + Number(step.args[0]) * SCALE, box.y + Number(step.args[1]) * SCALE);
-      await page.mouse.down();
-      await frames(1);
-      await page.mouse.up();
-      await frames(1);
+      await touch('down', step);
+      await touch('up', step);
+      break;
+    case 'down':
+    case 'up':
+      await touch(step.command, step);
       break;
     case 'screenshot': {
       const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
@@ -128,7 +184,8 @@ async function main() {
   const options = parseArguments(process.argv.slice(2));
   const program = path.join(options.native, 'desktop', 'escape-room');
   const folders = {};
-  for (const name of ['web', 'webRefused', 'native', 'nativeData', 'nativeContinued', 'webStoreBefore', 'webStore']) {
+  for (const name of ['web', 'webRefused', 'webTouch', 'native', 'nativeData', 'nativeContinued', 'nativeTouch',
+    'nativeTouchData', 'webStoreBefore', 'webStore']) {
     folders[name] = path.join(options.work, name);
     fs.rmSync(folders[name], { recursive: true, force: true });
     fs.mkdirSync(folders[name], { recursive: true });
@@ -138,14 +195,26 @@ async function main() {
   const shotsOf = (steps) => steps.filter((step) => step.command === 'screenshot').map((step) => step.args[0]);
   const firstShots = shotsOf(firstPart);
   const continuedShots = shotsOf(continuing);
+  if (!firstPart.some((step) => step.text === HELD_TAP))
+    throw new Error(PLAY_SCRIPT + ' has no "' + HELD_TAP + '" for the two fingers to play');
+  const touchPart = firstPart.flatMap((step) =>
+    (step.text === HELD_TAP ? parseSteps(TWO_FINGERS, 'two fingers') : [step]));
+  const touchShots = shotsOf(touchPart);
 
   // The native driver plays the same input with the same seed; its end saves, as the page's hiding does.
-  const common = ['--seed', String(SEED), '--offline', '--lang', 'en', '--data-dir', folders.nativeData];
-  const nativeScript = path.join(options.work, 'first-part.txt');
-  fs.writeFileSync(nativeScript, firstPart.map((step) => step.text).join('\n') + '\nstate state.json\n');
-  runNative(program, ['--script', nativeScript, ...common], folders.native);
+  const common = ['--seed', String(SEED), '--offline', '--lang', 'en'];
+  const writeScript = (name, steps, end) => {
+    const file = path.join(options.work, name);
+    fs.writeFileSync(file, steps.map((step) => step.text).join('\n') + '\n' + end);
+    return file;
+  };
+  runNative(program, ['--script', writeScript('first-part.txt', firstPart, 'state state.json\n'), ...common,
+    '--data-dir', folders.nativeData], folders.native);
   const nativeSaved = showSave(program, folders.nativeData);
-  runNative(program, ['--script', CONTINUE_SCRIPT, ...common], folders.nativeContinued);
+  runNative(program, ['--script', CONTINUE_SCRIPT, ...common, '--data-dir', folders.nativeData],
+    folders.nativeContinued);
+  runNative(program, ['--script', writeScript('touch-part.txt', touchPart, ''), ...common,
+    '--data-dir', folders.nativeTouchData], folders.nativeTouch);
 
   const { server, url } = await serve(path.resolve(options.site));
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: CHROMIUM_FLAGS });
@@ -156,8 +225,8 @@ async function main() {
   let keptBefore;
   let kept;
   // Each page in a context of its own, so with a localStorage of its own.
-  const openPage = async (errors) => {
-    const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1 });
+  const openPage = async (errors, device) => {
+    const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1, ...device });
     page.on('console', (message) => {
       if (message.type() === 'error')
         errors.push(message.text());
@@ -168,18 +237,19 @@ async function main() {
     return page;
   };
   const address = url + '?seed=' + SEED + '&lang=en&offline&manual';
-  try {
+  const playByMouse = async () => {
     const page = await openPage(consoleErrors);
     await page.goto(address);
     await page.evaluate(() => window.escapeRoom.ready);
-    await playInPage(page, firstPart, folders.web, { at: 'title.png', file: options['page-screenshot'] });
+    await playInPage(page, mouseInput(page), firstPart, folders.web,
+      { at: 'title.png', file: options['page-screenshot'] });
     webCalls = await page.evaluate(() => window.escapeRoom.hostCalls());
     keptBefore = await page.evaluate(() => window.escapeRoom.storeFiles());
     // The reload hides the page first: the game saves, and the page keeps the store.
     await page.reload();
     await page.evaluate(() => window.escapeRoom.ready);
     kept = await page.evaluate(() => window.escapeRoom.storeFiles());
-    await playInPage(page, continuing, folders.web);
+    await playInPage(page, mouseInput(page), continuing, folders.web);
 
     // A browser that refuses to keep anything: the page says so and the game goes on as before.
     const refusing = await openPage(refusedErrors);
@@ -190,8 +260,8 @@ async function main() {
     });
     await refusing.goto(address);
     await refusing.evaluate(() => window.escapeRoom.ready);
-    await playInPage(refusing, firstPart.slice(0, firstPart.findIndex((step) => step.text === 'screenshot wall1.png') + 1),
-      folders.webRefused);
+    const toWall1 = firstPart.slice(0, firstPart.findIndex((step) => step.text === 'screenshot wall1.png') + 1);
+    await playInPage(refusing, mouseInput(refusing), toWall1, folders.webRefused);
     // Escape is the back key, which asks in the page whether to quit; Enter answers yes.
     const asked = async () => refusing.evaluate(() => ({
       shown: !document.getElementById('quit-veil').hidden,
@@ -203,6 +273,17 @@ async function main() {
     const question = await asked();
     await refusing.keyboard.press('Enter');
     quitting = { question, answered: await asked(), calls: await refusing.evaluate(() => window.escapeRoom.hostCalls()) };
+  };
+  // A touch screen, where the first part is played by fingers. It shares nothing with the mouse's
+  // pages, so it plays beside them.
+  const playByTouch = async () => {
+    const touching = await openPage(consoleErrors, TOUCH_SCREEN);
+    await touching.goto(address);
+    await touching.evaluate(() => window.escapeRoom.ready);
+    await playInPage(touching, await touchInput(touching), touchPart, folders.webTouch);
+  };
+  try {
+    await Promise.all([playByMouse(), playByTouch()]);
   } finally {
     await browser.close();
     server.close();
@@ -221,16 +302,26 @@ async function main() {
       && quitting.answered.message.startsWith('The game has ended') && quitting.calls.at(-1) === 'ShowQuitMessageBox()'
       ? null : JSON.stringify(quitting.question) + ' then ' + JSON.stringify(quitting.answered) + ', last host call '
         + quitting.calls.at(-1));
-  for (const [shots, nativeFolder] of [[firstShots, folders.native], [continuedShots, folders.nativeContinued]]) {
+  const played = [
+    ['the page', firstShots, folders.web, folders.native],
+    ['the page', continuedShots, folders.web, folders.nativeContinued],
+    ['the touch page', touchShots, folders.webTouch, folders.nativeTouch],
+  ];
+  for (const [where, shots, webFolder, nativeFolder] of played) {
     for (const shot of shots)
-      check(shot + ' in the page is the native frame', pixelDifference(path.join(folders.web, shot), path.join(nativeFolder, shot)));
+      check(shot + ' in ' + where + ' is the native frame',
+        pixelDifference(path.join(webFolder, shot), path.join(nativeFolder, shot)));
   }
-  const alike = [];
-  firstShots.forEach((shot, index) => firstShots.slice(index + 1).forEach((other) => {
-    if (samePixels(path.join(folders.web, shot), path.join(folders.web, other)))
-      alike.push(shot + ' = ' + other);
-  }));
-  check('the clicks played: no two frames of the first part alike', alike.length ? alike.join(', ') : null);
+  // So that input the page dropped cannot pass as played: each shot of a part shows something new.
+  for (const [what, shots, folder] of [['clicks', firstShots, folders.web],
+    ['touches', touchShots, folders.webTouch]]) {
+    const alike = [];
+    shots.forEach((shot, index) => shots.slice(index + 1).forEach((other) => {
+      if (samePixels(path.join(folder, shot), path.join(folder, other)))
+        alike.push(shot + ' = ' + other);
+    }));
+    check('the ' + what + ' played: no two frames of the first part alike', alike.length ? alike.join(', ') : null);
+  }
 
   check('the page saw the native host calls, in order',
     callsDifference(webCalls, nativeHostCalls(path.join(folders.native, 'state.json'))));

@@ -3,6 +3,7 @@
 #include "platform/GameHost.h"
 #include "platform/MyAPI.h"
 #include "platform/web/WebHostTransport.h"
+#include "storage/CSettings.h"
 
 #include "engine/host/HostCalls.h"
 #include "engine/services/UserDefault.h"
@@ -100,6 +101,16 @@ EMSCRIPTEN_KEEPALIVE int escape_has_ended()
 {
     engine::HostLoop* loop = game_host::hostLoop();
     return loop && loop->hasEnded() ? 1 : 0;
+}
+
+// The language the game plays in now, which its options change: 0 Japanese, 1 English, for the
+// texts the page shows itself; -1 before the game has started (its settings are not loaded yet).
+EMSCRIPTEN_KEEPALIVE int escape_game_language()
+{
+    engine::HostLoop* loop = game_host::hostLoop();
+    if (!loop || !loop->isStarted())
+        return -1;
+    return CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE uint8_t* escape_frame_pixels()
