@@ -2,12 +2,14 @@
 // The web build's own promotion path in headless Chromium: the browser's download, XML, PNG and
 // MD5 code on the sample promotion site. The test serves the site (as the build assembles it) on
 // the loopback and lets Chromium resolve the game's default promotion host to it, so the page is
-// the product as shipped. It opens the page online at the title and checks that
+// the product as shipped. It opens the page online at the title, runs its first frames one at a
+// time, each after the downloads the one before started have ended, and checks that
 //   - the downloads came: the ad settings, both app lists and every icon are in the caches
-//     folder, the icons with the digests the lists give, the same files the native program keeps;
-//   - the served settings were read: the store the page kept has the served banner refresh time
-//     (the game's own default differs) and is the native program's store;
-//   - the page's host calls named the listed apps and an ad network;
+//     folder, the icons with the digests the lists give, the same files the native driver keeps;
+//   - the served settings were read: the page shows the banner of the network only they name, and
+//     the store it kept has their banner refresh time (the game's own default differs) and is the
+//     native driver's store;
+//   - the page's host calls are the native driver's and ask about every listed app;
 //   - the title with its house ads is the native frame, pixel for pixel, and not the offline one;
 //   - a hostile site (a damaged icon whose digest matches, an icon over the size limit) leaves
 //     the page running, without an error on its console, and keeps only what passed its check.
@@ -53,7 +55,7 @@ function parseArguments(argv) {
 
 const md5 = (bytes) => crypto.createHash('md5').update(bytes).digest('hex').toUpperCase();
 
-// The apps of a list with icons: { index, normal, hd } (the digests as the list gives them).
+// The apps of a list with icons: { index, normal, hd, app } (the digests as the list gives them).
 function listedIcons(text) {
   const apps = [];
   for (const entry of text.split('<dict>').slice(2)) {
@@ -151,7 +153,6 @@ function framesInStep(count) {
       }
       await settle();
     }
-    return window.escapeRoom.frameNumber();
   })();
 }
 
@@ -187,7 +188,7 @@ async function main() {
     fs.rmSync(folders[name], { recursive: true, force: true });
     fs.mkdirSync(folders[name], { recursive: true });
   }
-  const site = path.join(options['promo-site']);
+  const site = options['promo-site'];
   const lists = LISTS.map((list) => fs.readFileSync(path.join(site, 'quandrel', 'app_info', list), 'utf8'));
   const icons = lists.flatMap(listedIcons);
   const shot = 'title-icons.png';
@@ -251,14 +252,13 @@ async function main() {
   offlineRun.catch(() => {});
 
   const errors = [];
-  const warnings = [];
   const hostileErrors = [];
   const hostileWarnings = [];
   const web = {};
   const hostilePage = {};
   try {
-    const page = await openPage(errors, warnings);
-    web.downloadFrame = await page.evaluate(framesInStep, DOWNLOAD_FRAMES);
+    const page = await openPage(errors, []);
+    await page.evaluate(framesInStep, DOWNLOAD_FRAMES);
     web.caches = decoded(await page.evaluate(() => window.escapeRoom.cachesFiles()));
     web.frame = await page.evaluate((count) => window.escapeRoom.frames(count), SHOT_FRAME - DOWNLOAD_FRAMES);
     await canvasPicture(page, path.join(folders.web, shot));
@@ -273,7 +273,7 @@ async function main() {
 
     hostile = true;
     const bad = await openPage(hostileErrors, hostileWarnings);
-    hostilePage.downloadFrame = await bad.evaluate(framesInStep, DOWNLOAD_FRAMES);
+    await bad.evaluate(framesInStep, DOWNLOAD_FRAMES);
     hostilePage.frame = await bad.evaluate((count) => window.escapeRoom.frames(count), SHOT_FRAME - DOWNLOAD_FRAMES);
     await canvasPicture(bad, path.join(folders.hostile, shot));
     hostilePage.caches = decoded(await bad.evaluate(() => window.escapeRoom.cachesFiles()));
