@@ -10,7 +10,8 @@
 //   - the store the page kept in localStorage loads in the native program with the item carried;
 //   - the page wrote nothing to its console as an error;
 //   - a browser that refuses to keep the store gets it reported, and the game goes on;
-//   - Escape asks in the page whether to quit, and Enter ends the game.
+//   - Escape asks in the page whether to quit, and Enter ends the game;
+//   - the question comes in the game's own language: a Japanese save in an English browser asks in Japanese.
 //
 //   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
 // (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
@@ -39,6 +40,8 @@ const HELD_TAP = 'tap 88 326';
 const TWO_FINGERS = ['down 88 326 1', 'down 232 326 2', 'up 232 326 2', 'up 88 326 1', 'wait 0.5',
   'screenshot asked.png'];
 const TOUCH_SCREEN = { hasTouch: true, isMobile: true };
+// Where the page keeps each file of the store in localStorage.
+const STORE_KEY_PREFIX = 'escape-room/';
 const TIME_LIMIT_MS = 5 * 60 * 1000;
 function parseArguments(argv) {
   const options = {};
@@ -185,7 +188,7 @@ async function main() {
   const program = path.join(options.native, 'desktop', 'escape-room');
   const folders = {};
   for (const name of ['web', 'webRefused', 'webTouch', 'native', 'nativeData', 'nativeContinued', 'nativeTouch',
-    'nativeTouchData', 'webStoreBefore', 'webStore']) {
+    'nativeTouchData', 'webStoreBefore', 'webStore', 'nativeJapanese', 'nativeJapaneseData']) {
     folders[name] = path.join(options.work, name);
     fs.rmSync(folders[name], { recursive: true, force: true });
     fs.mkdirSync(folders[name], { recursive: true });
@@ -200,6 +203,7 @@ async function main() {
   const touchPart = firstPart.flatMap((step) =>
     (step.text === HELD_TAP ? parseSteps(TWO_FINGERS, 'two fingers') : [step]));
   const touchShots = shotsOf(touchPart);
+  const toWall1 = firstPart.slice(0, firstPart.findIndex((step) => step.text === 'screenshot wall1.png') + 1);
 
   // The native driver plays the same input with the same seed; its end saves, as the page's hiding does.
   const common = ['--seed', String(SEED), '--offline', '--lang', 'en'];
@@ -215,12 +219,25 @@ async function main() {
     folders.nativeContinued);
   runNative(program, ['--script', writeScript('touch-part.txt', touchPart, ''), ...common,
     '--data-dir', folders.nativeTouchData], folders.nativeTouch);
+  // A game played in Japanese, whose store an English browser gets.
+  runNative(program, ['--script', writeScript('japanese.txt', toWall1, ''), '--seed', String(SEED), '--offline',
+    '--lang', 'ja', '--data-dir', folders.nativeJapaneseData], folders.nativeJapanese);
+  const japaneseStore = {};
+  for (const name of fs.readdirSync(folders.nativeJapaneseData)) {
+    if (fs.statSync(path.join(folders.nativeJapaneseData, name)).isFile())
+      japaneseStore[STORE_KEY_PREFIX + name] = fs.readFileSync(path.join(folders.nativeJapaneseData, name)).toString('base64');
+  }
+  const japaneseQuestion = fs.readFileSync(path.join(options.native, 'assets', 'strings_ja.txt'), 'utf8')
+    .match(/^QuitQuestion\s*=\s*(.*)$/m)?.[1];
+  if (!japaneseQuestion)
+    throw new Error('strings_ja.txt of ' + options.native + ' has no QuitQuestion');
 
   const { server, url } = await serve(path.resolve(options.site));
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: CHROMIUM_FLAGS });
   const consoleErrors = [];
   const refusedErrors = [];
   let quitting;
+  let askedInJapanese;
   let webCalls;
   let keptBefore;
   let kept;
@@ -260,7 +277,6 @@ async function main() {
     });
     await refusing.goto(address);
     await refusing.evaluate(() => window.escapeRoom.ready);
-    const toWall1 = firstPart.slice(0, firstPart.findIndex((step) => step.text === 'screenshot wall1.png') + 1);
     await playInPage(refusing, mouseInput(refusing), toWall1, folders.webRefused);
     // Escape is the back key, which asks in the page whether to quit; Enter answers yes.
     const asked = async () => refusing.evaluate(() => ({
@@ -282,8 +298,22 @@ async function main() {
     await touching.evaluate(() => window.escapeRoom.ready);
     await playInPage(touching, await touchInput(touching), touchPart, folders.webTouch);
   };
+  // The English browser with the Japanese game's store: the game's setting decides the page's question.
+  const askInGameLanguage = async () => {
+    const page = await openPage(consoleErrors);
+    await page.addInitScript((files) => {
+      for (const [key, contents] of Object.entries(files))
+        localStorage.setItem(key, contents);
+    }, japaneseStore);
+    await page.goto(address);
+    await page.evaluate(() => window.escapeRoom.ready);
+    await page.evaluate(() => window.escapeRoom.frames(1));
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => window.escapeRoom.frames(1));
+    askedInJapanese = await page.evaluate(() => document.getElementById('quit-question').textContent);
+  };
   try {
-    await Promise.all([playByMouse(), playByTouch()]);
+    await Promise.all([playByMouse(), playByTouch(), askInGameLanguage()]);
   } finally {
     await browser.close();
     server.close();
@@ -302,6 +332,8 @@ async function main() {
       && quitting.answered.message.startsWith('The game has ended') && quitting.calls.at(-1) === 'ShowQuitMessageBox()'
       ? null : JSON.stringify(quitting.question) + ' then ' + JSON.stringify(quitting.answered) + ', last host call '
         + quitting.calls.at(-1));
+  check('a Japanese game in an English browser asks to quit in Japanese',
+    askedInJapanese === japaneseQuestion ? null : JSON.stringify(askedInJapanese) + ' instead of ' + japaneseQuestion);
   const played = [
     ['the page', firstShots, folders.web, folders.native],
     ['the page', continuedShots, folders.web, folders.nativeContinued],
