@@ -1,5 +1,7 @@
 #include "engine/services/XmlTree.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cstdint>
 
 namespace engine::xml {
@@ -52,25 +54,6 @@ std::optional<std::pair<uint32_t, size_t>> characterReference(std::string_view t
     return std::pair { code, index + 1 };
 }
 
-void appendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 }
 
 std::string decodeCharacters(std::string_view raw, Entities entities)
@@ -94,7 +77,7 @@ std::string decodeCharacters(std::string_view raw, Entities entities)
             std::string_view const rest = raw.substr(index);
             if (rest.starts_with("&#")) {
                 if (auto reference = characterReference(rest)) {
-                    appendUtf8(out, reference->first);
+                    appendUtf8(out, static_cast<char32_t>(reference->first));
                     index += reference->second;
                     continue;
                 }

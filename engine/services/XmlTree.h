@@ -44,8 +44,8 @@ std::optional<Node> parseDocument(std::string_view bytes);
 
 // What both parsers hand over raw, decoded by one rule: line ends as XML reads them (CR LF, LF CR and a
 // lone CR are one LF) and, with `Entities::Translate`, the five named entities and character
-// references of a character (1 to 0x10FFFF) translated. Any other '&' stays as written, so a value
-// never holds a NUL and never depends on the parser.
+// references of a character (1 to 0x10FFFF) translated, as `appendUtf8` writes them (a surrogate as
+// U+FFFD). Any other '&' stays as written, so a value never holds a NUL and never depends on the parser.
 enum class Entities { Keep, Translate };
 std::string decodeCharacters(std::string_view raw, Entities entities);
 
