@@ -55,15 +55,12 @@ private:
     boost::crc_32_type m_crc;
 };
 
-// White space as a parser may drop it: a text of these alone before a tag reads as no text.
-constexpr std::string_view Blanks = " \t\n\v\f\r";
-
 // Appends the text with markup characters as entities (quotes too in an attribute), and with what
 // a parser would not give back as written as character references: a carriage return reads as a
 // line feed, and a text of blanks alone reads as no text.
 void appendEscaped(std::string& out, std::string_view text, bool attribute)
 {
-    bool const blank = !attribute && text.find_first_not_of(Blanks) == std::string_view::npos;
+    bool const blank = !attribute && text.find_first_not_of(xml::kBlanks) == std::string_view::npos;
     for (char c : text) {
         if (blank || c == '\r')
             out += "&#" + std::to_string(static_cast<int>(c)) + ";";

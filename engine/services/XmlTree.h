@@ -35,6 +35,9 @@ struct Node {
 // parser do; an element at this level may be there only when it is empty ("<a/>").
 constexpr int kMaxOpenElementDepth = 98;
 
+// White space as the C library counts it: a text of these alone before a tag reads as no text.
+inline constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
 // The document: its top-level elements and comments are the children of the node returned; nullopt
 // when the bytes are not a document. Text keeps every character as written, except that a piece of
 // white space alone (as the C library counts it) before a tag is no text at all. Comments and other

@@ -33,8 +33,6 @@ bool isNameCharacter(char c)
     return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-';
 }
 
-constexpr std::string_view Blanks = " \t\n\v\f\r";
-
 // Rewrites the document for rapidxml so that it reads what the native parser reads, and refuses
 // what that parser refuses, where the two differ:
 // - tags are written out plainly: white space (as the C library counts it) after '<', around '='
@@ -56,7 +54,7 @@ public:
 
     std::optional<std::string> run()
     {
-        m_index = std::min(m_text.find_first_not_of(Blanks), m_text.size());
+        m_index = std::min(m_text.find_first_not_of(kBlanks), m_text.size());
         if (m_text.substr(m_index).starts_with("\xEF\xBB\xBF"))
             m_index += 3;
         if (m_index == m_text.size())
@@ -107,7 +105,7 @@ private:
             std::string_view const piece = text.substr(0, tag);
             if (m_depth > 0) {
                 m_out.append(piece);
-            } else if (piece.find_first_not_of(Blanks) != std::string_view::npos) {
+            } else if (piece.find_first_not_of(kBlanks) != std::string_view::npos) {
                 if (tag == std::string_view::npos)
                     return false;
                 m_declarationsOnly = false;
