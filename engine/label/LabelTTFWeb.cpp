@@ -1,5 +1,7 @@
 #include "engine/label/TextRasterizer.h"
 
+#include "engine/services/FileUtils.h"
+
 // The implementation stays private to this file, so a native test that links it beside FreeType
 // clashes with nothing.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 
@@ -18,7 +19,7 @@ namespace {
 
 // stb_truetype trusts its font; it is only given the installed faces LabelTTF maps names to, and
 // never more than this.
-constexpr std::streamoff MaxFontBytes = 32 << 20;
+constexpr size_t MaxFontBytes = 32u << 20;
 
 struct Font {
     std::vector<unsigned char> data;
@@ -33,15 +34,10 @@ Font const* font(std::string const& path)
     if (found != fonts.end())
         return found->second.get();
     std::unique_ptr<Font> opened;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::streamoff const size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size > 0 && size <= MaxFontBytes) {
-        auto candidate = std::make_unique<Font>();
-        candidate->data.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        int const offset = in.read(reinterpret_cast<char*>(candidate->data.data()), size)
-            ? stbtt_GetFontOffsetForIndex(candidate->data.data(), 0)
-            : -1;
+    auto candidate = std::make_unique<Font>();
+    candidate->data = FileUtils::shared().getFileData(path, MaxFontBytes);
+    if (!candidate->data.empty()) {
+        int const offset = stbtt_GetFontOffsetForIndex(candidate->data.data(), 0);
         if (offset >= 0 && stbtt_InitFont(&candidate->info, candidate->data.data(), offset))
             opened = std::move(candidate);
     }
