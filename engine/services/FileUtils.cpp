@@ -100,7 +100,10 @@ std::vector<uint8_t> FileUtils::getFileData(std::string const& path, size_t limi
     ::close(fd);
     if (!ok)
         return {};
-    data.shrink_to_fit();
+    // Sized to the file plus the probe byte, the buffer is kept as it is: shrinking it would copy
+    // every file once more. Only a file that grew while it was read can leave much room unused.
+    if (data.capacity() > 2 * data.size())
+        data.shrink_to_fit();
     return data;
 }
 
