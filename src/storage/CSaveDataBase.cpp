@@ -61,13 +61,7 @@ unsigned char CSaveDataBase::EncryptByte()
 
 void CSaveDataBase::GetMD5String(std::string const& in, std::string& out)
 {
-    CGetMD5 md5;
-    md5.Update(reinterpret_cast<unsigned char const*>(in.data()), static_cast<long>(in.size()));
-    char digits[33];
-    md5.GetStr(digits);
-    char framed[64];
-    std::snprintf(framed, sizeof framed, "_%s_", digits);
-    out = framed;
+    out = "_" + CGetMD5::HexDigest(in.data(), in.size()) + "_";
 }
 
 std::string CSaveDataBase::HashedName(std::string const& text)

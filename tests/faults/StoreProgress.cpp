@@ -23,8 +23,7 @@ OwnNumber const OwnNumbers[] = {
 constexpr int RankCount = CSettings::RankCount;
 constexpr size_t GenerationField = 2; // timeAppInfoDownload
 
-}
-
+// The names of `Progress::numbers`, in order, for the messages.
 std::vector<std::string> const& numberNames()
 {
     static std::vector<std::string> const names = [] {
@@ -38,6 +37,8 @@ std::vector<std::string> const& numberNames()
         return list;
     }();
     return names;
+}
+
 }
 
 Progress capture(CSettings const& settings)

@@ -16,9 +16,6 @@ struct Progress {
     bool operator==(Progress const&) const = default;
 };
 
-// The names of `Progress::numbers`, in order.
-std::vector<std::string> const& numberNames();
-
 Progress capture(CSettings const& settings);
 void apply(CSettings& settings, Progress const& progress);
 // What a fresh installation holds (with the host answering that the device is not Japanese).

@@ -32,14 +32,9 @@ protected:
     TestWall* wall(std::vector<Row> const& rows) { return show(TestWall::create(&m_room, rows)); }
 
     // The view point over a wall point, at the wall's present view.
-    Vec2 viewPointOf(TestWall* wall, Vec2 wallPoint)
-    {
-        Rect const& v = wall->m_viewRect;
-        return { (wallPoint.x - v.origin.x) / v.size.width * 320, (wallPoint.y - v.origin.y) / v.size.height * 240 + 64 };
-    }
     void tapWall(TestWall* wall, Vec2 wallPoint)
     {
-        Vec2 p = viewPointOf(wall, wallPoint);
+        Vec2 p = viewPointOf(*wall, wallPoint);
         tap(p.x, p.y);
     }
 };

@@ -25,8 +25,6 @@ protected:
         return layer;
     }
 
-    AdMediationManager* ads() { return AdMediationManager::sharedAdMediationManager(); }
-
     // Frames of the director only: the layer's scheduled tick runs, the mediation manager does not.
     void layerFrames(int count)
     {

@@ -33,8 +33,6 @@ std::string root(std::string const& networks)
 
 class AdMediationManagerTest : public promo_testing::PromoFixture {
 protected:
-    AdMediationManager* ads() { return AdMediationManager::sharedAdMediationManager(); }
-
     void cacheSettings(std::string const& entries) { writeFile(caches() / kSettingFile, plist(entries)); }
 
     // Start-up with the file already cached and the device offline: Init twice, as the

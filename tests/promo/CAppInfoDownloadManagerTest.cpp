@@ -19,10 +19,6 @@ namespace {
 
 class CAppInfoDownloadManagerTest : public promo_testing::PromoFixture {
 protected:
-    CAppInfoDownloadManager* apps() { return CAppInfoDownloadManager::sharedAppInfoDownloadManager(); }
-
-    static std::string serverPath(std::string const& fileName) { return kAppInfoPath + fileName; }
-
     void serveLists(std::vector<ListedApp> const& oldList, std::vector<ListedApp> const& newList)
     {
         m_server.serve(serverPath(kOldList), appList(oldList));
@@ -34,12 +30,6 @@ protected:
         Icons icons = iconsOf(index);
         m_server.serve(serverPath("app_icon_" + index + ".png"), icons.normal);
         m_server.serve(serverPath("app_icon_" + index + "-hd.png"), icons.hd);
-    }
-
-    void refresh()
-    {
-        apps()->Init();
-        runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
     }
 
     std::vector<std::string> catalogueIndexes()

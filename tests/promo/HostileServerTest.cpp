@@ -21,17 +21,6 @@ namespace {
 // running, and nothing it sends is kept unless it passes its check.
 class HostileServerTest : public promo_testing::PromoFixture {
 protected:
-    AdMediationManager* ads() { return AdMediationManager::sharedAdMediationManager(); }
-    CAppInfoDownloadManager* apps() { return CAppInfoDownloadManager::sharedAppInfoDownloadManager(); }
-
-    static std::string appPath(std::string const& fileName) { return kAppInfoPath + fileName; }
-
-    void refresh()
-    {
-        apps()->Init();
-        runUntil([&] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
-    }
-
     // The settings file the game had cached from an earlier run.
     std::string cacheGoodSettings()
     {
@@ -109,16 +98,16 @@ TEST_F(HostileServerTest, ARedirectToAnotherHostIsCheckedLikeAnyAnswer)
     cacheIcons("8");
 
     // The old list moves to the other host, which serves a good list: it is taken.
-    m_server.serve(appPath(kOldList), other.baseURL() + "lists/old.txt", 302, PromoTestServer::Behaviour::Redirect);
+    m_server.serve(serverPath(kOldList), other.baseURL() + "lists/old.txt", 302, PromoTestServer::Behaviour::Redirect);
     other.serve("/lists/old.txt", appList({ listed("7", "seven") }));
     // The new list bounces between the two hosts for ever: the client stops at its redirect limit.
-    m_server.serve(appPath(kNewList), other.baseURL() + "bounce", 302, PromoTestServer::Behaviour::Redirect);
+    m_server.serve(serverPath(kNewList), other.baseURL() + "bounce", 302, PromoTestServer::Behaviour::Redirect);
     other.serve("/bounce", m_server.baseURL() + "bounce", 302, PromoTestServer::Behaviour::Redirect);
     m_server.serve("/bounce", other.baseURL() + "bounce", 302, PromoTestServer::Behaviour::Redirect);
     // The icons move too: the HD one is another picture, the normal one is right.
-    m_server.serve(appPath("app_icon_7-hd.png"), other.baseURL() + "icons/7-hd.png", 301, PromoTestServer::Behaviour::Redirect);
+    m_server.serve(serverPath("app_icon_7-hd.png"), other.baseURL() + "icons/7-hd.png", 301, PromoTestServer::Behaviour::Redirect);
     other.serve("/icons/7-hd.png", iconsOf("9").hd);
-    m_server.serve(appPath("app_icon_7.png"), other.baseURL() + "icons/7.png", 302, PromoTestServer::Behaviour::Redirect);
+    m_server.serve(serverPath("app_icon_7.png"), other.baseURL() + "icons/7.png", 302, PromoTestServer::Behaviour::Redirect);
     other.serve("/icons/7.png", iconsOf("7").normal);
 
     refresh();
@@ -141,12 +130,12 @@ TEST_F(HostileServerTest, APictureClaimingThirtyThousandSquarePixelsIsRefusedOnc
     std::string const huge(forged.begin(), forged.end());
     ASSERT_LT(huge.size(), 100u);
     promo_testing::ListedApp app { "7", "seven", md5(huge), md5(huge), "1" };
-    m_server.serve(appPath(kOldList), appList({}));
-    m_server.serve(appPath(kNewList), appList({ app, listed("8", "eight") }));
-    m_server.serve(appPath("app_icon_7.png"), huge);
-    m_server.serve(appPath("app_icon_7-hd.png"), huge);
-    m_server.serve(appPath("app_icon_8.png"), iconsOf("8").normal);
-    m_server.serve(appPath("app_icon_8-hd.png"), iconsOf("8").hd);
+    m_server.serve(serverPath(kOldList), appList({}));
+    m_server.serve(serverPath(kNewList), appList({ app, listed("8", "eight") }));
+    m_server.serve(serverPath("app_icon_7.png"), huge);
+    m_server.serve(serverPath("app_icon_7-hd.png"), huge);
+    m_server.serve(serverPath("app_icon_8.png"), iconsOf("8").normal);
+    m_server.serve(serverPath("app_icon_8-hd.png"), iconsOf("8").hd);
     size_t const memoryBefore = peakMemory();
 
     // The picture matches the list's digest, so it is kept; what it claims is found out on loading.

@@ -81,11 +81,26 @@ void PromoFixture::runUntil(std::function<bool()> const& done, double seconds)
     }
 }
 
+AdMediationManager* PromoFixture::ads()
+{
+    return AdMediationManager::sharedAdMediationManager();
+}
+
+CAppInfoDownloadManager* PromoFixture::apps()
+{
+    return CAppInfoDownloadManager::sharedAppInfoDownloadManager();
+}
+
+void PromoFixture::refresh()
+{
+    apps()->Init();
+    runUntil([] { return apps()->m_state == CAppInfoDownloadManager::StateIdle; });
+}
+
 void PromoFixture::runUntilIdle()
 {
     runUntil([] {
-        return AdMediationManager::sharedAdMediationManager()->m_state == AdMediationManager::StateIdle
-            && CAppInfoDownloadManager::sharedAppInfoDownloadManager()->m_state == CAppInfoDownloadManager::StateIdle;
+        return ads()->m_state == AdMediationManager::StateIdle && apps()->m_state == CAppInfoDownloadManager::StateIdle;
     });
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class AdMediationManager;
+class CAppInfoDownloadManager;
+
 namespace promo_testing {
 
 // The progress store as the game's settings, counting its saves.
@@ -83,6 +86,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    static AdMediationManager* ads();
+    static CAppInfoDownloadManager* apps();
+    // A file of the app lists' folder on the server.
+    static std::string serverPath(std::string const& fileName) { return kAppInfoPath + fileName; }
+
     // One frame as the screen layers run it: both managers tick, then the director's frame
     // delivers finished downloads.
     void frame();
@@ -90,6 +98,8 @@ protected:
     void runUntil(std::function<bool()> const& done, double seconds = 10);
     // Frames until both managers are idle again.
     void runUntilIdle();
+    // A refresh of the catalogue, run until it is idle again.
+    void refresh();
     // Gives up on a silent server after one second.
     void useShortTimeouts();
     // Both managers start again from scratch, as in a new process.

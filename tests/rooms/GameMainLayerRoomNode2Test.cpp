@@ -69,14 +69,11 @@ protected:
         m_wall = show(Wall2::create(&m_room));
         return m_wall;
     }
-    // A tap where the present zoom draws the wall point, then time for what it starts. The width
-    // of the view fills the wall area; a view that is not 4:3 shows 3/4 of its width in height.
+    // A tap where the present zoom draws the wall point, then time for what it starts.
     void tapWall(Vec2 p, float settle = 0.5f)
     {
-        Rect const v = m_wall->m_viewRect;
-        float shownHeight = v.size.width * 0.75f;
-        float shownTop = v.getMidY() - shownHeight / 2;
-        tap((p.x - v.origin.x) * 320 / v.size.width, 64 + (p.y - shownTop) * 240 / shownHeight);
+        Vec2 at = viewPointOf(*m_wall, p);
+        tap(at.x, at.y);
         step(settle);
     }
     // Tree 0, 1 or 2 tapped low in the view, clear of item 12 on its top.

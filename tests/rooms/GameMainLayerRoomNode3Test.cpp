@@ -70,9 +70,8 @@ protected:
     // A tap on the wall point under the present view.
     void tapWall(Vec2 point)
     {
-        Rect const& view = m_wall->m_viewRect;
-        tap((point.x - view.origin.x) * 320 / view.size.width,
-            64 + (point.y - view.origin.y) * 240 / view.size.height);
+        Vec2 at = viewPointOf(*m_wall, point);
+        tap(at.x, at.y);
     }
     void tapView(Vec2 point, int times = 1)
     {

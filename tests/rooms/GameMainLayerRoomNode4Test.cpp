@@ -59,8 +59,8 @@ protected:
     // A tap on a wall point, wherever the wall's present view shows it.
     void tapOnWall(Vec2 p)
     {
-        Rect const& view = m_wall->m_viewRect;
-        tap((p.x - view.origin.x) * 320 / view.size.width, 64 + (p.y - view.origin.y) * 240 / view.size.height);
+        Vec2 at = viewPointOf(*m_wall, p);
+        tap(at.x, at.y);
     }
     void zoomInto(Vec2 area)
     {

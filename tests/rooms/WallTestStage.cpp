@@ -101,6 +101,14 @@ void WallTest::TearDown()
     HeadlessFixture::TearDown();
 }
 
+engine::Vec2 WallTest::viewPointOf(GameMainLayerRoomNodeBase const& wall, engine::Vec2 wallPoint)
+{
+    engine::Rect const& view = wall.m_viewRect;
+    float shownHeight = view.size.width * 0.75f;
+    float shownTop = view.getMidY() - shownHeight / 2;
+    return { (wallPoint.x - view.origin.x) * 320 / view.size.width, 64 + (wallPoint.y - shownTop) * 240 / shownHeight };
+}
+
 void WallTest::showWall(GameMainLayerRoomNodeBase* wall)
 {
     m_room.wall = wall;

@@ -96,6 +96,10 @@ protected:
         return wall;
     }
     void showWall(GameMainLayerRoomNodeBase* wall);
+    // The view point (the wall area 64 points below the top) where the wall's present view draws
+    // `wallPoint`. The view's width fills the wall area, so a view that is not 4:3 shows 3/4 of its
+    // width in height, centred on it.
+    static engine::Vec2 viewPointOf(GameMainLayerRoomNodeBase const& wall, engine::Vec2 wallPoint);
 
     int flag(int number) { return CSettings::sharedSettings()->GetGameFlg(number); }
     void setFlag(int number, int value) { CSettings::sharedSettings()->SetGameFlg(number, value); }

@@ -66,7 +66,8 @@ EMSCRIPTEN_KEEPALIVE int escape_draw_frame()
 
 EMSCRIPTEN_KEEPALIVE int escape_touches(int phase, int count, int32_t const* ids, float const* xs, float const* ys)
 {
-    if (!ids || !xs || !ys || count <= 0 || size_t(count) > engine::HostLoop::kMaxTouchPoints)
+    // The finger count's upper bound is the game host's to check.
+    if (!ids || !xs || !ys || count <= 0)
         return game_host::statusCode(engine::HostStatus::Invalid);
     size_t const length = size_t(count);
     return game_host::statusCode(game_host::touches(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
