@@ -119,7 +119,7 @@ std::vector<desktop::ScriptStep> walkthroughSteps()
     text << file.rdbuf();
     desktop::ScriptResult script = desktop::parseScript(text.str());
     if (!script.error.empty())
-        std::fprintf(stderr, "walkthrough: %s\n", script.error.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", ESCAPE_WALKTHROUGH, script.errorLine, script.error.c_str());
     return script.steps;
 }
 

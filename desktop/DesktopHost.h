@@ -34,6 +34,7 @@ struct AdRequests {
     std::string network;
     bool bannerShown { false };
     std::optional<int> popupType;
+    bool operator==(AdRequests const&) const = default;
 };
 
 // The desktop's stand-in for the phone's host activity: answers the game's host calls in C++

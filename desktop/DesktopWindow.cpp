@@ -26,17 +26,12 @@ constexpr Borders kAssumedBorders { 40, 8, 8, 8 };
 // A remembered size smaller than this is a slip of the mouse, not a choice.
 constexpr int kSmallestWindow = kArtWidth / 2;
 
-// The largest whole scale of the art that fits, 0 when not even 1x does.
-int wholeScale(int width, int height)
+// The art at the largest whole scale that fits a positive width and height, else, when not even
+// 1x does, shrunk to fit, keeping its shape.
+WindowSize artFit(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return 0;
-    return std::min(width / kArtWidth, height / kArtHeight);
-}
-
-// The art's size shrunk to fit, keeping its shape.
-WindowSize fractionFit(int width, int height)
-{
+    if (int scale = std::min(width / kArtWidth, height / kArtHeight); scale >= 1)
+        return { kArtWidth * scale, kArtHeight * scale };
     double fit = std::min(double(width) / kArtWidth, double(height) / kArtHeight);
     return { std::max(1, int(std::lround(kArtWidth * fit))), std::max(1, int(std::lround(kArtHeight * fit))) };
 }
@@ -52,11 +47,7 @@ PixelBox letterbox(int outputWidth, int outputHeight)
 {
     if (outputWidth <= 0 || outputHeight <= 0)
         return {};
-    WindowSize picture;
-    if (int scale = wholeScale(outputWidth, outputHeight); scale >= 1)
-        picture = { kArtWidth * scale, kArtHeight * scale };
-    else
-        picture = fractionFit(outputWidth, outputHeight);
+    WindowSize picture = artFit(outputWidth, outputHeight);
     return { (outputWidth - picture.width) / 2, (outputHeight - picture.height) / 2, picture.width, picture.height };
 }
 
@@ -69,9 +60,7 @@ WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::
     if (remembered && remembered->width >= kSmallestWindow && remembered->height >= kSmallestWindow
         && remembered->width <= width && remembered->height <= height)
         return *remembered;
-    if (int scale = wholeScale(width, height); scale >= 1)
-        return { kArtWidth * scale, kArtHeight * scale };
-    return fractionFit(width, height);
+    return artFit(width, height);
 }
 
 PixelBox placeWindow(PixelBox const& usable, Borders const& borders, WindowSize size)

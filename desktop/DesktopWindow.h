@@ -99,7 +99,6 @@ public:
     // foreground, each reported once; focus is neither, so the click that brings the window to
     // the front is a tap like any other. F11 and Alt+Enter switch fullscreen. False for a close.
     bool handleEvent(SDL_Event const& event, engine::Director& director, WindowLifecycle const& lifecycle);
-    bool inBackground() const { return m_inBackground; }
     bool isFullscreen() const { return m_fullscreen; }
     void toggleFullscreen();
     // The size of the window's inside, to remember when not fullscreen.

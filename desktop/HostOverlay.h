@@ -24,11 +24,7 @@ struct OverlayContent {
         bool operator==(Question const&) const = default;
     };
     std::optional<Question> quit;
-    bool operator==(OverlayContent const& other) const
-    {
-        return ads.network == other.ads.network && ads.bannerShown == other.ads.bannerShown
-            && ads.popupType == other.ads.popupType && quit == other.quit;
-    }
+    bool operator==(OverlayContent const&) const = default;
 };
 
 // The parts of the overlay a press may land on.
