@@ -82,7 +82,6 @@
   let image = null;
   const strings = [null, null];
   const hostCalls = [];
-  const viewPoint = [0, 0, 0, 0];
   const ads = { network: '', bannerShown: false, popupType: null };
   let quitAsked = false;
   let noticeTimer = 0;
@@ -793,7 +792,8 @@
     // No store to ask: every promoted app counts as not installed.
     [ACTIVITY, 'IsInstalledApp', '(Ljava/lang/String;)Z', () => false],
     [ACTIVITY, 'ShowQuitMessageBox', '()V', () => askToQuit()],
-    [ACTIVITY, 'SetGLViewPoint', '(IIII)V', (corners) => corners.forEach((value, index) => { viewPoint[index] = value; })],
+    // The canvas always shows the whole frame, so the view point has nothing to move.
+    [ACTIVITY, 'SetGLViewPoint', '(IIII)V', () => {}],
     // There are no ad networks in the page: placeholders show where the ads would be.
     [AD_ACTIVITY, 'SelectViewAd', '(Ljava/lang/String;)V', ([network]) => {
       ads.network = network === null ? '' : oneLine(network);
