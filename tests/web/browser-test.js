@@ -19,8 +19,8 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks,
-  runTest } = require('./web-test-support');
+const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, canvasPicture, writeStore, nativeHostCalls,
+  callsDifference, checks, runTest } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
 const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
@@ -150,8 +150,7 @@ async function playInPage(page, input, steps, folder, pageShot) {
       await touch(step.command, step);
       break;
     case 'screenshot': {
-      const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-      fs.writeFileSync(path.join(folder, step.args[0]), Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+      await canvasPicture(page, path.join(folder, step.args[0]));
       if (pageShot && pageShot.file && pageShot.at === step.args[0])
         await page.screenshot({ path: pageShot.file });
       break;
@@ -360,11 +359,7 @@ async function main() {
 
   // The store the page kept, loaded by the native program.
   const loadKept = (files, folder) => {
-    for (const [name, contents] of Object.entries(files)) {
-      if (!/^[A-Za-z0-9_.-]+$/.test(name) || name.startsWith('.'))
-        throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
-      fs.writeFileSync(path.join(folder, name), Buffer.from(contents, 'base64'));
-    }
+    writeStore(files, folder);
     try {
       return Object.keys(files).length ? showSave(program, folder) : null;
     } catch (problem) {

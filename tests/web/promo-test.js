@@ -20,8 +20,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks,
-  runTest } = require('./web-test-support');
+const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
+  callsDifference, checks, runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
 const SEED = 1;
@@ -154,28 +154,6 @@ function framesInStep(count) {
       await settle();
     }
   })();
-}
-
-async function canvasPicture(page, file) {
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-}
-
-// The pixel rows of `fileA` where it differs from `fileB`, as "first-last", or null.
-function differingRows(fileA, fileB) {
-  const { PNG } = require('pngjs');
-  const a = PNG.sync.read(fs.readFileSync(fileA));
-  const b = PNG.sync.read(fs.readFileSync(fileB));
-  let first = -1;
-  let last = -1;
-  for (let offset = 0; offset < a.data.length; offset += 4) {
-    if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
-      const row = Math.floor(offset / 4 / a.width);
-      first = first < 0 ? row : first;
-      last = row;
-    }
-  }
-  return first < 0 ? null : { first, last };
 }
 
 async function main() {
@@ -316,11 +294,7 @@ async function main() {
     web.calls.includes('SelectViewAd(' + SERVED_NETWORK + ')') && web.banner.shown && web.banner.text.endsWith(SERVED_NETWORK)
       ? null : JSON.stringify(web.banner) + '; ad calls ' + JSON.stringify(web.calls.filter((call) => call.startsWith('SelectViewAd('))));
 
-  for (const [name, contents] of Object.entries(web.store)) {
-    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name))
-      throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
-    fs.writeFileSync(path.join(folders.webStore, name), Buffer.from(contents, 'base64'));
-  }
+  writeStore(web.store, folders.webStore);
   const webSaved = Object.keys(web.store).length ? await showSave(program, folders.webStore) : null;
   const nativeSaved = await showSave(program, folders.nativeData);
   check('the store the page kept has the served banner refresh time and is the native store',

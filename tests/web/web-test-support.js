@@ -1,6 +1,7 @@
 'use strict';
 // What the browser tests share: a static file server on the loopback, finding Chromium, comparing
-// two frames pixel for pixel, and the checks and the run of a test.
+// two frames pixel for pixel, taking the canvas's picture, writing out the store a page kept, and the
+// checks and the run of a test.
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -75,24 +76,57 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-deps.sh installs it; or set CHROMIUM)');
 }
 
-// Where two pictures differ, or null when they are the same pixel for pixel.
-function pixelDifference(fileA, fileB) {
+// How two pictures differ: { size } when their sizes do, else the number of pixels that differ
+// with the first of them and the first and last rows they lie in.
+function comparePictures(fileA, fileB) {
   const a = PNG.sync.read(fs.readFileSync(fileA));
   const b = PNG.sync.read(fs.readFileSync(fileB));
   if (a.width !== b.width || a.height !== b.height)
-    return a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height;
-  let count = 0;
-  let first = null;
+    return { size: a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height };
+  const found = { count: 0, first: null, firstRow: -1, lastRow: -1 };
   for (let offset = 0; offset < a.data.length; offset += 4) {
     if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
-      ++count;
-      if (!first) {
-        const pixel = offset / 4;
-        first = '(' + (pixel % a.width) + ', ' + Math.floor(pixel / a.width) + ')';
+      const pixel = offset / 4;
+      const row = Math.floor(pixel / a.width);
+      if (found.count++ === 0) {
+        found.first = '(' + (pixel % a.width) + ', ' + row + ')';
+        found.firstRow = row;
       }
+      found.lastRow = row;
     }
   }
-  return count === 0 ? null : count + ' pixels differ, the first at ' + first;
+  return found;
+}
+
+// Where two pictures differ, or null when they are the same pixel for pixel.
+function pixelDifference(fileA, fileB) {
+  const found = comparePictures(fileA, fileB);
+  if (found.size)
+    return found.size;
+  return found.count === 0 ? null : found.count + ' pixels differ, the first at ' + found.first;
+}
+
+// The pixel rows where two pictures differ, as { first, last } (all of them when the sizes do), or null.
+function differingRows(fileA, fileB) {
+  const found = comparePictures(fileA, fileB);
+  if (found.size)
+    return { first: 0, last: Infinity, size: found.size };
+  return found.count === 0 ? null : { first: found.firstRow, last: found.lastRow };
+}
+
+// The canvas as the page shows it, written to `file` as a PNG.
+async function canvasPicture(page, file) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// Writes the store the page kept (file name -> base64) into `folder`, for the native program to load.
+function writeStore(files, folder) {
+  for (const [name, contents] of Object.entries(files)) {
+    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name))
+      throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
+    fs.writeFileSync(path.join(folder, name), Buffer.from(contents, 'base64'));
+  }
 }
 
 // The host calls in the native driver's state report, as the page lists them: "Method(arg,arg)".
@@ -143,4 +177,7 @@ function runTest(label, timeLimitMs, main) {
   });
 }
 
-module.exports = { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks, runTest };
+module.exports = {
+  CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
+  callsDifference, checks, runTest,
+};
