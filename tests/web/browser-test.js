@@ -20,7 +20,7 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, checks, runTest } = require('./web-test-support');
+  callsDifference, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
 const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
@@ -43,21 +43,6 @@ const TOUCH_SCREEN = { hasTouch: true, isMobile: true };
 // Where the page keeps each file of the store in localStorage.
 const STORE_KEY_PREFIX = 'escape-room/';
 const TIME_LIMIT_MS = 5 * 60 * 1000;
-function parseArguments(argv) {
-  const options = {};
-  for (let index = 0; index < argv.length; index += 2) {
-    const name = argv[index];
-    const value = argv[index + 1];
-    if (!['--site', '--native', '--work', '--page-screenshot'].includes(name) || value === undefined)
-      throw new Error('usage: node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]');
-    options[name.slice(2)] = path.resolve(value);
-  }
-  for (const required of ['site', 'native', 'work']) {
-    if (!options[required])
-      throw new Error('--' + required + ' is missing');
-  }
-  return options;
-}
 
 // The commands of play script lines up to (not including) `stopAt`, as the driver reads them;
 // `where` names the lines in messages.
@@ -183,15 +168,13 @@ function samePixels(fileA, fileB) {
 
 async function main() {
   const started = Date.now();
-  const options = parseArguments(process.argv.slice(2));
+  const options = parseOptions(process.argv.slice(2),
+    'node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]',
+    ['--site', '--native', '--work'], ['--page-screenshot']);
   const program = path.join(options.native, 'desktop', 'escape-room');
-  const folders = {};
-  for (const name of ['web', 'webRefused', 'webTouch', 'native', 'nativeData', 'nativeContinued', 'nativeTouch',
-    'nativeTouchData', 'webStoreBefore', 'webStore', 'nativeJapanese', 'nativeJapaneseData']) {
-    folders[name] = path.join(options.work, name);
-    fs.rmSync(folders[name], { recursive: true, force: true });
-    fs.mkdirSync(folders[name], { recursive: true });
-  }
+  const folders = freshFolders(options.work, ['web', 'webRefused', 'webTouch', 'native', 'nativeData',
+    'nativeContinued', 'nativeTouch', 'nativeTouchData', 'webStoreBefore', 'webStore', 'nativeJapanese',
+    'nativeJapaneseData']);
   const firstPart = readScript(PLAY_SCRIPT, 'background');
   const continuing = readScript(CONTINUE_SCRIPT, null);
   const shotsOf = (steps) => steps.filter((step) => step.command === 'screenshot').map((step) => step.args[0]);

@@ -21,7 +21,7 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, checks, runTest } = require('./web-test-support');
+  callsDifference, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
 const SEED = 1;
@@ -37,21 +37,6 @@ const SHOT_FRAME = 200;
 const DEFAULT_AD_REFRESH = 30;
 const BODY_LIMIT = 4 * 1024 * 1024;
 const TIME_LIMIT_MS = 2 * 60 * 1000;
-
-function parseArguments(argv) {
-  const names = ['--site', '--promo-site', '--native', '--work'];
-  const options = {};
-  for (let index = 0; index < argv.length; index += 2) {
-    if (!names.includes(argv[index]) || argv[index + 1] === undefined)
-      throw new Error('usage: node promo-test.js --site DIR --promo-site DIR --native NATIVE_BUILD_DIR --work DIR');
-    options[argv[index].slice(2)] = path.resolve(argv[index + 1]);
-  }
-  for (const name of names) {
-    if (!options[name.slice(2)])
-      throw new Error(name + ' is missing');
-  }
-  return options;
-}
 
 const md5 = (bytes) => crypto.createHash('md5').update(bytes).digest('hex').toUpperCase();
 
@@ -158,14 +143,11 @@ function framesInStep(count) {
 
 async function main() {
   const started = Date.now();
-  const options = parseArguments(process.argv.slice(2));
+  const options = parseOptions(process.argv.slice(2),
+    'node promo-test.js --site DIR --promo-site DIR --native NATIVE_BUILD_DIR --work DIR',
+    ['--site', '--promo-site', '--native', '--work']);
   const program = path.join(options.native, 'desktop', 'escape-room');
-  const folders = {};
-  for (const name of ['web', 'native', 'nativeData', 'offline', 'webStore', 'hostile']) {
-    folders[name] = path.join(options.work, name);
-    fs.rmSync(folders[name], { recursive: true, force: true });
-    fs.mkdirSync(folders[name], { recursive: true });
-  }
+  const folders = freshFolders(options.work, ['web', 'native', 'nativeData', 'offline', 'webStore', 'hostile']);
   const site = options['promo-site'];
   const lists = LISTS.map((list) => fs.readFileSync(path.join(site, 'quandrel', 'app_info', list), 'utf8'));
   const icons = lists.flatMap(listedIcons);

@@ -1,7 +1,7 @@
 'use strict';
 // What the browser tests share: a static file server on the loopback, finding Chromium, comparing
-// two frames pixel for pixel, taking the canvas's picture, writing out the store a page kept, and the
-// checks and the run of a test.
+// two frames pixel for pixel, taking the canvas's picture, writing out the store a page kept, the
+// command line, the work folders, and the checks and the run of a test.
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -144,6 +144,35 @@ function callsDifference(pageCalls, nativeCalls) {
   return 'call ' + at + ': page ' + JSON.stringify(pageCalls[at]) + ', native ' + JSON.stringify(nativeCalls[at]);
 }
 
+// The command line's "--name value" pairs as { name: absolute path }; each of `required` must be
+// there, `optional` may be, anything else is an error that shows `usage`.
+function parseOptions(argv, usage, required, optional = []) {
+  const options = {};
+  for (let index = 0; index < argv.length; index += 2) {
+    const name = argv[index];
+    const value = argv[index + 1];
+    if (![...required, ...optional].includes(name) || value === undefined)
+      throw new Error('usage: ' + usage);
+    options[name.slice(2)] = path.resolve(value);
+  }
+  for (const name of required) {
+    if (!options[name.slice(2)])
+      throw new Error(name + ' is missing');
+  }
+  return options;
+}
+
+// Each of `names` as an empty folder below `work`: name -> its path.
+function freshFolders(work, names) {
+  const folders = {};
+  for (const name of names) {
+    folders[name] = path.join(work, name);
+    fs.rmSync(folders[name], { recursive: true, force: true });
+    fs.mkdirSync(folders[name], { recursive: true });
+  }
+  return folders;
+}
+
 // The checks of a test: `check(what, problem)` prints ok, or FAIL with the problem when there is
 // one; `finish` prints the summary and gives the exit status.
 function checks(label) {
@@ -179,5 +208,5 @@ function runTest(label, timeLimitMs, main) {
 
 module.exports = {
   CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, checks, runTest,
+  callsDifference, parseOptions, freshFolders, checks, runTest,
 };
