@@ -15,12 +15,11 @@
 //
 //   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
 // (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
-const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
+  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
 const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
@@ -144,24 +143,6 @@ async function playInPage(page, input, steps, folder, pageShot) {
   }
 }
 
-function runNative(program, args, folder) {
-  const result = childProcess.spawnSync(program, args, {
-    cwd: folder,
-    encoding: 'utf8',
-    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-    timeout: 120000,
-  });
-  if (result.status !== 0)
-    throw new Error(program + ' ' + args.join(' ') + ': exit status ' + result.status + '\n' + result.stdout + result.stderr);
-  return result.stdout;
-}
-
-function showSave(program, dataDir) {
-  const saved = JSON.parse(runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
-  delete saved.store;
-  return saved;
-}
-
 function samePixels(fileA, fileB) {
   return pixelDifference(fileA, fileB) === null;
 }
@@ -194,15 +175,15 @@ async function main() {
     fs.writeFileSync(file, steps.map((step) => step.text).join('\n') + '\n' + end);
     return file;
   };
-  runNative(program, ['--script', writeScript('first-part.txt', firstPart, 'state state.json\n'), ...common,
+  await runNative(program, ['--script', writeScript('first-part.txt', firstPart, 'state state.json\n'), ...common,
     '--data-dir', folders.nativeData], folders.native);
-  const nativeSaved = showSave(program, folders.nativeData);
-  runNative(program, ['--script', CONTINUE_SCRIPT, ...common, '--data-dir', folders.nativeData],
+  const nativeSaved = await showSave(program, folders.nativeData);
+  await runNative(program, ['--script', CONTINUE_SCRIPT, ...common, '--data-dir', folders.nativeData],
     folders.nativeContinued);
-  runNative(program, ['--script', writeScript('touch-part.txt', touchPart, ''), ...common,
+  await runNative(program, ['--script', writeScript('touch-part.txt', touchPart, ''), ...common,
     '--data-dir', folders.nativeTouchData], folders.nativeTouch);
   // A game played in Japanese, whose store an English browser gets.
-  runNative(program, ['--script', writeScript('japanese.txt', toWall1, ''), '--seed', String(SEED), '--offline',
+  await runNative(program, ['--script', writeScript('japanese.txt', toWall1, ''), '--seed', String(SEED), '--offline',
     '--lang', 'ja', '--data-dir', folders.nativeJapaneseData], folders.nativeJapanese);
   const japaneseStore = {};
   for (const name of fs.readdirSync(folders.nativeJapaneseData)) {
@@ -341,10 +322,10 @@ async function main() {
     callsDifference(webCalls, nativeHostCalls(path.join(folders.native, 'state.json'))));
 
   // The store the page kept, loaded by the native program.
-  const loadKept = (files, folder) => {
+  const loadKept = async (files, folder) => {
     writeStore(files, folder);
     try {
-      return Object.keys(files).length ? showSave(program, folder) : null;
+      return Object.keys(files).length ? await showSave(program, folder) : null;
     } catch (problem) {
       check('the kept store loads in the native program', problem.message);
       return null;
@@ -352,10 +333,10 @@ async function main() {
   };
   // The game saves on a new game and on its way to the background, so the key can only have
   // reached localStorage through the page's hiding on the reload.
-  const savedBefore = loadKept(keptBefore, folders.webStoreBefore);
+  const savedBefore = await loadKept(keptBefore, folders.webStoreBefore);
   check('before the reload the kept store is the new game\'s, without the key',
     savedBefore && !savedBefore.items.includes(SILVER_KEY) ? null : 'kept before: ' + JSON.stringify(savedBefore));
-  const webSaved = loadKept(kept, folders.webStore);
+  const webSaved = await loadKept(kept, folders.webStore);
   if (webSaved) {
     check('the store kept through the reload carries the silver key',
       webSaved.saved && webSaved.items.includes(SILVER_KEY) ? null : 'items ' + JSON.stringify(webSaved.items));

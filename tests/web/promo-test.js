@@ -15,13 +15,12 @@
 //     the page running, without an error on its console, and keeps only what passed its check.
 //
 //   node promo-test.js --site DIR --promo-site DIR --native NATIVE_BUILD_DIR --work DIR
-const childProcess = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
+  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
 const SEED = 1;
@@ -69,36 +68,6 @@ function filesBelow(folder, prefix = '') {
 
 function decoded(files) {
   return Object.fromEntries(Object.entries(files).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
-}
-
-// Runs the native program without blocking this process, which serves its downloads.
-function runNative(program, args, folder) {
-  return new Promise((resolve, reject) => {
-    const child = childProcess.spawn(program, args, {
-      cwd: folder,
-      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-    });
-    let output = '';
-    child.stdout.on('data', (data) => { output += data; });
-    child.stderr.on('data', (data) => { output += data; });
-    const timer = setTimeout(() => child.kill(), 60000);
-    child.on('error', reject);
-    child.on('close', (status) => {
-      clearTimeout(timer);
-      if (status === 0)
-        resolve(output);
-      else
-        reject(new Error(program + ' ' + args.join(' ') + ': exit status ' + status + '\n' + output));
-    });
-  });
-}
-
-async function showSave(program, dataDir) {
-  const saved = JSON.parse(await runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
-  // Where it lies and when the list was fetched differ from run to run.
-  delete saved.store;
-  delete saved.time_app_info_download;
-  return saved;
 }
 
 // Counts the page's transfers in flight, so the test can let every download finish between frames.
@@ -204,9 +173,10 @@ async function main() {
     + 'frames ' + (SHOT_FRAME - DOWNLOAD_FRAMES) + '\nscreenshot ' + shot + '\nstate state.json\n');
   const common = ['--seed', String(SEED), '--lang', 'en'];
   const nativeRun = runNative(program, ['--script', nativeScript, ...common, '--data-dir', folders.nativeData,
-    '--promo-server', 'http://127.0.0.1:' + promo.port + '/'], folders.native);
+    '--promo-server', 'http://127.0.0.1:' + promo.port + '/'], folders.native, 60000);
   const offlineRun = runNative(program, [...common, '--headless', '--offline', '--frames', String(SHOT_FRAME),
-    '--screenshot', path.join(folders.offline, shot), '--data-dir', path.join(folders.offline, 'data')], folders.offline);
+    '--screenshot', path.join(folders.offline, shot), '--data-dir', path.join(folders.offline, 'data')], folders.offline,
+    60000);
   // Their failures are reported where they are awaited, after the first page.
   nativeRun.catch(() => {});
   offlineRun.catch(() => {});
@@ -277,8 +247,10 @@ async function main() {
       ? null : JSON.stringify(web.banner) + '; ad calls ' + JSON.stringify(web.calls.filter((call) => call.startsWith('SelectViewAd('))));
 
   writeStore(web.store, folders.webStore);
-  const webSaved = Object.keys(web.store).length ? await showSave(program, folders.webStore) : null;
-  const nativeSaved = await showSave(program, folders.nativeData);
+  // When the list was fetched differs from run to run.
+  const varying = ['time_app_info_download'];
+  const webSaved = Object.keys(web.store).length ? await showSave(program, folders.webStore, varying) : null;
+  const nativeSaved = await showSave(program, folders.nativeData, varying);
   check('the store the page kept has the served banner refresh time and is the native store',
     webSaved && webSaved.time_ad_refresh_time !== DEFAULT_AD_REFRESH && JSON.stringify(webSaved) === JSON.stringify(nativeSaved)
       ? null : 'page ' + JSON.stringify(webSaved) + '\n  native ' + JSON.stringify(nativeSaved));

@@ -1,7 +1,8 @@
 'use strict';
 // What the browser tests share: a static file server on the loopback, finding Chromium, comparing
 // two frames pixel for pixel, taking the canvas's picture, writing out the store a page kept, the
-// command line, the work folders, and the checks and the run of a test.
+// command line, the work folders, running the native program, and the checks and the run of a test.
+const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -129,6 +130,41 @@ function writeStore(files, folder) {
   }
 }
 
+// Runs the native program without blocking this process (which may be serving its downloads): a
+// promise of its standard output, refused with all it wrote when it fails or takes over `timeLimitMs`.
+function runNative(program, args, folder, timeLimitMs = 120000) {
+  return new Promise((resolve, reject) => {
+    const child = childProcess.spawn(program, args, {
+      cwd: folder,
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+    });
+    let output = '';
+    let errors = '';
+    child.stdout.setEncoding('utf8');
+    child.stderr.setEncoding('utf8');
+    child.stdout.on('data', (data) => { output += data; });
+    child.stderr.on('data', (data) => { errors += data; });
+    const timer = setTimeout(() => child.kill(), timeLimitMs);
+    child.on('error', reject);
+    child.on('close', (status) => {
+      clearTimeout(timer);
+      if (status === 0)
+        resolve(output);
+      else
+        reject(new Error(program + ' ' + args.join(' ') + ': exit status ' + status + '\n' + output + errors));
+    });
+  });
+}
+
+// The store in `dataDir` as the native program reads it, without where it lies and the `varying`
+// fields, which differ from run to run.
+async function showSave(program, dataDir, varying = []) {
+  const saved = JSON.parse(await runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
+  for (const field of ['store', ...varying])
+    delete saved[field];
+  return saved;
+}
+
 // The host calls in the native driver's state report, as the page lists them: "Method(arg,arg)".
 function nativeHostCalls(stateFile) {
   return JSON.parse(fs.readFileSync(stateFile, 'utf8')).host_calls.map((call) =>
@@ -208,5 +244,5 @@ function runTest(label, timeLimitMs, main) {
 
 module.exports = {
   CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, parseOptions, freshFolders, checks, runTest,
+  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest,
 };
