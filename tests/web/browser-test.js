@@ -18,7 +18,7 @@
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, canvasPicture, writeStore, nativeHostCalls,
+const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, canvasPicture, writeStore, nativeHostCalls,
   callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
@@ -204,18 +204,8 @@ async function main() {
   let webCalls;
   let keptBefore;
   let kept;
-  // Each page in a context of its own, so with a localStorage of its own.
-  const openPage = async (errors, device) => {
-    const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1, ...device });
-    page.on('console', (message) => {
-      if (message.type() === 'error')
-        errors.push(message.text());
-      else if (message.type() === 'warning')
-        console.log('page warning: ' + message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
-    return page;
-  };
+  const openPage = (errors, device) => watchedPage(browser, { viewport: VIEWPORT, deviceScaleFactor: 1, ...device },
+    errors, (text) => console.log('page warning: ' + text));
   const address = url + '?seed=' + SEED + '&lang=en&offline&manual';
   const playByMouse = async () => {
     const page = await openPage(consoleErrors);

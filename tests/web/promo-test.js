@@ -19,8 +19,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
+const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, differingRows, canvasPicture, writeStore,
+  nativeHostCalls, callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
 const SEED = 1;
@@ -151,14 +151,8 @@ async function main() {
     args: [...CHROMIUM_FLAGS, '--host-resolver-rules=MAP ' + PROMO_HOST + ' 127.0.0.1:' + promo.port],
   });
   const openPage = async (errors, warnings) => {
-    const page = await browser.newPage({ viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 });
-    page.on('console', (message) => {
-      if (message.type() === 'error')
-        errors.push(message.text());
-      else if (message.type() === 'warning')
-        warnings.push(message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
+    const page = await watchedPage(browser, { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 }, errors,
+      (text) => warnings.push(text));
     await page.addInitScript(countTransfers);
     await page.goto(pages.url + '?seed=' + SEED + '&lang=en&manual');
     await page.evaluate(() => window.escapeRoom.ready);

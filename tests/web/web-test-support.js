@@ -1,5 +1,6 @@
 'use strict';
-// What the browser tests share: a static file server on the loopback, finding Chromium, comparing
+// What the browser tests share: a static file server on the loopback, finding Chromium, a page
+// whose console is watched, comparing
 // two frames pixel for pixel, taking the canvas's picture, writing out the store a page kept, the
 // command line, the work folders, running the native program, and the checks and the run of a test.
 const childProcess = require('child_process');
@@ -165,6 +166,20 @@ async function showSave(program, dataDir, varying = []) {
   return saved;
 }
 
+// A new page of `browser` (each in a context of its own, so with a localStorage of its own) whose
+// console errors and uncaught exceptions go to `errors`, and its warnings to `onWarning`.
+async function watchedPage(browser, options, errors, onWarning) {
+  const page = await browser.newPage(options);
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      errors.push(message.text());
+    else if (message.type() === 'warning')
+      onWarning(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  return page;
+}
+
 // The host calls in the native driver's state report, as the page lists them: "Method(arg,arg)".
 function nativeHostCalls(stateFile) {
   return JSON.parse(fs.readFileSync(stateFile, 'utf8')).host_calls.map((call) =>
@@ -243,6 +258,6 @@ function runTest(label, timeLimitMs, main) {
 }
 
 module.exports = {
-  CHROMIUM_FLAGS, serve, findChromium, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
+  CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
   callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest,
 };
