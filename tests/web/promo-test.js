@@ -20,7 +20,8 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, differingRows, canvasPicture, writeStore,
-  nativeHostCalls, callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
+  nativeHostCalls, callsDifference, runNative, showSave, parseOptions, freshFolders, checks,
+  runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
 const SEED = 1;
