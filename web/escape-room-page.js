@@ -226,8 +226,9 @@
   }
 
   function fail(problem) {
-    console.error('escape-room: ' + (problem && problem.message ? problem.message : problem));
-    setMessage(pageText('failed') + (problem && problem.message ? problem.message : problem));
+    const what = problem && problem.message ? problem.message : problem;
+    console.error('escape-room: ' + what);
+    setMessage(pageText('failed') + what);
     ended = true;
     stopAllSound();
     rejectReady(problem);
