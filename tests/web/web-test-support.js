@@ -1,8 +1,8 @@
 'use strict';
 // What the browser tests share: a static file server on the loopback, finding Chromium, a page
-// whose console is watched, comparing
-// two frames pixel for pixel, taking the canvas's picture, writing out the store a page kept, the
-// command line, the work folders, running the native program, and the checks and the run of a test.
+// whose console is watched, comparing two frames pixel for pixel, taking the canvas's picture,
+// writing out the store a page kept, running the native program and reading its store, the command
+// line, the work folders, and the checks and the run of a test.
 const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
