@@ -30,10 +30,8 @@
   const AD_ACTIVITY = 'jp/co/kestrowe/commonlib/AdActivity';
   // An absolute http or https address made only of the characters an address may hold (the Java host's pattern).
   const WEB_ADDRESS = /^https?:\/\/[A-Za-z0-9\-._~:?#[\]@!$&'()*+,;=%][A-Za-z0-9\-._~:/?#[\]@!$&'()*+,;=%]*$/;
-  // A sound the game names by itself: a plain file name in the resources.
-  const SOUND_FILE = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
-  // A file of the store kept in localStorage: a plain name, never a path.
-  const STORE_FILE = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
+  // A plain file name, never a path: a sound the game names by itself, a file of the store kept in localStorage.
+  const PLAIN_FILE = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
 
   // The page's own words, which the strings files do not hold: [Japanese, English].
   const PAGE_TEXTS = {
@@ -82,7 +80,6 @@
   let image = null;
   const strings = [null, null];
   const hostCalls = [];
-  const viewPoint = [0, 0, 0, 0];
   const ads = { network: '', bannerShown: false, popupType: null };
   let quitAsked = false;
   let noticeTimer = 0;
@@ -229,8 +226,9 @@
   }
 
   function fail(problem) {
-    console.error('escape-room: ' + (problem && problem.message ? problem.message : problem));
-    setMessage(pageText('failed') + (problem && problem.message ? problem.message : problem));
+    const what = problem && problem.message ? problem.message : problem;
+    console.error('escape-room: ' + what);
+    setMessage(pageText('failed') + what);
     ended = true;
     stopAllSound();
     rejectReady(problem);
@@ -592,7 +590,7 @@
       return;
     }
     for (const [name, contents] of Object.entries(storeFiles())) {
-      if (!STORE_FILE.test(name)) {
+      if (!PLAIN_FILE.test(name)) {
         console.warn('escape-room: ignoring a kept file with a name that is not a plain file name');
         continue;
       }
@@ -612,7 +610,7 @@
     const files = new Map();
     for (const name of game.FS.readdir(WRITABLE_PATH)) {
       const path = WRITABLE_PATH + '/' + name;
-      if (STORE_FILE.test(name) && game.FS.isFile(game.FS.stat(path).mode))
+      if (PLAIN_FILE.test(name) && game.FS.isFile(game.FS.stat(path).mode))
         files.set(name, toBase64(game.FS.readFile(path)));
     }
     try {
@@ -786,14 +784,15 @@
     [ACTIVITY, 'IsInternetConnection', '()Z', () => !settings.offline && navigator.onLine],
     [ACTIVITY, 'OpenURL', '(Ljava/lang/String;)V', ([url]) => openURL(url)],
     [ACTIVITY, 'PlayEffectAsync', '(ILjava/lang/String;)V', ([loop, file]) => {
-      if (typeof file === 'string' && SOUND_FILE.test(file))
+      if (typeof file === 'string' && PLAIN_FILE.test(file))
         playEffect(file, loop !== 0);
     }],
     [ACTIVITY, 'SendShareText', '(Ljava/lang/String;Ljava/lang/String;)V', ([text]) => shareText(text)],
     // No store to ask: every promoted app counts as not installed.
     [ACTIVITY, 'IsInstalledApp', '(Ljava/lang/String;)Z', () => false],
     [ACTIVITY, 'ShowQuitMessageBox', '()V', () => askToQuit()],
-    [ACTIVITY, 'SetGLViewPoint', '(IIII)V', (corners) => corners.forEach((value, index) => { viewPoint[index] = value; })],
+    // The canvas always shows the whole frame, so the view point has nothing to move.
+    [ACTIVITY, 'SetGLViewPoint', '(IIII)V', () => {}],
     // There are no ad networks in the page: placeholders show where the ads would be.
     [AD_ACTIVITY, 'SelectViewAd', '(Ljava/lang/String;)V', ([network]) => {
       ads.network = network === null ? '' : oneLine(network);

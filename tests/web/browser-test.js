@@ -15,12 +15,11 @@
 //
 //   node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]
 // (--page-screenshot: the whole page as Chromium shows it at the title, as a PNG file)
-const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks,
-  runTest } = require('./web-test-support');
+const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, canvasPicture, writeStore, nativeHostCalls,
+  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest } = require('./web-test-support');
 
 const SOURCE_DIR = path.resolve(__dirname, '..', '..');
 const PLAY_SCRIPT = path.join(SOURCE_DIR, 'tests', 'javahost', 'play.txt');
@@ -43,21 +42,6 @@ const TOUCH_SCREEN = { hasTouch: true, isMobile: true };
 // Where the page keeps each file of the store in localStorage.
 const STORE_KEY_PREFIX = 'escape-room/';
 const TIME_LIMIT_MS = 5 * 60 * 1000;
-function parseArguments(argv) {
-  const options = {};
-  for (let index = 0; index < argv.length; index += 2) {
-    const name = argv[index];
-    const value = argv[index + 1];
-    if (!['--site', '--native', '--work', '--page-screenshot'].includes(name) || value === undefined)
-      throw new Error('usage: node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]');
-    options[name.slice(2)] = path.resolve(value);
-  }
-  for (const required of ['site', 'native', 'work']) {
-    if (!options[required])
-      throw new Error('--' + required + ' is missing');
-  }
-  return options;
-}
 
 // The commands of play script lines up to (not including) `stopAt`, as the driver reads them;
 // `where` names the lines in messages.
@@ -150,8 +134,7 @@ async function playInPage(page, input, steps, folder, pageShot) {
       await touch(step.command, step);
       break;
     case 'screenshot': {
-      const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-      fs.writeFileSync(path.join(folder, step.args[0]), Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+      await canvasPicture(page, path.join(folder, step.args[0]));
       if (pageShot && pageShot.file && pageShot.at === step.args[0])
         await page.screenshot({ path: pageShot.file });
       break;
@@ -160,39 +143,19 @@ async function playInPage(page, input, steps, folder, pageShot) {
   }
 }
 
-function runNative(program, args, folder) {
-  const result = childProcess.spawnSync(program, args, {
-    cwd: folder,
-    encoding: 'utf8',
-    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-    timeout: 120000,
-  });
-  if (result.status !== 0)
-    throw new Error(program + ' ' + args.join(' ') + ': exit status ' + result.status + '\n' + result.stdout + result.stderr);
-  return result.stdout;
-}
-
-function showSave(program, dataDir) {
-  const saved = JSON.parse(runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
-  delete saved.store;
-  return saved;
-}
-
 function samePixels(fileA, fileB) {
   return pixelDifference(fileA, fileB) === null;
 }
 
 async function main() {
   const started = Date.now();
-  const options = parseArguments(process.argv.slice(2));
+  const options = parseOptions(process.argv.slice(2),
+    'node browser-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR [--page-screenshot FILE]',
+    ['--site', '--native', '--work'], ['--page-screenshot']);
   const program = path.join(options.native, 'desktop', 'escape-room');
-  const folders = {};
-  for (const name of ['web', 'webRefused', 'webTouch', 'native', 'nativeData', 'nativeContinued', 'nativeTouch',
-    'nativeTouchData', 'webStoreBefore', 'webStore', 'nativeJapanese', 'nativeJapaneseData']) {
-    folders[name] = path.join(options.work, name);
-    fs.rmSync(folders[name], { recursive: true, force: true });
-    fs.mkdirSync(folders[name], { recursive: true });
-  }
+  const folders = freshFolders(options.work, ['web', 'webRefused', 'webTouch', 'native', 'nativeData',
+    'nativeContinued', 'nativeTouch', 'nativeTouchData', 'webStoreBefore', 'webStore', 'nativeJapanese',
+    'nativeJapaneseData']);
   const firstPart = readScript(PLAY_SCRIPT, 'background');
   const continuing = readScript(CONTINUE_SCRIPT, null);
   const shotsOf = (steps) => steps.filter((step) => step.command === 'screenshot').map((step) => step.args[0]);
@@ -212,15 +175,15 @@ async function main() {
     fs.writeFileSync(file, steps.map((step) => step.text).join('\n') + '\n' + end);
     return file;
   };
-  runNative(program, ['--script', writeScript('first-part.txt', firstPart, 'state state.json\n'), ...common,
+  await runNative(program, ['--script', writeScript('first-part.txt', firstPart, 'state state.json\n'), ...common,
     '--data-dir', folders.nativeData], folders.native);
-  const nativeSaved = showSave(program, folders.nativeData);
-  runNative(program, ['--script', CONTINUE_SCRIPT, ...common, '--data-dir', folders.nativeData],
+  const nativeSaved = await showSave(program, folders.nativeData);
+  await runNative(program, ['--script', CONTINUE_SCRIPT, ...common, '--data-dir', folders.nativeData],
     folders.nativeContinued);
-  runNative(program, ['--script', writeScript('touch-part.txt', touchPart, ''), ...common,
+  await runNative(program, ['--script', writeScript('touch-part.txt', touchPart, ''), ...common,
     '--data-dir', folders.nativeTouchData], folders.nativeTouch);
   // A game played in Japanese, whose store an English browser gets.
-  runNative(program, ['--script', writeScript('japanese.txt', toWall1, ''), '--seed', String(SEED), '--offline',
+  await runNative(program, ['--script', writeScript('japanese.txt', toWall1, ''), '--seed', String(SEED), '--offline',
     '--lang', 'ja', '--data-dir', folders.nativeJapaneseData], folders.nativeJapanese);
   const japaneseStore = {};
   for (const name of fs.readdirSync(folders.nativeJapaneseData)) {
@@ -241,18 +204,8 @@ async function main() {
   let webCalls;
   let keptBefore;
   let kept;
-  // Each page in a context of its own, so with a localStorage of its own.
-  const openPage = async (errors, device) => {
-    const page = await browser.newPage({ viewport: VIEWPORT, deviceScaleFactor: 1, ...device });
-    page.on('console', (message) => {
-      if (message.type() === 'error')
-        errors.push(message.text());
-      else if (message.type() === 'warning')
-        console.log('page warning: ' + message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
-    return page;
-  };
+  const openPage = (errors, device) => watchedPage(browser, { viewport: VIEWPORT, deviceScaleFactor: 1, ...device },
+    errors, (text) => console.log('page warning: ' + text));
   const address = url + '?seed=' + SEED + '&lang=en&offline&manual';
   const playByMouse = async () => {
     const page = await openPage(consoleErrors);
@@ -359,14 +312,10 @@ async function main() {
     callsDifference(webCalls, nativeHostCalls(path.join(folders.native, 'state.json'))));
 
   // The store the page kept, loaded by the native program.
-  const loadKept = (files, folder) => {
-    for (const [name, contents] of Object.entries(files)) {
-      if (!/^[A-Za-z0-9_.-]+$/.test(name) || name.startsWith('.'))
-        throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
-      fs.writeFileSync(path.join(folder, name), Buffer.from(contents, 'base64'));
-    }
+  const loadKept = async (files, folder) => {
+    writeStore(files, folder);
     try {
-      return Object.keys(files).length ? showSave(program, folder) : null;
+      return Object.keys(files).length ? await showSave(program, folder) : null;
     } catch (problem) {
       check('the kept store loads in the native program', problem.message);
       return null;
@@ -374,10 +323,10 @@ async function main() {
   };
   // The game saves on a new game and on its way to the background, so the key can only have
   // reached localStorage through the page's hiding on the reload.
-  const savedBefore = loadKept(keptBefore, folders.webStoreBefore);
+  const savedBefore = await loadKept(keptBefore, folders.webStoreBefore);
   check('before the reload the kept store is the new game\'s, without the key',
     savedBefore && !savedBefore.items.includes(SILVER_KEY) ? null : 'kept before: ' + JSON.stringify(savedBefore));
-  const webSaved = loadKept(kept, folders.webStore);
+  const webSaved = await loadKept(kept, folders.webStore);
   if (webSaved) {
     check('the store kept through the reload carries the silver key',
       webSaved.saved && webSaved.items.includes(SILVER_KEY) ? null : 'items ' + JSON.stringify(webSaved.items));

@@ -15,12 +15,12 @@
 //     the page running, without an error on its console, and keeps only what passed its check.
 //
 //   node promo-test.js --site DIR --promo-site DIR --native NATIVE_BUILD_DIR --work DIR
-const childProcess = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks,
+const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, differingRows, canvasPicture, writeStore,
+  nativeHostCalls, callsDifference, runNative, showSave, parseOptions, freshFolders, checks,
   runTest } = require('./web-test-support');
 
 // With this seed the served settings' draw picks the network that only they name.
@@ -37,21 +37,6 @@ const SHOT_FRAME = 200;
 const DEFAULT_AD_REFRESH = 30;
 const BODY_LIMIT = 4 * 1024 * 1024;
 const TIME_LIMIT_MS = 2 * 60 * 1000;
-
-function parseArguments(argv) {
-  const names = ['--site', '--promo-site', '--native', '--work'];
-  const options = {};
-  for (let index = 0; index < argv.length; index += 2) {
-    if (!names.includes(argv[index]) || argv[index + 1] === undefined)
-      throw new Error('usage: node promo-test.js --site DIR --promo-site DIR --native NATIVE_BUILD_DIR --work DIR');
-    options[argv[index].slice(2)] = path.resolve(argv[index + 1]);
-  }
-  for (const name of names) {
-    if (!options[name.slice(2)])
-      throw new Error(name + ' is missing');
-  }
-  return options;
-}
 
 const md5 = (bytes) => crypto.createHash('md5').update(bytes).digest('hex').toUpperCase();
 
@@ -84,36 +69,6 @@ function filesBelow(folder, prefix = '') {
 
 function decoded(files) {
   return Object.fromEntries(Object.entries(files).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
-}
-
-// Runs the native program without blocking this process, which serves its downloads.
-function runNative(program, args, folder) {
-  return new Promise((resolve, reject) => {
-    const child = childProcess.spawn(program, args, {
-      cwd: folder,
-      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
-    });
-    let output = '';
-    child.stdout.on('data', (data) => { output += data; });
-    child.stderr.on('data', (data) => { output += data; });
-    const timer = setTimeout(() => child.kill(), 60000);
-    child.on('error', reject);
-    child.on('close', (status) => {
-      clearTimeout(timer);
-      if (status === 0)
-        resolve(output);
-      else
-        reject(new Error(program + ' ' + args.join(' ') + ': exit status ' + status + '\n' + output));
-    });
-  });
-}
-
-async function showSave(program, dataDir) {
-  const saved = JSON.parse(await runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
-  // Where it lies and when the list was fetched differ from run to run.
-  delete saved.store;
-  delete saved.time_app_info_download;
-  return saved;
 }
 
 // Counts the page's transfers in flight, so the test can let every download finish between frames.
@@ -156,38 +111,13 @@ function framesInStep(count) {
   })();
 }
 
-async function canvasPicture(page, file) {
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-}
-
-// The pixel rows of `fileA` where it differs from `fileB`, as "first-last", or null.
-function differingRows(fileA, fileB) {
-  const { PNG } = require('pngjs');
-  const a = PNG.sync.read(fs.readFileSync(fileA));
-  const b = PNG.sync.read(fs.readFileSync(fileB));
-  let first = -1;
-  let last = -1;
-  for (let offset = 0; offset < a.data.length; offset += 4) {
-    if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
-      const row = Math.floor(offset / 4 / a.width);
-      first = first < 0 ? row : first;
-      last = row;
-    }
-  }
-  return first < 0 ? null : { first, last };
-}
-
 async function main() {
   const started = Date.now();
-  const options = parseArguments(process.argv.slice(2));
+  const options = parseOptions(process.argv.slice(2),
+    'node promo-test.js --site DIR --promo-site DIR --native NATIVE_BUILD_DIR --work DIR',
+    ['--site', '--promo-site', '--native', '--work']);
   const program = path.join(options.native, 'desktop', 'escape-room');
-  const folders = {};
-  for (const name of ['web', 'native', 'nativeData', 'offline', 'webStore', 'hostile']) {
-    folders[name] = path.join(options.work, name);
-    fs.rmSync(folders[name], { recursive: true, force: true });
-    fs.mkdirSync(folders[name], { recursive: true });
-  }
+  const folders = freshFolders(options.work, ['web', 'native', 'nativeData', 'offline', 'webStore', 'hostile']);
   const site = options['promo-site'];
   const lists = LISTS.map((list) => fs.readFileSync(path.join(site, 'quandrel', 'app_info', list), 'utf8'));
   const icons = lists.flatMap(listedIcons);
@@ -222,14 +152,8 @@ async function main() {
     args: [...CHROMIUM_FLAGS, '--host-resolver-rules=MAP ' + PROMO_HOST + ' 127.0.0.1:' + promo.port],
   });
   const openPage = async (errors, warnings) => {
-    const page = await browser.newPage({ viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 });
-    page.on('console', (message) => {
-      if (message.type() === 'error')
-        errors.push(message.text());
-      else if (message.type() === 'warning')
-        warnings.push(message.text());
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
+    const page = await watchedPage(browser, { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 }, errors,
+      (text) => warnings.push(text));
     await page.addInitScript(countTransfers);
     await page.goto(pages.url + '?seed=' + SEED + '&lang=en&manual');
     await page.evaluate(() => window.escapeRoom.ready);
@@ -244,9 +168,10 @@ async function main() {
     + 'frames ' + (SHOT_FRAME - DOWNLOAD_FRAMES) + '\nscreenshot ' + shot + '\nstate state.json\n');
   const common = ['--seed', String(SEED), '--lang', 'en'];
   const nativeRun = runNative(program, ['--script', nativeScript, ...common, '--data-dir', folders.nativeData,
-    '--promo-server', 'http://127.0.0.1:' + promo.port + '/'], folders.native);
+    '--promo-server', 'http://127.0.0.1:' + promo.port + '/'], folders.native, 60000);
   const offlineRun = runNative(program, [...common, '--headless', '--offline', '--frames', String(SHOT_FRAME),
-    '--screenshot', path.join(folders.offline, shot), '--data-dir', path.join(folders.offline, 'data')], folders.offline);
+    '--screenshot', path.join(folders.offline, shot), '--data-dir', path.join(folders.offline, 'data')], folders.offline,
+    60000);
   // Their failures are reported where they are awaited, after the first page.
   nativeRun.catch(() => {});
   offlineRun.catch(() => {});
@@ -316,13 +241,11 @@ async function main() {
     web.calls.includes('SelectViewAd(' + SERVED_NETWORK + ')') && web.banner.shown && web.banner.text.endsWith(SERVED_NETWORK)
       ? null : JSON.stringify(web.banner) + '; ad calls ' + JSON.stringify(web.calls.filter((call) => call.startsWith('SelectViewAd('))));
 
-  for (const [name, contents] of Object.entries(web.store)) {
-    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name))
-      throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
-    fs.writeFileSync(path.join(folders.webStore, name), Buffer.from(contents, 'base64'));
-  }
-  const webSaved = Object.keys(web.store).length ? await showSave(program, folders.webStore) : null;
-  const nativeSaved = await showSave(program, folders.nativeData);
+  writeStore(web.store, folders.webStore);
+  // When the list was fetched differs from run to run.
+  const varying = ['time_app_info_download'];
+  const webSaved = Object.keys(web.store).length ? await showSave(program, folders.webStore, varying) : null;
+  const nativeSaved = await showSave(program, folders.nativeData, varying);
   check('the store the page kept has the served banner refresh time and is the native store',
     webSaved && webSaved.time_ad_refresh_time !== DEFAULT_AD_REFRESH && JSON.stringify(webSaved) === JSON.stringify(nativeSaved)
       ? null : 'page ' + JSON.stringify(webSaved) + '\n  native ' + JSON.stringify(nativeSaved));

@@ -1,6 +1,9 @@
 'use strict';
-// What the browser tests share: a static file server on the loopback, finding Chromium, comparing
-// two frames pixel for pixel, and the checks and the run of a test.
+// What the browser tests share: a static file server on the loopback, finding Chromium, a page
+// whose console is watched, comparing two frames pixel for pixel, taking the canvas's picture,
+// writing out the store a page kept, running the native program and reading its store, the command
+// line, the work folders, and the checks and the run of a test.
+const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -75,24 +78,106 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-deps.sh installs it; or set CHROMIUM)');
 }
 
-// Where two pictures differ, or null when they are the same pixel for pixel.
-function pixelDifference(fileA, fileB) {
+// How two pictures differ: { size } when their sizes do, else the number of pixels that differ
+// with the first of them and the first and last rows they lie in.
+function comparePictures(fileA, fileB) {
   const a = PNG.sync.read(fs.readFileSync(fileA));
   const b = PNG.sync.read(fs.readFileSync(fileB));
   if (a.width !== b.width || a.height !== b.height)
-    return a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height;
-  let count = 0;
-  let first = null;
+    return { size: a.width + ' x ' + a.height + ' against ' + b.width + ' x ' + b.height };
+  const found = { count: 0, first: null, firstRow: -1, lastRow: -1 };
   for (let offset = 0; offset < a.data.length; offset += 4) {
     if (a.data.readUInt32BE(offset) !== b.data.readUInt32BE(offset)) {
-      ++count;
-      if (!first) {
-        const pixel = offset / 4;
-        first = '(' + (pixel % a.width) + ', ' + Math.floor(pixel / a.width) + ')';
+      const pixel = offset / 4;
+      const row = Math.floor(pixel / a.width);
+      if (found.count++ === 0) {
+        found.first = '(' + (pixel % a.width) + ', ' + row + ')';
+        found.firstRow = row;
       }
+      found.lastRow = row;
     }
   }
-  return count === 0 ? null : count + ' pixels differ, the first at ' + first;
+  return found;
+}
+
+// Where two pictures differ, or null when they are the same pixel for pixel.
+function pixelDifference(fileA, fileB) {
+  const found = comparePictures(fileA, fileB);
+  if (found.size)
+    return found.size;
+  return found.count === 0 ? null : found.count + ' pixels differ, the first at ' + found.first;
+}
+
+// The pixel rows where two pictures differ, as { first, last } (all of them when the sizes do), or null.
+function differingRows(fileA, fileB) {
+  const found = comparePictures(fileA, fileB);
+  if (found.size)
+    return { first: 0, last: Infinity, size: found.size };
+  return found.count === 0 ? null : { first: found.firstRow, last: found.lastRow };
+}
+
+// The canvas as the page shows it, written to `file` as a PNG.
+async function canvasPicture(page, file) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// Writes the store the page kept (file name -> base64) into `folder`, for the native program to load.
+function writeStore(files, folder) {
+  for (const [name, contents] of Object.entries(files)) {
+    if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name))
+      throw new Error('the page kept a file with a name that is not a plain file name: ' + JSON.stringify(name));
+    fs.writeFileSync(path.join(folder, name), Buffer.from(contents, 'base64'));
+  }
+}
+
+// Runs the native program without blocking this process (which may be serving its downloads): a
+// promise of its standard output, refused with all it wrote when it fails or takes over `timeLimitMs`.
+function runNative(program, args, folder, timeLimitMs = 120000) {
+  return new Promise((resolve, reject) => {
+    const child = childProcess.spawn(program, args, {
+      cwd: folder,
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+    });
+    let output = '';
+    let errors = '';
+    child.stdout.setEncoding('utf8');
+    child.stderr.setEncoding('utf8');
+    child.stdout.on('data', (data) => { output += data; });
+    child.stderr.on('data', (data) => { errors += data; });
+    const timer = setTimeout(() => child.kill(), timeLimitMs);
+    child.on('error', reject);
+    child.on('close', (status) => {
+      clearTimeout(timer);
+      if (status === 0)
+        resolve(output);
+      else
+        reject(new Error(program + ' ' + args.join(' ') + ': exit status ' + status + '\n' + output + errors));
+    });
+  });
+}
+
+// The store in `dataDir` as the native program reads it, without where it lies and the `varying`
+// fields, which differ from run to run.
+async function showSave(program, dataDir, varying = []) {
+  const saved = JSON.parse(await runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
+  for (const field of ['store', ...varying])
+    delete saved[field];
+  return saved;
+}
+
+// A new page of `browser` (each in a context of its own, so with a localStorage of its own) whose
+// console errors and uncaught exceptions go to `errors`, and its warnings to `onWarning`.
+async function watchedPage(browser, options, errors, onWarning) {
+  const page = await browser.newPage(options);
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      errors.push(message.text());
+    else if (message.type() === 'warning')
+      onWarning(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  return page;
 }
 
 // The host calls in the native driver's state report, as the page lists them: "Method(arg,arg)".
@@ -108,6 +193,35 @@ function callsDifference(pageCalls, nativeCalls) {
     return null;
   const at = first < 0 ? nativeCalls.length : first;
   return 'call ' + at + ': page ' + JSON.stringify(pageCalls[at]) + ', native ' + JSON.stringify(nativeCalls[at]);
+}
+
+// The command line's "--name value" pairs as { name: absolute path }; each of `required` must be
+// there, `optional` may be, anything else is an error that shows `usage`.
+function parseOptions(argv, usage, required, optional = []) {
+  const options = {};
+  for (let index = 0; index < argv.length; index += 2) {
+    const name = argv[index];
+    const value = argv[index + 1];
+    if (![...required, ...optional].includes(name) || value === undefined)
+      throw new Error('usage: ' + usage);
+    options[name.slice(2)] = path.resolve(value);
+  }
+  for (const name of required) {
+    if (!options[name.slice(2)])
+      throw new Error(name + ' is missing');
+  }
+  return options;
+}
+
+// Each of `names` as an empty folder below `work`: name -> its path.
+function freshFolders(work, names) {
+  const folders = {};
+  for (const name of names) {
+    folders[name] = path.join(work, name);
+    fs.rmSync(folders[name], { recursive: true, force: true });
+    fs.mkdirSync(folders[name], { recursive: true });
+  }
+  return folders;
 }
 
 // The checks of a test: `check(what, problem)` prints ok, or FAIL with the problem when there is
@@ -143,4 +257,7 @@ function runTest(label, timeLimitMs, main) {
   });
 }
 
-module.exports = { CHROMIUM_FLAGS, serve, findChromium, pixelDifference, nativeHostCalls, callsDifference, checks, runTest };
+module.exports = {
+  CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
+  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest,
+};
