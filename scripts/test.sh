@@ -20,7 +20,6 @@ done
 # The browser build, with the assets of the release build that has the tests, and its test in
 # headless Chromium against that build's headless driver.
 echo "== web build and browser test"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 cmake --preset web -DESCAPE_NATIVE_BUILD="$PWD/build/release-tests"
 cmake --build --preset web
 tests/web/run.sh build/release-tests

@@ -5,8 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-# Debian's emscripten finds its JavaScript modules there.
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The native build draws the assets the page loads.
 cmake --preset release
 cmake --build --preset release --target assets
