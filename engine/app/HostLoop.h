@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/FramePacer.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Image.h"
@@ -7,10 +8,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +25,8 @@ class Application;
 enum class HostStatus {
     // It did what it says.
     Done = 0,
-    // Nothing to do: no frame while in the background, a second pause, a resume without a pause.
+    // Nothing to do: no frame owed yet, none in the background or while no thread holds the
+    // surface, a second pause, a resume without a pause, a surface let go that none held.
     Idle = 1,
     // Refused: the first surface has not come yet.
     NotStarted = 2,
@@ -29,7 +34,8 @@ enum class HostStatus {
     Ended = 3,
     // Refused: called from a thread other than the drawing thread.
     WrongThread = 4,
-    // Refused: an argument out of range (a size, too many fingers, a coordinate that is not a number).
+    // Refused: an argument out of range (a size, too many fingers, a coordinate that is not a number
+    // or far outside any screen, a missing path).
     Invalid = 5,
     // The application's start-up failed; the game has ended.
     Failed = 6,
@@ -54,16 +60,20 @@ struct HostSettings {
 };
 
 // The engine's entry points for every host that owns the window, the thread and the input and
-// calls in: the Java host (through its native methods) today, a web page later; the desktop
-// program may move onto them too.
-// They do what the phone's host glue does: start-up on the first surface (the application's
-// surface attributes, the frame size, `applicationDidFinishLaunching`), frames by the director's
-// fixed interval into our own rasterizer, touches in window pixels, the back and menu keys,
+// calls in: the desktop program, the Java host (through its native methods) and the web page
+// (through its exports). They do what a phone's host glue does: start-up on the first surface (the
+// application's surface attributes, the frame size, `applicationDidFinishLaunching`), frames paced
+// from the host's clock into our own rasterizer, touches in window pixels, the back and menu keys,
 // background and foreground, and quitting.
 //
-// Threads: the first call's thread becomes the drawing thread; every later call from another
-// thread is refused with `WrongThread` and changes nothing. The accessors below are for the
-// drawing thread too.
+// Threads: the drawing thread is whichever thread holds the current surface. `surfaceCreated`
+// binds its caller; `surfaceDestroyed` lets it go, and the next `surfaceCreated` binds the thread
+// that calls it (a phone's render thread dies with its view on every recreation), while the game,
+// its textures and the last frame live on. While a thread holds the surface, a call from any other
+// thread is refused with `WrongThread` and changes nothing, except `post`, which queues work for
+// the drawing thread's next frame. While no thread holds it, the lifecycle calls (keys, pause,
+// resume, quit) are taken from any thread. The entry points are serialised, so none of them races
+// another; the accessors below are for the drawing thread.
 class HostLoop {
 public:
     // Applies the settings to the engine's services; `application` must outlive the loop.
@@ -73,31 +83,48 @@ public:
     HostLoop(HostLoop const&) = delete;
     HostLoop& operator=(HostLoop const&) = delete;
 
-    // The drawing surface exists, `width` x `height` window pixels. The first time this starts
-    // the application; later (a surface made again) it is a size change.
+    // The drawing surface exists, `width` x `height` window pixels, and the caller's thread draws
+    // on it. The first time this starts the application; later (a surface made again, perhaps on
+    // a new thread) it is a size change.
     HostStatus surfaceCreated(int width, int height);
     // The surface has a new size: the view-port is fitted again. The resources and the content
     // scale chosen at start-up stay.
     HostStatus surfaceChanged(int width, int height);
-    // Advances the game by the director's fixed interval and draws; `Done` when a new frame was
-    // drawn, `Unchanged` when the frame's display list did not change (the last frame stands for
-    // it), `Idle` in the background.
+    // The surface is gone: the drawing thread is let go (`Idle` when none held it). The game and
+    // the last frame stay for the next surface.
+    HostStatus surfaceDestroyed();
+    // The host's clock says `elapsedSeconds` passed since its last call. Runs the whole fixed
+    // frames now owed (after a stall at most `kMaxCatchUpFrames`, the rest let go), then draws
+    // once: `Done` when a new picture exists, `Unchanged` when frames ran but the picture is the
+    // last one, `Idle` when no frame was owed yet or in the background. The first call after the
+    // start runs one frame even when no time passed, so a picture exists at once. `Invalid` for a
+    // time that is negative or not a number.
+    HostStatus advance(double elapsedSeconds);
+    // Exactly one fixed frame, drawn, whatever the clock says: for scripts and tests. `Done` when a
+    // new frame was drawn, `Unchanged` when the frame's display list did not change (the last
+    // frame stands for it), `Idle` in the background.
     HostStatus drawFrame();
     // Fingers that went down, moved, went up or were cancelled, in window pixels (origin top
     // left); each id stays one finger from down to up. Delivered at the start of the next frame.
+    // `Invalid` for no finger, too many, or a coordinate that is not a number or beyond
+    // `kMaxCoordinate`.
     HostStatus touches(TouchPhase phase, std::span<TouchPoint const> points);
     // A key released; delivered at the start of the next frame.
     HostStatus key(HostKey key);
     // To the background: the application saves and stops its frames and sound.
     HostStatus pause();
-    // Back to the foreground.
+    // Back to the foreground; the time spent away is not caught up.
     HostStatus resume();
     // Ends the game: every scene leaves and every later frame is refused.
     HostStatus quit();
+    // Queues `task` for the drawing thread, which runs it at the start of its next frame, from any
+    // thread: the calls a host makes from its interface thread. `Ended` after the game ended,
+    // `Invalid` when the queue is full (a host flooding it).
+    HostStatus post(std::function<void()> task);
 
     // The frame finished last (rows top to bottom, R G B A bytes, the design size times the
     // content scale), which an unchanged frame leaves as it was; empty before the first frame.
-    // Valid until the next `drawFrame`.
+    // Valid until the next frame.
     Image const& frame() const { return m_renderer.framebuffer(); }
     // How many frames ran so far, drawn or unchanged: 1 for the first.
     uint64_t frameNumber() const { return m_frameNumber; }
@@ -106,26 +133,51 @@ public:
     bool isStarted() const { return m_started; }
     bool isPaused() const { return m_paused; }
     bool hasEnded() const;
+    // True when a thread holds the surface.
+    bool hasSurface() const;
 
-    // True on the drawing thread; the first thread to ask (or to call an entry point) becomes it.
-    // Hosts check it before they touch the frame or the sound queue from a call of their own.
-    bool onDrawingThread();
+    // True on the thread that holds the surface. Hosts check it before they touch the frame or
+    // the sound queue from a call of their own.
+    bool onDrawingThread() const;
 
-    // Largest surface side and most fingers in one event the loop takes.
+    // Largest surface side, most fingers in one event and the largest touch coordinate (window
+    // pixels) the loop takes.
     static constexpr int kMaxSurfaceSide = 16384;
     static constexpr size_t kMaxTouchPoints = 32;
+    static constexpr float kMaxCoordinate = 1e6f;
+    // Most frames one `advance` runs after a stall.
+    static constexpr int kMaxCatchUpFrames = 4;
+    // Most tasks `post` holds before the next frame.
+    static constexpr size_t kMaxPostedTasks = 256;
 
 private:
-    // The status a call that needs a running game gets, or nullopt when it may go on.
-    std::optional<HostStatus> refusal();
+    // The status a call that needs a running game gets, or nullopt when it may go on. A call that
+    // needs the surface is idle while no thread holds it; a lifecycle call is taken then.
+    enum class Needs { Surface, AnyThreadWhileDetached };
+    std::optional<HostStatus> refusal(Needs needs) const;
+    // Runs `body` under the loop's lock unless the call is refused.
+    template<typename Body>
+    HostStatus serve(Needs needs, Body body);
+    bool heldByAnotherThread() const;
+    HostStatus advanceLocked(double elapsedSeconds);
+    // One fixed frame's update, after the posted tasks.
+    void updateOnce();
+    void runPostedTasks();
 
     Application& m_application;
     SoftwareRenderer m_renderer;
+    FramePacer m_pacer;
+    // The thread that holds the surface; empty while none does.
     std::atomic<std::thread::id> m_drawingThread {};
+    // Serialises the entry points; recursive, because a host's answer to a host call may call in.
+    mutable std::recursive_mutex m_lock;
+    std::mutex m_postedLock;
+    std::vector<std::function<void()>> m_posted;
     bool m_started { false };
     bool m_paused { false };
-    // Quit, or a failed start-up.
-    bool m_ended { false };
+    bool m_advancedOnce { false };
+    // Quit, or a failed start-up; read by `post` from any thread.
+    mutable std::atomic<bool> m_ended { false };
     uint64_t m_frameNumber { 0 };
 };
 

@@ -5,33 +5,94 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HostAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/host/HostCalls.h"
+#include "engine/services/UserDefault.h"
+#include "platform/MyAPI.h"
+#include "platform/PostDelegateTable.h"
+#include "promo/PromoServerSettings.h"
+#include "storage/CSettings.h"
 
-#include <atomic>
-#include <memory>
+#include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace game_host {
 
 namespace {
 
+// One running game: made by `start`, destroyed by the next `start` once it has ended, so that a
+// relaunch in the same process begins from nothing but the save.
 struct GameHost {
-    explicit GameHost(engine::HostSettings settings)
-        : loop(application, std::move(settings))
+    explicit GameHost(StartOptions options)
+        : loop(application, std::move(options.settings))
     {
-        engine::AudioEngine::shared().setBackend(audio);
+        if (options.audio) {
+            engine::AudioEngine::shared().setBackend(std::move(options.audio));
+        } else {
+            queue = std::make_shared<engine::HostAudioBackend>();
+            engine::AudioEngine::shared().setBackend(queue);
+        }
+        engine::HostCalls::shared().setTransport(std::move(options.transport));
+        engine::UserDefault::shared().setFlushObserver(std::move(options.flushObserver));
+        if (!options.promoServer.empty())
+            PromoServerSettings::SetBaseURL(options.promoServer);
+    }
+
+    ~GameHost()
+    {
+        engine::UserDefault::shared().setFlushObserver(nullptr);
+        engine::AudioEngine::shared().setBackend(nullptr);
+        engine::HostCalls::shared().setTransport(nullptr);
     }
 
     AppDelegate application;
     engine::HostLoop loop;
-    std::shared_ptr<engine::HostAudioBackend> audio { std::make_shared<engine::HostAudioBackend>() };
+    // The sound requests, when the host takes them rather than handing the game its own player.
+    std::shared_ptr<engine::HostAudioBackend> queue;
+    // Drawing thread only.
+    PostDelegateTable delegates;
 };
 
-// Made by the first `init` and kept until the process ends, as the phone keeps its application
-// object; the loop itself refuses every call after a quit. Atomic, so that a call from another
-// thread reads it whole and is then refused by the loop.
-std::atomic<GameHost*> s_host { nullptr };
-std::mutex s_initLock;
+// The running (or ended) game. The holder itself is never destroyed: a host's thread may still
+// call in while the process exits.
+struct Registry {
+    // Guards `host`; held only to copy or swap it, never during a call into the game.
+    std::mutex lock;
+    // Serialises starts.
+    std::mutex startLock;
+    std::shared_ptr<GameHost> host;
+};
+
+Registry& registry()
+{
+    static Registry* s_registry = new Registry();
+    return *s_registry;
+}
+
+// How deep the calling thread is in calls into the game: a start from inside one would destroy
+// the game that is running the call.
+thread_local int t_callDepth = 0;
+
+std::shared_ptr<GameHost> currentHost()
+{
+    Registry& state = registry();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.host;
+}
+
+// Runs `call` with the running game kept alive; `NotStarted` when there is none.
+template<typename Result, typename Call>
+Result withHost(Result none, Call call)
+{
+    std::shared_ptr<GameHost> host = currentHost();
+    if (!host)
+        return none;
+    struct Depth {
+        Depth() { ++t_callDepth; }
+        ~Depth() { --t_callDepth; }
+    } depth;
+    return call(*host);
+}
 
 // The hosts' touch phases, by their number.
 constexpr engine::TouchPhase kTouchPhases[] {
@@ -66,32 +127,105 @@ char const* requestName(engine::RecordingAudioBackend::Kind kind)
     return "";
 }
 
+// Queues `task` for the running game's drawing thread.
+engine::HostStatus postToGame(std::function<void(GameHost&)> task)
+{
+    return withHost(engine::HostStatus::NotStarted, [&](GameHost& host) {
+        return host.loop.post([&host, task = std::move(task)] { task(host); });
+    });
 }
 
-engine::HostStatus init(std::string resourceRoot, std::string writablePath, double seed)
+}
+
+// Takes an ended game down. A thread may still be inside a call of it (refused, or reading its last
+// frame); it lets go at the end of that call, and only then is the game destroyed.
+static void takeDown(std::shared_ptr<GameHost> ended)
 {
-    std::lock_guard<std::mutex> lock(s_initLock);
-    if (s_host)
+    while (ended && ended.use_count() > 1)
+        std::this_thread::yield();
+}
+
+// The running game, taken out of the registry once it has ended; `running` tells whether one still runs.
+static std::shared_ptr<GameHost> takeEnded(Registry& state, bool& running)
+{
+    std::lock_guard<std::mutex> guard(state.lock);
+    running = state.host && !state.host->loop.hasEnded();
+    return running ? nullptr : std::move(state.host);
+}
+
+engine::HostStatus start(StartOptions options)
+{
+    if (t_callDepth > 0)
         return engine::HostStatus::Invalid;
-    engine::HostSettings settings;
-    settings.resourceRoot = std::move(resourceRoot);
-    settings.writablePath = std::move(writablePath);
-    if (seed >= 0 && seed <= double(UINT32_MAX) && seed == double(uint64_t(seed)))
-        settings.randomSeed = static_cast<unsigned>(seed);
-    s_host = new GameHost(std::move(settings));
+    Registry& state = registry();
+    std::lock_guard<std::mutex> starting(state.startLock);
+    bool running = false;
+    takeDown(takeEnded(state, running));
+    if (running)
+        return engine::HostStatus::Invalid;
+    auto fresh = std::make_shared<GameHost>(std::move(options));
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.host = std::move(fresh);
     return engine::HostStatus::Done;
 }
 
-engine::HostLoop* hostLoop()
+engine::HostStatus stop()
 {
-    GameHost* host = s_host;
-    return host ? &host->loop : nullptr;
+    if (t_callDepth > 0)
+        return engine::HostStatus::Invalid;
+    Registry& state = registry();
+    std::lock_guard<std::mutex> starting(state.startLock);
+    std::shared_ptr<GameHost> host = currentHost();
+    if (!host)
+        return engine::HostStatus::Idle;
+    engine::HostStatus ended = host->loop.quit();
+    if (ended == engine::HostStatus::WrongThread)
+        return ended;
+    host.reset();
+    bool running = false;
+    takeDown(takeEnded(state, running));
+    return engine::HostStatus::Done;
 }
 
-engine::HostLoop* drawingLoop()
+engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
+    std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver)
 {
-    GameHost* host = s_host;
-    return host && host->loop.onDrawingThread() ? &host->loop : nullptr;
+    // Without its folders the game would read and write wherever the process happens to be.
+    if (!resourceRoot || resourceRoot->empty() || !writablePath || writablePath->empty())
+        return engine::HostStatus::Invalid;
+    StartOptions options;
+    options.settings.resourceRoot = std::move(*resourceRoot);
+    options.settings.writablePath = std::move(*writablePath);
+    if (seed >= 0 && seed <= double(UINT32_MAX) && seed == std::floor(seed))
+        options.settings.randomSeed = static_cast<unsigned>(seed);
+    options.transport = std::move(transport);
+    options.flushObserver = std::move(flushObserver);
+    return start(std::move(options));
+}
+
+engine::HostStatus withLoop(std::function<engine::HostStatus(engine::HostLoop&)> const& call)
+{
+    return withHost(engine::HostStatus::NotStarted, [&](GameHost& host) { return call(host.loop); });
+}
+
+int withLoopCode(std::function<engine::HostStatus(engine::HostLoop&)> const& call)
+{
+    return statusCode(withLoop(call));
+}
+
+bool onDrawingThread(std::function<void(engine::HostLoop&)> const& read)
+{
+    return withHost(false, [&](GameHost& host) {
+        if (!host.loop.onDrawingThread())
+            return false;
+        read(host.loop);
+        return true;
+    });
+}
+
+bool hasEnded()
+{
+    return withHost(false, [](GameHost& host) { return host.loop.hasEnded(); });
 }
 
 engine::HostStatus touches(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys)
@@ -107,40 +241,70 @@ engine::HostStatus touches(int phase, std::span<int32_t const> ids, std::span<fl
 
 engine::HostStatus viewPort(std::array<int32_t, 4>& corners)
 {
-    engine::HostLoop* loop = drawingLoop();
-    if (!loop)
-        return s_host ? engine::HostStatus::WrongThread : engine::HostStatus::NotStarted;
-    engine::Rect rect = loop->viewPort();
-    corners = { int32_t(rect.origin.x), int32_t(rect.origin.y), int32_t(rect.getMaxX()), int32_t(rect.getMaxY()) };
-    return engine::HostStatus::Done;
+    return withHost(engine::HostStatus::NotStarted, [&](GameHost& host) {
+        if (!host.loop.onDrawingThread())
+            return engine::HostStatus::WrongThread;
+        engine::Rect rect = host.loop.viewPort();
+        corners = { int32_t(rect.origin.x), int32_t(rect.origin.y), int32_t(rect.getMaxX()), int32_t(rect.getMaxY()) };
+        return engine::HostStatus::Done;
+    });
 }
 
 std::vector<std::string> takeSoundRequests()
 {
-    std::vector<std::string> lines;
-    if (!drawingLoop())
+    return withHost(std::vector<std::string> {}, [](GameHost& host) {
+        std::vector<std::string> lines;
+        if (!host.queue || !host.loop.onDrawingThread())
+            return lines;
+        for (auto const& request : host.queue->takeRequests())
+            lines.push_back(std::string(requestName(request.kind)) + '\t' + std::to_string(request.id) + '\t'
+                + (request.loop ? "1" : "0") + '\t' + request.path);
         return lines;
-    for (auto const& request : s_host.load()->audio->takeRequests())
-        lines.push_back(std::string(requestName(request.kind)) + '\t' + std::to_string(request.id) + '\t'
-            + (request.loop ? "1" : "0") + '\t' + request.path);
-    return lines;
+    });
+}
+
+std::optional<int> gameLanguage()
+{
+    return withHost(std::optional<int> {}, [](GameHost& host) -> std::optional<int> {
+        if (!host.loop.isStarted() || !host.loop.onDrawingThread())
+            return std::nullopt;
+        return CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
+    });
 }
 
 void exitGame()
 {
-    // A started game ends through its loop, which refuses every thread but the drawing thread.
-    if (engine::HostLoop* loop = hostLoop()) {
-        if (loop->quit() == engine::HostStatus::WrongThread)
-            engine::log("NativeCallExit refused: not called on the drawing thread");
-        return;
-    }
-    engine::Director::shared().end();
+    engine::HostStatus status = withLoop([](engine::HostLoop& loop) { return loop.quit(); });
+    if (status == engine::HostStatus::WrongThread)
+        engine::log("NativeCallExit refused: not called on the drawing thread");
 }
 
-void sendTweetEnd(intptr_t delegate, int result)
+engine::HostStatus rotateAd()
 {
-    if (delegate != 0)
-        reinterpret_cast<NativePostDelegate*>(delegate)->NativePostDelegatePostEnd(result);
+    return postToGame([](GameHost&) { MyAPI::RotateAd(); });
+}
+
+engine::HostStatus playEffectAsync(std::string name)
+{
+    return postToGame([name = std::move(name)](GameHost&) { MyAPI::PlayEffectAsync(name.c_str(), false); });
+}
+
+engine::HostStatus sendTweetEnd(int64_t handle, int result)
+{
+    // 0 names no delegate: nothing is queued for it.
+    if (handle == 0)
+        return engine::HostStatus::Done;
+    return postToGame([handle, result](GameHost& host) {
+        if (NativePostDelegate* delegate = host.delegates.find(handle))
+            delegate->NativePostDelegatePostEnd(result);
+    });
+}
+
+int64_t issuePostDelegate(NativePostDelegate& delegate)
+{
+    return withHost(int64_t(0), [&](GameHost& host) {
+        return host.loop.onDrawingThread() ? host.delegates.issue(delegate) : int64_t(0);
+    });
 }
 
 }

@@ -4,31 +4,61 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-// The game as a host that calls in runs it (the Java host through its native methods, a web page
-// through its exports): the application object, the engine's host loop over it and the sound
-// queue, made once by the host's first call. Both hosts' entry points are thin wrappers over this.
+namespace engine {
+class AudioBackend;
+class HostTransport;
+}
+
+class NativePostDelegate;
+
+// The game as every host runs it (the desktop program, the Java host through its native methods,
+// a web page through its exports): the application object, the engine's host loop over it and the
+// sound queue. A game starts with `start`; once it has ended (quit, or the game ended itself) the
+// next `start` in the same process makes a fresh one, which continues from the save, as a phone
+// relaunches its activity. The hosts' entry points are thin wrappers over these functions.
 namespace game_host {
 
-// Makes the game once; `Invalid` when it was made before. A seed outside 0 .. 2^32-1 (or not a
-// whole number) leaves the seed to the clock.
-engine::HostStatus init(std::string resourceRoot, std::string writablePath, double seed);
+// What a host hands the game at start.
+struct StartOptions {
+    engine::HostSettings settings;
+    // Answers the game's host calls; none leaves every host call unanswered.
+    std::shared_ptr<engine::HostTransport> transport;
+    // Plays the sound; none queues every request for the host to take (`takeSoundRequests`).
+    std::shared_ptr<engine::AudioBackend> audio;
+    // Told after every save whether it worked (a sentence when it did not).
+    std::function<void(bool ok, std::string const& message)> flushObserver;
+    // The promotion server's base address; empty keeps the game's own.
+    std::string promoServer;
+};
 
-// The running loop, or null before the host started the game.
-engine::HostLoop* hostLoop();
-// The loop, when the game was started and the caller is its drawing thread.
-engine::HostLoop* drawingLoop();
+// Starts a fresh game. `Invalid` while a game runs (or from inside a call into the game).
+engine::HostStatus start(StartOptions options);
 
-// Calls `call` with the loop; `NotStarted` before `init`.
-template<typename Call>
-engine::HostStatus withLoop(Call call)
-{
-    engine::HostLoop* loop = hostLoop();
-    return loop ? call(*loop) : engine::HostStatus::NotStarted;
-}
+// Ends the running game, if any (as `quit` does; refused off the drawing thread while a thread holds
+// its surface) and takes it down, so that nothing of it outlives the host: the desktop at exit,
+// tests. `Idle` when there was none.
+engine::HostStatus stop();
+
+// `start` for the hosts that pass their folders as texts that may be missing: a missing or empty
+// folder is `Invalid`. A seed outside 0 .. 2^32-1 (or not a whole number) leaves the seed to the
+// clock.
+engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
+    std::shared_ptr<engine::HostTransport> transport = {},
+    std::function<void(bool ok, std::string const& message)> flushObserver = {});
+
+// Calls `call` with the running game's loop, which stays alive for the call; `NotStarted` when no
+// game was started.
+engine::HostStatus withLoop(std::function<engine::HostStatus(engine::HostLoop&)> const& call);
+
+// `withLoop`, as the int the hosts hand back.
+int withLoopCode(std::function<engine::HostStatus(engine::HostLoop&)> const& call);
 
 // A status as the int the hosts hand back.
 inline int statusCode(engine::HostStatus value)
@@ -36,12 +66,12 @@ inline int statusCode(engine::HostStatus value)
     return static_cast<int>(value);
 }
 
-// `withLoop`, as the int the hosts hand back.
-template<typename Call>
-int withLoopCode(Call call)
-{
-    return statusCode(withLoop(call));
-}
+// Calls `read` with the loop when a game runs and the caller is its drawing thread, for the
+// frame and the other accessors; false otherwise.
+bool onDrawingThread(std::function<void(engine::HostLoop&)> const& read);
+
+// True when a game was started and has ended; false while it runs or before any start.
+bool hasEnded();
 
 // Fingers in the host's numbering of phases (0 began, 1 moved, 2 ended, 3 cancelled), one id and
 // one position per finger; `Invalid` for an unknown phase, lengths that differ, or no finger or
@@ -49,21 +79,35 @@ int withLoopCode(Call call)
 engine::HostStatus touches(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys);
 
 // Where the game is drawn: left, bottom, right, top in window pixels; `WrongThread` off the
-// drawing thread, `NotStarted` before `init`.
+// drawing thread, `NotStarted` before a start.
 engine::HostStatus viewPort(std::array<int32_t, 4>& corners);
 
 // The sound requests since the last take, as the lines "kind\tid\tloop\tpath" the hosts play
-// them from; none off the drawing thread.
+// them from; none off the drawing thread, or when the host plays the sound itself.
 std::vector<std::string> takeSoundRequests();
+
+// The game's language now (0 Japanese, 1 English), for the texts a host shows itself; none before
+// the game has started.
+std::optional<int> gameLanguage();
 
 // What the host activity's native calls do, for every host.
 // This build is not the one for the other app store.
 inline constexpr bool kIsBuildAmazonAppStore = false;
 // The ad network's game features are on.
 inline constexpr bool kIsEnableGameFeat = true;
-// Ends the game: through its loop once started (refused off the drawing thread), else the director.
+// Ends the game through its loop (refused off the drawing thread, logged).
 void exitGame();
-// Tells the sharing delegate (a NativePostDelegate, as its address) how the post went; 0 is none.
-void sendTweetEnd(intptr_t delegate, int result);
+
+// The calls a host makes from its interface thread: each is queued and runs on the drawing thread
+// at the next frame. `NotStarted` or `Ended` when there is no game to run it.
+engine::HostStatus rotateAd();
+engine::HostStatus playEffectAsync(std::string name);
+// Tells the post delegate behind `handle` how the post went. A 0, unknown or stale handle does
+// nothing and is logged once; no number from a host becomes a pointer.
+engine::HostStatus sendTweetEnd(int64_t handle, int result);
+
+// A handle a host can hand back to `sendTweetEnd` for `delegate`, valid while the delegate (a
+// scene object) lives and the game runs; 0 when no game runs or the delegate is not a scene object.
+int64_t issuePostDelegate(NativePostDelegate& delegate);
 
 }

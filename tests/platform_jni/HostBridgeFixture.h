@@ -3,20 +3,24 @@
 #include "JavaCalls.h"
 #include "TestJvm.h"
 
+#include "engine/host/HostCalls.h"
+#include "engine/host/JniHostTransport.h"
 #include "storage/CSettings.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace bridge_jni {
 
 // Loads the game's library from Java once per process, as the host activity does; its load hook
-// connects the host-call service to this VM, so no test installs a transport itself. Each test
-// starts from a fresh progress store and an empty host log, and must leave the VM without a warning.
+// hands the library this VM, and each test connects the host-call service to it as a started game
+// does. Each test starts from a fresh progress store and an empty host log, and must leave the VM
+// without a warning.
 class HostBridgeFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { loadGameLibrary(); }
@@ -24,6 +28,7 @@ protected:
     void SetUp() override
     {
         clearHostAnswers();
+        engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
         CSettings::resetSharedSettings();
         CSettings::sharedSettings();
         takeHostCalls();
@@ -33,6 +38,7 @@ protected:
     void TearDown() override
     {
         CSettings::resetSharedSettings();
+        engine::HostCalls::shared().setTransport(nullptr);
         EXPECT_EQ(testing_jni::takeJvmOutput(), "");
     }
 

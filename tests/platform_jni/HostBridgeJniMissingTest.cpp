@@ -30,18 +30,13 @@ TEST_F(HostBridgeJniMissing, MissingHostMethodsGiveTheFallbacks)
         { "network", [] { MyAPI::SelectViewAd("performEventAdMob"); }, "" },
         { "quit", [] { MyAPI::ShowQuitMessageBox(); }, "" },
         { "view-port", [] { MyAPI::SetGLViewPoint(0, 0, 640, 960); }, "" },
-        { "effect from the host",
-            [] {
-                JavaString name("se01");
-                callStatic("bridgetest/NativeDriver", "playEffectAsync", "(Ljava/lang/String;)V", name.get());
-            },
-            "" },
+        { "effect", [] { MyAPI::PlayEffectAsync("se01", false); }, "" },
         { "page still there", [] { MyAPI::OpenURLPopup("https://example.org/"); }, "OpenURL(https://example.org/)" },
     });
 
-    // The rotation request from the host counts as online too.
+    // A rotation (the host's request, which a running game runs at its next frame) counts as online too.
     AdMediationManager* manager = AdMediationManager::sharedAdMediationManager();
     int before = manager->m_currentAd;
-    callStatic("bridgetest/NativeDriver", "rotateAd", "()V");
+    MyAPI::RotateAd();
     EXPECT_EQ(manager->m_currentAd, before + 1);
 }

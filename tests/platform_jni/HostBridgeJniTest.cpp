@@ -4,8 +4,9 @@
 
 #include "app/NativePostDelegate.h"
 #include "platform/MyAPI.h"
+
+#include <cstdint>
 #include "promo/AdMediationManager.h"
-#include "engine/scene/Director.h"
 
 using namespace bridge_jni;
 
@@ -92,38 +93,25 @@ TEST_F(HostBridgeJni, AnswersComeBackFromJava)
     EXPECT_EQ(takeHostCalls(), "LocalizedString(HowToText2,1)");
 }
 
-TEST_F(HostBridgeJni, JavaReachesEveryNativeMethod)
+TEST_F(HostBridgeJni, JavaReachesEveryNativeMethodAndNoneActsWithoutAGame)
 {
     EXPECT_FALSE(callStaticBoolean(s_driver, "isBuildAmazonAppStore", "()Z"));
     EXPECT_TRUE(callStaticBoolean(s_driver, "isEnableGameFeat", "()Z"));
 
+    // Without a running game there is nothing to queue the calls for: no host call, no crash,
+    // and a number from Java never becomes a pointer.
     RecordingDelegate delegate;
+    int const before = AdMediationManager::sharedAdMediationManager()->m_currentAd;
     callStatic(s_driver, "sendTweetEnd", "(JI)V", static_cast<jlong>(reinterpret_cast<intptr_t>(&delegate)), jint { 7 });
+    callStatic(s_driver, "sendTweetEnd", "(JI)V", jlong { 0x1234 }, jint { 7 });
     callStatic(s_driver, "sendTweetEnd", "(JI)V", jlong { 0 }, jint { 9 });
-    EXPECT_EQ(delegate.results, std::vector<int> { 7 });
-
-    // An effect the host asks for comes back to the host's own effect player while effects are on.
-    playEffectFromJava("se03");
-    EXPECT_EQ(takeHostCalls(), "PlayEffectAsync(0,se03.ogg)");
-    CSettings::sharedSettings()->settingSound = false;
     playEffectFromJava("se03");
     playEffectFromJava(nullptr);
-    EXPECT_EQ(takeHostCalls(), "");
-
-    AdMediationManager* manager = AdMediationManager::sharedAdMediationManager();
-    int before = manager->m_currentAd;
     callStatic(s_driver, "rotateAd", "()V");
-    EXPECT_EQ(manager->m_currentAd, before + 1);
-    EXPECT_EQ(takeHostCalls(), "IsInternetConnection()");
-    setHostAnswer("IsInternetConnection", "false");
-    callStatic(s_driver, "rotateAd", "()V");
-    EXPECT_EQ(manager->m_currentAd, before + 1);
-
-    engine::Director::resetShared();
-    ASSERT_FALSE(engine::Director::shared().hasEnded());
     callStatic(s_driver, "exit", "()V");
-    EXPECT_TRUE(engine::Director::shared().hasEnded());
-    engine::Director::resetShared();
+    EXPECT_TRUE(delegate.results.empty());
+    EXPECT_EQ(AdMediationManager::sharedAdMediationManager()->m_currentAd, before);
+    EXPECT_EQ(takeHostCalls(), "");
 }
 
 TEST_F(HostBridgeJni, TenThousandCallsLeaveNoLocalReferenceBehind)

@@ -4,10 +4,12 @@
 #include "platform/GameHost.h"
 
 #include "engine/app/HostLoop.h"
+#include "engine/host/JniHostTransport.h"
 
 #include <jni.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +35,8 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
     JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed)
 {
-    return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot).value_or(""),
-        stringFromJava(env, writablePath).value_or(""), double(seed)));
+    return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot), stringFromJava(env, writablePath),
+        double(seed), std::make_shared<engine::JniHostTransport>()));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIEnv*, jclass, jint width, jint height)
@@ -45,6 +47,16 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIE
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height)
 {
     return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.surfaceChanged(width, height); });
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceDestroyed(JNIEnv*, jclass)
+{
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.surfaceDestroyed(); });
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeAdvance(JNIEnv*, jclass, jdouble elapsedSeconds)
+{
+    return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.advance(elapsedSeconds); });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeDrawFrame(JNIEnv*, jclass)
@@ -99,51 +111,59 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeQuit(JNIEnv*, jclas
 
 JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeFrameNumber(JNIEnv*, jclass)
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    return loop ? jlong(loop->frameNumber()) : 0;
+    jlong number = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) { number = jlong(loop.frameNumber()); });
+    return number;
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeFrameWidth(JNIEnv*, jclass)
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    return loop ? loop->frame().width : 0;
+    jint width = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) { width = loop.frame().width; });
+    return width;
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeFrameHeight(JNIEnv*, jclass)
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    return loop ? loop->frame().height : 0;
+    jint height = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) { height = loop.frame().height; });
+    return height;
 }
 
 JNIEXPORT jobject JNICALL Java_escaperoom_engine_HostLoop_nativeFrameBuffer(JNIEnv* env, jclass)
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    if (!loop || loop->frame().empty())
-        return nullptr;
-    engine::Image const& frame = loop->frame();
-    // Java only reads it; the buffer is the framebuffer itself, so it is stale after the next frame.
-    return env->NewDirectByteBuffer(const_cast<uint8_t*>(frame.pixels.data()), jlong(frame.pixels.size()));
+    jobject buffer = nullptr;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        engine::Image const& frame = loop.frame();
+        // Java only reads it; the buffer is the framebuffer itself, so it is stale after the next frame.
+        if (!frame.empty())
+            buffer = env->NewDirectByteBuffer(const_cast<uint8_t*>(frame.pixels.data()), jlong(frame.pixels.size()));
+    });
+    return buffer;
 }
 
 JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeCopyFrame(JNIEnv* env, jclass, jintArray out)
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    if (!loop || !out || loop->frame().empty())
+    if (!out)
         return 0;
-    engine::Image const& frame = loop->frame();
-    size_t const count = size_t(frame.width) * size_t(frame.height);
-    if (size_t(env->GetArrayLength(out)) < count)
-        return 0;
-    jint* pixels = static_cast<jint*>(env->GetPrimitiveArrayCritical(out, nullptr));
-    if (!pixels)
-        return 0;
-    uint8_t const* source = frame.pixels.data();
-    for (size_t index = 0; index < count; ++index, source += 4) {
-        uint32_t argb = uint32_t(source[3]) << 24 | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
-        pixels[index] = static_cast<jint>(argb);
-    }
-    env->ReleasePrimitiveArrayCritical(out, pixels, 0);
-    return jlong(loop->frameNumber());
+    jlong copied = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        engine::Image const& frame = loop.frame();
+        size_t const count = size_t(frame.width) * size_t(frame.height);
+        if (frame.empty() || size_t(env->GetArrayLength(out)) < count)
+            return;
+        jint* pixels = static_cast<jint*>(env->GetPrimitiveArrayCritical(out, nullptr));
+        if (!pixels)
+            return;
+        uint8_t const* source = frame.pixels.data();
+        for (size_t index = 0; index < count; ++index, source += 4) {
+            uint32_t argb = uint32_t(source[3]) << 24 | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
+            pixels[index] = static_cast<jint>(argb);
+        }
+        env->ReleasePrimitiveArrayCritical(out, pixels, 0);
+        copied = jlong(loop.frameNumber());
+    });
+    return copied;
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeViewPort(JNIEnv* env, jclass, jintArray out)

@@ -1,20 +1,19 @@
 // The native methods the host activity calls, and the library's load hook that hands the Java VM
 // to the host-call service. Built only into the game's shared library.
-#include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
 #include "platform/GameHost.h"
-#include "platform/MyAPI.h"
 
 #include <jni.h>
 
-#include <memory>
+#include <cstdint>
+#include <string>
 
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
+    // Each game the host starts gets its own transport over this VM (see nativeInit).
     engine::JniHostTransport::setJavaVM(vm);
-    engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
     return JNI_VERSION_1_6;
 }
 
@@ -26,7 +25,7 @@ JNIEXPORT jboolean JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCall
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallSendTweetEnd(
     JNIEnv*, jclass, jlong delegate, jint result)
 {
-    game_host::sendTweetEnd(static_cast<intptr_t>(delegate), result);
+    game_host::sendTweetEnd(static_cast<int64_t>(delegate), result);
 }
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlayEffectAsync(
@@ -38,8 +37,10 @@ JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlay
     char const* chars = env->GetStringUTFChars(name, nullptr);
     if (!chars)
         return;
-    MyAPI::PlayEffectAsync(chars, false);
+    std::string copy(chars);
     env->ReleaseStringUTFChars(name, chars);
+    // A phone calls this from its interface thread: the effect plays from the next frame.
+    game_host::playEffectAsync(std::move(copy));
 }
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jclass)
@@ -49,7 +50,8 @@ JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallRotateAd(JNIEnv*, jclass)
 {
-    MyAPI::RotateAd();
+    // Queued like the effect: the ad settings belong to the drawing thread.
+    game_host::rotateAd();
 }
 
 JNIEXPORT jboolean JNICALL Java_jp_co_kestrowe_commonlib_AdActivity_NativeCallIsEnableGameFeat(JNIEnv*, jclass)

@@ -1,19 +1,17 @@
 // The functions a web page calls: the Java host's native methods as plain C functions, over the
 // same game host. Statuses are the ints of engine::HostStatus; everything runs on the page's thread.
 #include "platform/GameHost.h"
-#include "platform/MyAPI.h"
 #include "platform/web/WebHostTransport.h"
-#include "storage/CSettings.h"
 
-#include "engine/host/HostCalls.h"
-#include "engine/services/UserDefault.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,9 +28,11 @@ EM_JS(void, escape_page_store_saved, (int ok, char const* message), {
 
 namespace {
 
-std::string textOrEmpty(char const* text)
+std::optional<std::string> textOf(char const* text)
 {
-    return text ? text : "";
+    if (!text)
+        return std::nullopt;
+    return std::string(text);
 }
 
 }
@@ -41,12 +41,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writablePath, double seed)
 {
-    if (game_host::hostLoop())
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    engine::HostCalls::shared().setTransport(std::make_shared<WebHostTransport>());
-    engine::UserDefault::shared().setFlushObserver(
-        [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); });
-    return game_host::statusCode(game_host::init(textOrEmpty(resourceRoot), textOrEmpty(writablePath), seed));
+    return game_host::statusCode(game_host::init(textOf(resourceRoot), textOf(writablePath), seed,
+        std::make_shared<WebHostTransport>(),
+        [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); }));
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_surface_created(int width, int height)
@@ -57,6 +54,16 @@ EMSCRIPTEN_KEEPALIVE int escape_surface_created(int width, int height)
 EMSCRIPTEN_KEEPALIVE int escape_surface_changed(int width, int height)
 {
     return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.surfaceChanged(width, height); });
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_surface_destroyed()
+{
+    return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.surfaceDestroyed(); });
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_advance(double elapsedSeconds)
+{
+    return game_host::withLoopCode([&](engine::HostLoop& loop) { return loop.advance(elapsedSeconds); });
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_draw_frame()
@@ -100,45 +107,46 @@ EMSCRIPTEN_KEEPALIVE int escape_quit()
 
 EMSCRIPTEN_KEEPALIVE int escape_has_ended()
 {
-    engine::HostLoop* loop = game_host::hostLoop();
-    return loop && loop->hasEnded() ? 1 : 0;
+    return game_host::hasEnded() ? 1 : 0;
 }
 
 // The language the game plays in now, which its options change: 0 Japanese, 1 English, for the
 // texts the page shows itself; -1 before the game has started (its settings are not loaded yet).
 EMSCRIPTEN_KEEPALIVE int escape_game_language()
 {
-    engine::HostLoop* loop = game_host::hostLoop();
-    if (!loop || !loop->isStarted())
-        return -1;
-    return CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
+    return game_host::gameLanguage().value_or(-1);
 }
 
 EMSCRIPTEN_KEEPALIVE uint8_t* escape_frame_pixels()
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    if (!loop || loop->frame().empty())
-        return nullptr;
+    uint8_t* pixels = nullptr;
     // The page only reads it; it is the framebuffer itself, so it is stale after the next frame.
-    return const_cast<uint8_t*>(loop->frame().pixels.data());
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        if (!loop.frame().empty())
+            pixels = const_cast<uint8_t*>(loop.frame().pixels.data());
+    });
+    return pixels;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_frame_width()
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    return loop ? loop->frame().width : 0;
+    int width = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) { width = loop.frame().width; });
+    return width;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_frame_height()
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    return loop ? loop->frame().height : 0;
+    int height = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) { height = loop.frame().height; });
+    return height;
 }
 
 EMSCRIPTEN_KEEPALIVE double escape_frame_number()
 {
-    engine::HostLoop* loop = game_host::drawingLoop();
-    return loop ? double(loop->frameNumber()) : 0;
+    double number = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) { number = double(loop.frameNumber()); });
+    return number;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_view_port(int32_t* corners)
@@ -167,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE char const* escape_take_sound_requests()
 
 EMSCRIPTEN_KEEPALIVE void escape_call_rotate_ad()
 {
-    MyAPI::RotateAd();
+    game_host::rotateAd();
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_call_is_enable_game_feat()
@@ -179,7 +187,7 @@ EMSCRIPTEN_KEEPALIVE void escape_call_play_effect_async(char const* name)
 {
     // A null name has no sound to play.
     if (name)
-        MyAPI::PlayEffectAsync(name, false);
+        game_host::playEffectAsync(name);
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_call_is_build_amazon_app_store()
@@ -189,9 +197,9 @@ EMSCRIPTEN_KEEPALIVE int escape_call_is_build_amazon_app_store()
 
 EMSCRIPTEN_KEEPALIVE void escape_call_send_tweet_end(double delegate, int result)
 {
-    // The address the game handed the page as a number; anything else names no delegate.
-    if (delegate >= 1 && delegate <= double(INTPTR_MAX) && delegate == double(intptr_t(delegate)))
-        game_host::sendTweetEnd(static_cast<intptr_t>(delegate), result);
+    // A handle the game issued, as a number; anything that is not a whole number names no delegate.
+    if (delegate >= 1 && delegate <= 9007199254740992.0 && delegate == std::floor(delegate))
+        game_host::sendTweetEnd(static_cast<int64_t>(delegate), result);
 }
 
 EMSCRIPTEN_KEEPALIVE void escape_call_exit()
