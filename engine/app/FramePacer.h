@@ -4,18 +4,19 @@ namespace engine {
 
 // The one frame accumulator of every host: turns the time a host's clock says has passed into
 // whole fixed frames. Time left over carries to the next call, so a display at any rate (30, 90,
-// 120 Hz, with jitter) runs the game at the fixed rate; after a stall at most `maxCatchUp` frames
-// are owed and the rest of the lost time is let go, so the game never races to catch up.
+// 120 Hz, with jitter) runs the game at the fixed rate, within half a frame of the clock; after a
+// stall at most `maxCatchUp` frames are owed and the rest of the lost time is let go, so the game
+// never races to catch up.
 class FramePacer {
 public:
     // `interval` in seconds (> 0); `maxCatchUp` the most frames one call can owe (>= 1).
     FramePacer(double interval, int maxCatchUp);
 
-    // Adds `elapsedSeconds` (finite, >= 0; anything else counts as no time) and takes the whole
-    // frames now owed.
+    // Adds `elapsedSeconds` (a negative time or not a number counts as none, an endless one as a
+    // stall) and takes the whole frames now owed.
     int owe(double elapsedSeconds);
     // Forgets the time owed: after the background the game does not catch up the time it was away.
-    void reset() { m_owed = 0; }
+    void reset();
 
     void setInterval(double interval);
     double interval() const { return m_interval; }
@@ -26,7 +27,7 @@ public:
 private:
     double m_interval;
     int m_maxCatchUp;
-    double m_owed { 0 };
+    double m_owed;
 };
 
 }

@@ -199,11 +199,7 @@ HostStatus HostLoop::advanceLocked(double elapsedSeconds)
         m_pacer.reset();
         return HostStatus::Idle;
     }
-    int owed = m_pacer.owe(elapsedSeconds);
-    if (!m_advancedOnce) {
-        m_advancedOnce = true;
-        owed = std::max(owed, 1);
-    }
+    int const owed = m_pacer.owe(elapsedSeconds);
     if (owed == 0)
         return HostStatus::Idle;
     uint64_t const before = m_frameNumber;

@@ -96,9 +96,8 @@ public:
     // The host's clock says `elapsedSeconds` passed since its last call. Runs the whole fixed
     // frames now owed (after a stall at most `kMaxCatchUpFrames`, the rest let go), then draws
     // once: `Done` when a new picture exists, `Unchanged` when frames ran but the picture is the
-    // last one, `Idle` when no frame was owed yet or in the background. The first call after the
-    // start runs one frame even when no time passed, so a picture exists at once. `Invalid` for a
-    // time that is negative or not a number.
+    // last one, `Idle` when no frame was owed yet or in the background (so no picture exists
+    // before the first `Done`). `Invalid` for a time that is negative or not a number.
     HostStatus advance(double elapsedSeconds);
     // Exactly one fixed frame, drawn, whatever the clock says: for scripts and tests. `Done` when a
     // new frame was drawn, `Unchanged` when the frame's display list did not change (the last
@@ -175,7 +174,6 @@ private:
     std::vector<std::function<void()>> m_posted;
     bool m_started { false };
     bool m_paused { false };
-    bool m_advancedOnce { false };
     // Quit, or a failed start-up; read by `post` from any thread.
     mutable std::atomic<bool> m_ended { false };
     uint64_t m_frameNumber { 0 };

@@ -4,11 +4,14 @@
 #include "engine/app/Application.h"
 #include "engine/app/HostLoop.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/actions/Actions.h"
 #include "engine/audio/HostAudioBackend.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,7 +197,7 @@ TEST_F(HostLoopTest, BackgroundStopsFramesUntilTheForeground)
     EXPECT_EQ(loop.frame().width, 320) << "a small surface keeps the small pictures";
 }
 
-TEST_F(HostLoopTest, OnlyTheFirstCallersThreadIsServed)
+TEST_F(HostLoopTest, OnlyTheThreadHoldingTheSurfaceIsServed)
 {
     HostLoop loop(m_application, {});
     ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
@@ -207,8 +210,11 @@ TEST_F(HostLoopTest, OnlyTheFirstCallersThreadIsServed)
         std::function<HostStatus()> call;
     };
     Case const cases[] = {
-        { "surface", [&] { return loop.surfaceChanged(320, 480); } },
+        { "surface", [&] { return loop.surfaceCreated(320, 480); } },
+        { "size", [&] { return loop.surfaceChanged(320, 480); } },
+        { "surface gone", [&] { return loop.surfaceDestroyed(); } },
         { "frame", [&] { return loop.drawFrame(); } },
+        { "advance", [&] { return loop.advance(1.0); } },
         { "touch", [&] { return loop.touches(TouchPhase::Began, point); } },
         { "key", [&] { return loop.key(HostKey::Back); } },
         { "pause", [&] { return loop.pause(); } },
@@ -230,6 +236,215 @@ TEST_F(HostLoopTest, OnlyTheFirstCallersThreadIsServed)
     EXPECT_EQ(loop.frameNumber(), 2u);
     EXPECT_FLOAT_EQ(loop.viewPort().size.width, 640);
     EXPECT_FALSE(loop.hasEnded());
+}
+
+TEST_F(HostLoopTest, TheDrawingThreadFollowsTheSurfaceAndTheGameOutlivesIt)
+{
+    HostLoop loop(m_application, {});
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    m_application.backdrop->setOpacity(128);
+    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    std::vector<uint8_t> const picture = loop.frame().pixels;
+    take();
+
+    // The render thread dies with its view: the surface is let go, and a new thread takes it.
+    EXPECT_EQ(loop.surfaceDestroyed(), HostStatus::Done);
+    EXPECT_FALSE(loop.hasSurface());
+    EXPECT_EQ(loop.surfaceDestroyed(), HostStatus::Idle) << "nothing left to let go";
+    EXPECT_EQ(loop.drawFrame(), HostStatus::Idle) << "no surface to draw on";
+    // The lifecycle goes on without a surface, from whichever thread reports it.
+    EXPECT_EQ(fromOtherThread([&] { return loop.pause(); }), HostStatus::Done);
+    EXPECT_EQ(loop.resume(), HostStatus::Done);
+    EXPECT_EQ(take(), (Log { "background", "foreground" }));
+
+    std::vector<uint8_t> kept;
+    HostStatus created = HostStatus::Failed;
+    HostStatus advanced = HostStatus::Failed;
+    std::thread renderThread([&] {
+        created = loop.surfaceCreated(640, 960);
+        kept = loop.frame().pixels;
+        advanced = loop.advance(1.0 / 60);
+    });
+    renderThread.join();
+    EXPECT_EQ(created, HostStatus::Done);
+    EXPECT_TRUE(take().empty()) << "no second start-up";
+    EXPECT_EQ(kept, picture) << "the last frame is there for the new surface";
+    EXPECT_TRUE(ran(advanced));
+    EXPECT_EQ(loop.frameNumber(), 3u);
+    // The dead thread still holds the surface, since it never let go: everyone else is refused.
+    EXPECT_EQ(loop.drawFrame(), HostStatus::WrongThread);
+    EXPECT_EQ(loop.surfaceCreated(640, 960), HostStatus::WrongThread);
+}
+
+TEST_F(HostLoopTest, PostedTasksRunOnTheDrawingThreadAtTheNextFrameInOrder)
+{
+    HostLoop loop(m_application, {});
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    take();
+
+    std::thread::id const drawing = std::this_thread::get_id();
+    std::vector<std::string> done;
+    bool allOnDrawingThread = true;
+    auto task = [&](std::string name) {
+        return [&, name] {
+            done.push_back(name);
+            allOnDrawingThread = allOnDrawingThread && std::this_thread::get_id() == drawing;
+        };
+    };
+    EXPECT_EQ(fromOtherThread([&] { return loop.post(task("first")); }), HostStatus::Done);
+    EXPECT_EQ(loop.post(task("second")), HostStatus::Done);
+    EXPECT_TRUE(done.empty()) << "nothing runs before the frame";
+    ASSERT_EQ(loop.advance(1.0 / 60), HostStatus::Unchanged);
+    EXPECT_EQ(done, (Log { "first", "second" }));
+    EXPECT_TRUE(allOnDrawingThread);
+
+    // A paused game keeps them for its next frame; a flood is refused, not kept.
+    ASSERT_EQ(loop.pause(), HostStatus::Done);
+    EXPECT_EQ(loop.post(task("later")), HostStatus::Done);
+    EXPECT_EQ(loop.advance(1.0), HostStatus::Idle);
+    EXPECT_EQ(done.size(), 2u);
+    for (size_t index = 1; index < HostLoop::kMaxPostedTasks; ++index)
+        ASSERT_EQ(loop.post([] { }), HostStatus::Done);
+    EXPECT_EQ(loop.post([] { }), HostStatus::Invalid);
+    EXPECT_EQ(loop.post(nullptr), HostStatus::Invalid);
+    ASSERT_EQ(loop.resume(), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    EXPECT_EQ(done.back(), "later");
+
+    ASSERT_EQ(loop.quit(), HostStatus::Done);
+    EXPECT_EQ(fromOtherThread([&] { return loop.post(task("too late")); }), HostStatus::Ended);
+}
+
+TEST_F(HostLoopTest, InputThatNoScreenCanMeanIsRefused)
+{
+    HostLoop loop(m_application, {});
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    take();
+
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        char const* name;
+        float x, y;
+        HostStatus expected;
+    };
+    Case const cases[] = {
+        { "on screen", 20, 40, HostStatus::Done },
+        { "far off, but a coordinate", -HostLoop::kMaxCoordinate, HostLoop::kMaxCoordinate, HostStatus::Done },
+        { "beyond any screen", 1e38f, 5, HostStatus::Invalid },
+        { "beyond any screen, negative", 5, -1e38f, HostStatus::Invalid },
+        { "just beyond the bound", HostLoop::kMaxCoordinate * 1.01f, 0, HostStatus::Invalid },
+        { "infinite", inf, 0, HostStatus::Invalid },
+        { "not a number", 0, std::nanf(""), HostStatus::Invalid },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TouchPoint const point[] = { { 1, { c.x, c.y } } };
+        EXPECT_EQ(loop.touches(TouchPhase::Began, point), c.expected);
+        EXPECT_EQ(loop.touches(TouchPhase::Cancelled, point), c.expected);
+    }
+    EXPECT_EQ(loop.advance(-0.001), HostStatus::Invalid);
+    EXPECT_EQ(loop.advance(std::nan("")), HostStatus::Invalid);
+    // The frame takes the two touches that were taken, and nothing breaks on the far one.
+    ASSERT_TRUE(ran(loop.drawFrame()));
+    Log const log = take();
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(loop.advance(std::numeric_limits<double>::infinity()), HostStatus::Unchanged) << "an endless stall";
+}
+
+// A display refreshing at `hertz`, whose timestamps jitter by up to `jitter` seconds, calls
+// `advance` with the time between two refreshes; `stalls` are extra seconds lost before the
+// refresh of that number.
+struct PacingCase {
+    char const* name;
+    double hertz;
+    double jitter;
+    std::vector<std::pair<int, double>> stalls;
+};
+
+TEST_F(HostLoopTest, AdvanceRunsTheGameAtItsOwnRateOnEveryDisplay)
+{
+    constexpr double seconds = 20;
+    PacingCase const cases[] = {
+        { "30 Hz", 30, 0, {} },
+        { "60 Hz", 60, 0, {} },
+        { "90 Hz", 90, 0, {} },
+        { "120 Hz", 120, 0, {} },
+        { "144 Hz", 144, 0, {} },
+        { "60 Hz with 1 ms of jitter", 60, 0.001, {} },
+        { "120 Hz with 2 ms of jitter", 120, 0.002, {} },
+        { "59.94 Hz", 59.94, 0.0005, {} },
+        { "60 Hz with a half-second stall", 60, 0, { { 300, 0.5 } } },
+        { "90 Hz with a five-second stall", 90, 0.001, { { 600, 5.0 } } },
+        { "144 Hz with both stalls", 144, 0.001, { { 100, 0.5 }, { 1000, 5.0 } } },
+    };
+    for (PacingCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::resetShared();
+        director().setRenderer(nullptr);
+        HostLoop loop(m_application, {});
+        ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+        // Something moves on every frame, so every frame run makes a new picture.
+        m_application.backdrop->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(0.5f, { 100, 0 }), MoveBy::create(0.5f, { -100, 0 }))));
+        double const interval = director().getAnimationInterval();
+        int const refreshes = int(seconds * c.hertz);
+        // A small fixed generator, so every run sees the same jitter.
+        uint32_t random = 12345;
+        auto jitter = [&] {
+            random = random * 1103515245u + 12345u;
+            return c.jitter * (double(random >> 8) / double(1u << 24) * 2 - 1);
+        };
+        double lastStamp = 0;
+        double lost = 0;
+        int drawn = 0;
+        for (int refresh = 1; refresh <= refreshes; ++refresh) {
+            double stamp = refresh / c.hertz + jitter();
+            for (auto const& [at, stall] : c.stalls) {
+                if (refresh >= at)
+                    stamp += stall;
+                if (refresh == at)
+                    lost += stall + 1 / c.hertz - HostLoop::kMaxCatchUpFrames * interval;
+            }
+            HostStatus status = loop.advance(stamp - lastStamp);
+            lastStamp = stamp;
+            ASSERT_TRUE(status == HostStatus::Done || status == HostStatus::Idle) << int(status);
+            drawn += status == HostStatus::Done;
+        }
+        double const gameSeconds = director().totalTime();
+        double const expected = lastStamp - lost;
+        EXPECT_NEAR(gameSeconds, expected, interval) << "the game's time keeps to the display's, less the stalls";
+        EXPECT_NEAR(double(loop.frameNumber()) * interval, gameSeconds, 1e-4);
+        EXPECT_LE(drawn, refreshes) << "never more pictures than refreshes";
+        EXPECT_LE(uint64_t(drawn), loop.frameNumber()) << "never a picture without a frame";
+        // At a whole fraction of the game's rate, jitter never costs a refresh its picture.
+        if ((c.hertz == 60 || c.hertz == 30) && c.stalls.empty()) {
+            EXPECT_EQ(drawn, refreshes) << "a picture at every refresh";
+        }
+    }
+}
+
+TEST_F(HostLoopTest, FramesComeFromTheClockAndTheBackgroundIsNotCaughtUp)
+{
+    HostLoop loop(m_application, {});
+    EXPECT_EQ(loop.advance(1.0), HostStatus::NotStarted);
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    EXPECT_EQ(loop.advance(0), HostStatus::Idle) << "no time, no frame";
+    EXPECT_TRUE(loop.frame().empty());
+    EXPECT_EQ(loop.advance(1.0 / 60), HostStatus::Done) << "the first picture";
+    EXPECT_EQ(loop.frameNumber(), 1u);
+    EXPECT_EQ(loop.advance(0.004), HostStatus::Idle) << "no whole frame owed";
+    EXPECT_EQ(loop.frameNumber(), 1u);
+    ASSERT_EQ(loop.pause(), HostStatus::Done);
+    EXPECT_EQ(loop.advance(30.0), HostStatus::Idle);
+    ASSERT_EQ(loop.resume(), HostStatus::Done);
+    EXPECT_EQ(loop.advance(0.006), HostStatus::Idle) << "the time before the pause and in the background is gone";
+    EXPECT_EQ(loop.advance(0.003), HostStatus::Unchanged);
+    EXPECT_EQ(loop.frameNumber(), 2u);
+    EXPECT_EQ(loop.advance(10.0), HostStatus::Unchanged) << "a stall";
+    EXPECT_EQ(loop.frameNumber(), 2u + HostLoop::kMaxCatchUpFrames) << "catches up a few frames and lets the rest go";
 }
 
 TEST_F(HostLoopTest, QuitAndAFailedStartUpEndTheGame)
