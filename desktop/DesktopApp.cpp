@@ -3,12 +3,12 @@
 #include "AlsaDiagnostics.h"
 #include "DesktopWindow.h"
 #include "HostOverlay.h"
-#include "StateReport.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ShownFrame.h"
 #include "engine/scene/Director.h"
+#include "platform/StateReport.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "promo/PromoServerSettings.h"
@@ -322,7 +322,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
                 return fileFailed(step, "screenshot");
             break;
         case ScriptStep::Kind::State:
-            if (!writeFile(step.path, stateReport(m_host, m_recording.get())))
+            if (!writeFile(step.path, state_report::gameState(m_recording.get(), m_host.hostCalls())))
                 return fileFailed(step, "state");
             break;
         }
@@ -459,7 +459,7 @@ int DesktopApp::showSave()
     }
     setUpFiles(scratch.string());
     CSettings::sharedSettings()->Load();
-    std::string report = savedProgressReport(store.string(), saved);
+    std::string report = state_report::savedProgress(store.string(), saved);
     fs::remove_all(scratch, code);
     std::fputs(report.c_str(), stdout);
     return 0;

@@ -33,27 +33,6 @@ bool isAddressCharacter(char c)
     return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
 }
 
-// Notes every call before the table answers it, so a script can see what the game asked for.
-class RecordingTransport : public engine::HostTransport {
-public:
-    RecordingTransport(std::shared_ptr<engine::TableHostTransport> table, std::vector<HostCallRecord>& log)
-        : m_table(std::move(table))
-        , m_log(log)
-    {
-    }
-
-    engine::HostResult call(std::string const& classPath, std::string const& method, std::string const& signature,
-        std::vector<engine::HostArgument> const& arguments) override
-    {
-        m_log.push_back({ classPath, method, arguments });
-        return m_table->call(classPath, method, signature, arguments);
-    }
-
-private:
-    std::shared_ptr<engine::TableHostTransport> m_table;
-    std::vector<HostCallRecord>& m_log;
-};
-
 std::optional<std::string> textArgument(std::vector<engine::HostArgument> const& arguments, size_t index)
 {
     return std::get<std::optional<std::string>>(arguments[index]);
@@ -133,13 +112,20 @@ bool DesktopHost::loadStrings()
     return complete;
 }
 
+std::vector<engine::HostCallRecord> const& DesktopHost::hostCalls() const
+{
+    static std::vector<engine::HostCallRecord> const s_none;
+    return m_recording ? m_recording->calls() : s_none;
+}
+
 void DesktopHost::install()
 {
     m_table = std::make_shared<engine::TableHostTransport>();
     // Only a script reads the calls back; a window that stays open for hours keeps no log.
-    if (m_settings.headless)
-        m_transport = std::make_shared<RecordingTransport>(m_table, m_calls);
-    else
+    if (m_settings.headless) {
+        m_recording = std::make_shared<engine::RecordingHostTransport>(m_table);
+        m_transport = m_recording;
+    } else
         m_transport = m_table;
     engine::TableHostTransport& table = *m_table;
     using Arguments = std::vector<engine::HostArgument>;

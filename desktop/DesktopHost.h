@@ -3,6 +3,7 @@
 #include "assetgen/Strings.h"
 
 #include "engine/host/HostCalls.h"
+#include "engine/host/RecordingHostTransport.h"
 
 #include <array>
 #include <memory>
@@ -20,13 +21,6 @@ bool isWebAddress(std::string const& url);
 // The text with every control character (line breaks, escape sequences) turned into a space, so a
 // shared text can neither break the terminal's line nor reach the clipboard as a command.
 std::string withoutControlCharacters(std::string text);
-
-// One call the game made to the host, as it asked for it.
-struct HostCallRecord {
-    std::string classPath;
-    std::string method;
-    std::vector<engine::HostArgument> arguments;
-};
 
 // What the ad methods asked the desktop to show: the banner's network and whether it is shown,
 // and a popup ad waiting to be dismissed.
@@ -90,7 +84,7 @@ public:
     AdRequests const& adRequests() const { return m_ads; }
     void dismissPopupAd() { m_ads.popupType.reset(); }
     // Every host call since the host was installed, in order; headless only.
-    std::vector<HostCallRecord> const& hostCalls() const { return m_calls; }
+    std::vector<engine::HostCallRecord> const& hostCalls() const;
 
 private:
     Settings m_settings;
@@ -100,7 +94,7 @@ private:
     SDL_Window* m_window { nullptr };
     std::array<int, 4> m_viewPoint {};
     AdRequests m_ads;
-    std::vector<HostCallRecord> m_calls;
+    std::shared_ptr<engine::RecordingHostTransport> m_recording;
     bool m_quitAsked { false };
     bool m_quitChosen { false };
 };

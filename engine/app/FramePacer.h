@@ -23,6 +23,8 @@ public:
     int maxCatchUp() const { return m_maxCatchUp; }
     // Time owed that does not make a whole frame yet.
     double owedSeconds() const { return m_owed; }
+    // Time until the next whole frame is owed.
+    double secondsUntilNextFrame() const { return m_owed >= m_interval ? 0 : m_interval - m_owed; }
 
 private:
     double m_interval;

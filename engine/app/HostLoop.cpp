@@ -240,6 +240,22 @@ HostStatus HostLoop::touches(TouchPhase phase, std::span<TouchPoint const> point
     });
 }
 
+HostStatus HostLoop::touchesInView(TouchPhase phase, std::span<TouchPoint const> viewPoints)
+{
+    std::vector<TouchPoint> points;
+    for (TouchPoint const& point : viewPoints) {
+        if (!isCoordinate(point.windowLocation.x) || !isCoordinate(point.windowLocation.y))
+            return heldByAnotherThread() ? HostStatus::WrongThread : HostStatus::Invalid;
+    }
+    HostStatus status = serve(Needs::AnyThreadWhileDetached, [&] {
+        Director const& director = Director::shared();
+        for (TouchPoint const& point : viewPoints)
+            points.push_back({ point.id, director.viewToWindow(point.windowLocation) });
+        return HostStatus::Done;
+    });
+    return status == HostStatus::Done ? touches(phase, points) : status;
+}
+
 HostStatus HostLoop::key(HostKey key)
 {
     return serve(Needs::AnyThreadWhileDetached, [&] {
@@ -297,6 +313,12 @@ HostStatus HostLoop::post(std::function<void()> task)
         return HostStatus::Invalid;
     m_posted.push_back(std::move(task));
     return HostStatus::Done;
+}
+
+double HostLoop::secondsUntilNextFrame() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_pacer.secondsUntilNextFrame();
 }
 
 Rect HostLoop::viewPort() const

@@ -108,6 +108,9 @@ public:
     // `Invalid` for no finger, too many, or a coordinate that is not a number or beyond
     // `kMaxCoordinate`.
     HostStatus touches(TouchPhase phase, std::span<TouchPoint const> points);
+    // `touches` with the points in view points of the design screen (origin top left, y down), as
+    // a script names them; each is put where the view-port shows it in the surface.
+    HostStatus touchesInView(TouchPhase phase, std::span<TouchPoint const> viewPoints);
     // A key released; delivered at the start of the next frame.
     HostStatus key(HostKey key);
     // To the background: the application saves and stops its frames and sound.
@@ -125,6 +128,8 @@ public:
     // content scale), which an unchanged frame leaves as it was; empty before the first frame.
     // Valid until the next frame.
     Image const& frame() const { return m_renderer.framebuffer(); }
+    // How long until `advance` owes the next frame, for a host that sleeps between frames.
+    double secondsUntilNextFrame() const;
     // How many frames ran so far, drawn or unchanged: 1 for the first.
     uint64_t frameNumber() const { return m_frameNumber; }
     // Where the game is drawn in the surface, window pixels, origin bottom left.

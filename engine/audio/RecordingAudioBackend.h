@@ -2,15 +2,20 @@
 
 #include "engine/audio/AudioEngine.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// An audio backend for tests: plays nothing, remembers every call with its arguments in order,
-// and keeps the music state the calls imply (only paused music resumes, as on a real device).
+// An audio backend that remembers every call with its arguments in order and keeps the music
+// state the calls imply (only paused music resumes, as on a real device). Alone it plays nothing
+// (tests, headless runs); in front of another backend it passes every call on, so a script can
+// tell what a host that plays the sound was asked to play.
 class RecordingAudioBackend : public AudioBackend {
 public:
+    explicit RecordingAudioBackend(std::shared_ptr<AudioBackend> playing = {});
+
     enum class Kind {
         PreloadEffect,
         PlayEffect,
@@ -43,7 +48,7 @@ public:
     std::vector<std::string> fileNames(Kind kind) const;
 
     void preloadEffect(std::string const& path) override;
-    // Every effect gets the next id, starting at 1.
+    // Every effect gets the next id, starting at 1 (the playing backend's id when there is one).
     unsigned playEffect(std::string const& path, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override;
     void playBackgroundMusic(std::string const& path, bool loop) override;
@@ -59,6 +64,7 @@ private:
         Paused,
     };
 
+    std::shared_ptr<AudioBackend> m_playing;
     unsigned m_lastId { 0 };
     MusicState m_musicState { MusicState::Stopped };
 };

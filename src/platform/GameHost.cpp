@@ -6,9 +6,11 @@
 #include "engine/audio/HostAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
+#include "engine/host/RecordingHostTransport.h"
 #include "engine/services/UserDefault.h"
 #include "platform/MyAPI.h"
 #include "platform/PostDelegateTable.h"
+#include "platform/StateReport.h"
 #include "promo/PromoServerSettings.h"
 #include "storage/CSettings.h"
 
@@ -26,13 +28,20 @@ struct GameHost {
     explicit GameHost(StartOptions options)
         : loop(application, std::move(options.settings))
     {
-        if (options.audio) {
-            engine::AudioEngine::shared().setBackend(std::move(options.audio));
-        } else {
+        std::shared_ptr<engine::AudioBackend> audio = std::move(options.audio);
+        if (!audio) {
             queue = std::make_shared<engine::HostAudioBackend>();
-            engine::AudioEngine::shared().setBackend(queue);
+            audio = queue;
         }
-        engine::HostCalls::shared().setTransport(std::move(options.transport));
+        std::shared_ptr<engine::HostTransport> transport = std::move(options.transport);
+        if (options.recordForReport) {
+            heard = std::make_shared<engine::RecordingAudioBackend>(std::move(audio));
+            audio = heard;
+            calls = std::make_shared<engine::RecordingHostTransport>(std::move(transport));
+            transport = calls;
+        }
+        engine::AudioEngine::shared().setBackend(std::move(audio));
+        engine::HostCalls::shared().setTransport(std::move(transport));
         engine::UserDefault::shared().setFlushObserver(std::move(options.flushObserver));
         if (!options.promoServer.empty())
             PromoServerSettings::SetBaseURL(options.promoServer);
@@ -49,6 +58,9 @@ struct GameHost {
     engine::HostLoop loop;
     // The sound requests, when the host takes them rather than handing the game its own player.
     std::shared_ptr<engine::HostAudioBackend> queue;
+    // What the game asked to hear and of its host, when recorded for the state report.
+    std::shared_ptr<engine::RecordingAudioBackend> heard;
+    std::shared_ptr<engine::RecordingHostTransport> calls;
     // Drawing thread only.
     PostDelegateTable delegates;
 };
@@ -188,7 +200,8 @@ engine::HostStatus stop()
 }
 
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
-    std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver)
+    std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver,
+    bool recordForReport)
 {
     // Without its folders the game would read and write wherever the process happens to be.
     if (!resourceRoot || resourceRoot->empty() || !writablePath || writablePath->empty())
@@ -200,6 +213,7 @@ engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<s
         options.settings.randomSeed = static_cast<unsigned>(seed);
     options.transport = std::move(transport);
     options.flushObserver = std::move(flushObserver);
+    options.recordForReport = recordForReport;
     return start(std::move(options));
 }
 
@@ -228,15 +242,43 @@ bool hasEnded()
     return withHost(false, [](GameHost& host) { return host.loop.hasEnded(); });
 }
 
-engine::HostStatus touches(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys)
+// The fingers of a host's call as the loop takes them; none when the call cannot be meant.
+static std::optional<std::vector<engine::TouchPoint>> touchPoints(
+    int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys)
 {
     if (phase < 0 || size_t(phase) >= std::size(kTouchPhases) || ids.size() != xs.size() || ids.size() != ys.size()
         || ids.empty() || ids.size() > engine::HostLoop::kMaxTouchPoints)
-        return engine::HostStatus::Invalid;
+        return std::nullopt;
     std::vector<engine::TouchPoint> points;
     for (size_t index = 0; index < ids.size(); ++index)
         points.push_back({ ids[index], { xs[index], ys[index] } });
-    return withLoop([&](engine::HostLoop& loop) { return loop.touches(kTouchPhases[phase], points); });
+    return points;
+}
+
+engine::HostStatus touches(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys)
+{
+    auto points = touchPoints(phase, ids, xs, ys);
+    if (!points)
+        return engine::HostStatus::Invalid;
+    return withLoop([&](engine::HostLoop& loop) { return loop.touches(kTouchPhases[phase], *points); });
+}
+
+engine::HostStatus touchesInView(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys)
+{
+    auto points = touchPoints(phase, ids, xs, ys);
+    if (!points)
+        return engine::HostStatus::Invalid;
+    return withLoop([&](engine::HostLoop& loop) { return loop.touchesInView(kTouchPhases[phase], *points); });
+}
+
+std::optional<std::string> stateReport()
+{
+    return withHost(std::optional<std::string> {}, [](GameHost& host) -> std::optional<std::string> {
+        if (!host.loop.isStarted() || !host.loop.onDrawingThread())
+            return std::nullopt;
+        static std::vector<engine::HostCallRecord> const s_none;
+        return state_report::gameState(host.heard.get(), host.calls ? host.calls->calls() : s_none);
+    });
 }
 
 engine::HostStatus viewPort(std::array<int32_t, 4>& corners)

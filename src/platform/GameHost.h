@@ -36,6 +36,9 @@ struct StartOptions {
     std::function<void(bool ok, std::string const& message)> flushObserver;
     // The promotion server's base address; empty keeps the game's own.
     std::string promoServer;
+    // Keeps every host call and every sound asked for, for `stateReport` (a script's run; a window
+    // that stays open for hours keeps no log).
+    bool recordForReport { false };
 };
 
 // Starts a fresh game. `Invalid` while a game runs (or from inside a call into the game).
@@ -51,7 +54,7 @@ engine::HostStatus stop();
 // clock.
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport = {},
-    std::function<void(bool ok, std::string const& message)> flushObserver = {});
+    std::function<void(bool ok, std::string const& message)> flushObserver = {}, bool recordForReport = false);
 
 // Calls `call` with the running game's loop, which stays alive for the call; `NotStarted` when no
 // game was started.
@@ -77,6 +80,14 @@ bool hasEnded();
 // one position per finger; `Invalid` for an unknown phase, lengths that differ, or no finger or
 // more than the loop takes.
 engine::HostStatus touches(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys);
+
+// `touches` in view points of the design screen (origin top left, y down), as scripts name them.
+engine::HostStatus touchesInView(int phase, std::span<int32_t const> ids, std::span<float const> xs, std::span<float const> ys);
+
+// The game's state as a script's `state` command writes it (JSON), the same under every host;
+// none off the drawing thread or before a start. Host calls and sounds are listed when the game
+// was started with `recordForReport`.
+std::optional<std::string> stateReport();
 
 // Where the game is drawn: left, bottom, right, top in window pixels; `WrongThread` off the
 // drawing thread, `NotStarted` before a start.

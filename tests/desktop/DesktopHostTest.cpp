@@ -211,7 +211,7 @@ TEST_F(DesktopHostTest, TheAdRequestsAreKeptForThePlaceholdersAndEveryCallIsNote
 
     // Every call, answered or not, is noted in order with its arguments.
     engine::HostCalls::shared().call("jp/co/kestrowe/commonlib/ActivityBase", "NoSuchMethod", "()V");
-    std::vector<desktop::HostCallRecord> const& calls = m_host->hostCalls();
+    std::vector<engine::HostCallRecord> const& calls = m_host->hostCalls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].classPath, "jp/co/kestrowe/commonlib/AdActivity");
     EXPECT_EQ(calls[0].method, "SelectViewAd");

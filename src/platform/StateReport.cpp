@@ -1,4 +1,4 @@
-#include "StateReport.h"
+#include "platform/StateReport.h"
 
 #include "app/LayerBase.h"
 #include "game/GameMainLayer.h"
@@ -18,7 +18,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace desktop {
+namespace state_report {
 
 namespace {
 
@@ -89,7 +89,7 @@ void addSettings(json& report, CSettings& settings)
 
 }
 
-std::string stateReport(DesktopHost const& host, engine::RecordingAudioBackend const* audio)
+std::string gameState(engine::RecordingAudioBackend const* heard, std::vector<engine::HostCallRecord> const& hostCalls)
 {
     CSettings& settings = *CSettings::sharedSettings();
     LayerBase* screen = runningScreen();
@@ -108,22 +108,22 @@ std::string stateReport(DesktopHost const& host, engine::RecordingAudioBackend c
 
     json effects = json::array();
     std::string music;
-    if (audio) {
+    if (heard) {
         using Kind = engine::RecordingAudioBackend::Kind;
-        for (auto const& call : audio->calls) {
+        for (auto const& call : heard->calls) {
             if (call.kind == Kind::PlayEffect)
                 effects.push_back(soundName(call));
             else if (call.kind == Kind::PlayBackgroundMusic)
                 music = soundName(call);
         }
-        if (!audio->isBackgroundMusicPlaying())
+        if (!heard->isBackgroundMusicPlaying())
             music.clear();
     }
     report["effects"] = effects;
     report["music_playing"] = music;
 
     json calls = json::array();
-    for (HostCallRecord const& call : host.hostCalls()) {
+    for (engine::HostCallRecord const& call : hostCalls) {
         json arguments = json::array();
         for (engine::HostArgument const& argument : call.arguments)
             arguments.push_back(argumentJson(argument));
@@ -133,7 +133,7 @@ std::string stateReport(DesktopHost const& host, engine::RecordingAudioBackend c
     return reportText(report);
 }
 
-std::string savedProgressReport(std::string const& storePath, bool saved)
+std::string savedProgress(std::string const& storePath, bool saved)
 {
     CSettings& settings = *CSettings::sharedSettings();
     json report = json::object();
