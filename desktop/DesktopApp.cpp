@@ -4,18 +4,17 @@
 #include "DesktopWindow.h"
 #include "HostOverlay.h"
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/app/HostLoop.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ShownFrame.h"
-#include "engine/scene/Director.h"
-#include "platform/StateReport.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/UserDefault.h"
-#include "promo/PromoServerSettings.h"
+#include "platform/GameHost.h"
+#include "platform/StateReport.h"
 #include "storage/CSettings.h"
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,13 +27,11 @@ namespace desktop {
 
 namespace {
 
+// The drawing surface: our rasterizer's framebuffer, which the window shows scaled. The game
+// chooses its resources and design resolution from this size.
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 960;
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kHeadlessDefaultFrames = 60;
-// After a stall (a dragged window, a debugger) the loop catches up this many frames at most and
-// lets the rest of the lost time go, rather than racing.
-constexpr int kMaxCatchUpFrames = 4;
 constexpr char const* kWindowTitle = "Escape Room";
 constexpr char const* kWindowSizeFile = "window-size";
 constexpr char const* kStoreFile = "UserDefault.xml";
@@ -82,14 +79,17 @@ DesktopApp::DesktopApp(CommandLine options)
 
 DesktopApp::~DesktopApp()
 {
-    engine::UserDefault::shared().setFlushObserver(nullptr);
+    game_host::stop();
 }
 
 int DesktopApp::run()
 {
     if (m_options.showSave)
         return showSave();
-    if (!setUpServices())
+    std::vector<ScriptStep> steps;
+    if (std::optional<int> unplayable = readScript(steps))
+        return *unplayable;
+    if (!prepareFolders())
         return 1;
     std::unique_ptr<DesktopWindow> window;
     if (!m_options.headless) {
@@ -100,57 +100,63 @@ int DesktopApp::run()
             std::fprintf(stderr, "escape-room: cannot open a window: %s\n", error.c_str());
             return 1;
         }
+    }
+    if (!startGame(openAudio()))
+        return 1;
+    if (window)
         window->setIcon(engine::FileUtils::shared().fullPathForFilename("icon.png"));
-    }
-    openAudio();
-    m_application.setRandomSeed(m_options.seed);
-    m_application.initSurfaceAttributes();
-    setUpDirector();
     int status = 1;
-    if (m_application.applicationDidFinishLaunching()) {
-        status = window ? runWindowed(*window) : runHeadless();
-        // The last frame is taken while the game still runs; then the player leaves the
-        // application, which is the background sequence (it saves what the running screen keeps),
-        // however the run ended: the window closed, the frames or the script done, or quit chosen.
-        if (status == 0 && !finish())
-            status = 1;
-        leave();
-        if (window)
-            closeWindow(*window);
+    game_host::withLoop([&](engine::HostLoop& loop) {
+        status = play(loop, window.get(), steps);
+        return engine::HostStatus::Done;
+    });
+    // Nothing of the game outlives the window and the sound device it used.
+    game_host::stop();
+    if (m_audio) {
+        m_audio->close();
+        m_audio.reset();
     }
-    engine::Director::shared().end();
-    engine::Director::shared().setRenderer(nullptr);
-    closeAudio();
     return status;
 }
 
-void DesktopApp::openAudio()
+int DesktopApp::play(engine::HostLoop& loop, DesktopWindow* window, std::vector<ScriptStep> const& steps)
 {
-    if (m_options.headless) {
-        m_recording = std::make_shared<engine::RecordingAudioBackend>();
-        engine::AudioEngine::shared().setBackend(m_recording);
-        return;
-    }
-    // Without a sound card the game plays on silently, with one line to say so.
+    if (loop.surfaceCreated(kFrameWidth, kFrameHeight) != engine::HostStatus::Done)
+        return 1;
+    int status = 0;
+    if (window)
+        status = runWindowed(loop, *window);
+    else if (!m_options.scriptPath.empty())
+        status = playScript(loop, steps);
+    else
+        runFrames(loop, m_options.frames.value_or(kHeadlessDefaultFrames));
+    // The last frame is taken while the game still runs; then the player leaves the application,
+    // which is the background sequence (it saves what the running screen keeps), however the run
+    // ended: the window closed, the frames or the script done, or quit chosen.
+    if (status == 0 && !finish(loop))
+        status = 1;
+    loop.pause();
+    if (window)
+        closeWindow(*window);
+    // The host's exit call, as the phone makes it once the player said yes.
+    if (m_host.quitChosen())
+        game_host::exitGame();
+    return status;
+}
+
+std::shared_ptr<engine::AudioBackend> DesktopApp::openAudio()
+{
+    if (m_options.headless)
+        return std::make_shared<engine::RecordingAudioBackend>();
+    // Without a sound card the game plays on silently, with one line to say so: the closed
+    // mixer plays nothing.
     silenceAlsaDiagnostics();
-    auto audio = std::make_shared<SdlMixerAudioBackend>();
-    if (!audio->open())
-        return;
-    m_audio = std::move(audio);
-    engine::AudioEngine::shared().setBackend(m_audio);
+    m_audio = std::make_shared<SdlMixerAudioBackend>();
+    m_audio->open();
+    return m_audio;
 }
 
-void DesktopApp::closeAudio()
-{
-    engine::AudioEngine::shared().setBackend(nullptr);
-    m_recording.reset();
-    if (!m_audio)
-        return;
-    m_audio->close();
-    m_audio.reset();
-}
-
-bool DesktopApp::setUpServices()
+bool DesktopApp::prepareFolders()
 {
     std::string error;
     if (!prepareWritableFolder(m_folders.data, error)) {
@@ -163,55 +169,32 @@ bool DesktopApp::setUpServices()
     // Without caches the game only downloads its ads anew each time; it plays all the same.
     if (!prepareWritableFolder(m_folders.caches, error))
         std::fprintf(stderr, "escape-room: cannot keep downloads in %s: %s\n", m_folders.caches.c_str(), error.c_str());
-    // A save that fails later is the player's to know about; the game goes on, and the file
-    // saved before stays as it was.
-    engine::UserDefault::shared().setFlushObserver([](bool ok, std::string const& message) {
-        if (!ok)
-            std::fprintf(stderr, "escape-room: the game could not be saved (%s); it goes on, and the next save tries again\n",
-                withoutControlCharacters(message).c_str());
-    });
-    if (!m_options.promoServer.empty())
-        PromoServerSettings::SetBaseURL(m_options.promoServer);
-    setUpFiles(m_folders.data);
     return true;
 }
 
-void DesktopApp::setUpFiles(std::string const& writablePath)
+bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
 {
-    engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    engine::FileUtils::shared().setWritablePath(writablePath);
+    game_host::StartOptions options;
+    options.settings = { .resourceRoot = resourceFolder(), .writablePath = m_folders.data, .randomSeed = m_options.seed };
+    options.transport = m_host.transport();
+    options.audio = std::move(audio);
+    // A save that fails later is the player's to know about; the game goes on, and the file
+    // saved before stays as it was.
+    options.flushObserver = [](bool ok, std::string const& message) {
+        if (!ok)
+            std::fprintf(stderr, "escape-room: the game could not be saved (%s); it goes on, and the next save tries again\n",
+                withoutControlCharacters(message).c_str());
+    };
+    options.promoServer = m_options.promoServer;
+    // Only a script reads the calls and sounds back; a window that stays open for hours keeps no log.
+    options.recordForReport = m_options.headless;
+    if (game_host::start(std::move(options)) != engine::HostStatus::Done) {
+        std::fprintf(stderr, "escape-room: cannot start the game: another one is running\n");
+        return false;
+    }
+    // The strings come from the resources the game host has just set up.
     m_host.loadStrings();
-    m_host.install();
-}
-
-void DesktopApp::setUpDirector()
-{
-    // Our rasterizer's framebuffer is the drawing surface; the window shows it scaled and maps the
-    // mouse back. The game chooses its resources and design resolution from this frame size.
-    engine::Director& director = engine::Director::shared();
-    director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
-    director.setRenderer(&m_renderer);
-}
-
-void DesktopApp::enterBackground()
-{
-    if (m_inBackground)
-        return;
-    m_inBackground = true;
-    m_application.applicationDidEnterBackground();
-}
-
-void DesktopApp::enterForeground()
-{
-    if (!m_inBackground)
-        return;
-    m_inBackground = false;
-    m_application.applicationWillEnterForeground();
-}
-
-void DesktopApp::leave()
-{
-    enterBackground();
+    return true;
 }
 
 void DesktopApp::closeWindow(DesktopWindow& window)
@@ -219,29 +202,19 @@ void DesktopApp::closeWindow(DesktopWindow& window)
     if (!window.isFullscreen() && !writeWindowSize(windowSizeFile(), window.size()))
         std::fprintf(stderr, "escape-room: cannot remember the window size in %s\n", windowSizeFile().c_str());
     m_host.setWindow(nullptr);
-    if (m_host.quitChosen())
-        m_host.endGame();
 }
 
-int DesktopApp::runHeadless()
+void DesktopApp::runFrames(engine::HostLoop& loop, int frames)
 {
-    if (!m_options.scriptPath.empty())
-        return runScript();
-    runFrames(m_options.frames.value_or(kHeadlessDefaultFrames));
-    return 0;
+    for (int frame = 0; frame < frames && !loop.hasEnded(); ++frame)
+        loop.drawFrame();
 }
 
-void DesktopApp::runFrames(int frames)
-{
-    engine::Director& director = engine::Director::shared();
-    // Without a window nobody sees a frame but a screenshot, which draws its own.
-    for (int frame = 0; frame < frames && !director.hasEnded(); ++frame)
-        director.update(float(kFrameSeconds));
-}
-
-int DesktopApp::runScript()
+std::optional<int> DesktopApp::readScript(std::vector<ScriptStep>& steps) const
 {
     std::string const& path = m_options.scriptPath;
+    if (path.empty())
+        return std::nullopt;
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
         std::fprintf(stderr, "escape-room: cannot play the script %s: %s\n", path.c_str(),
@@ -260,21 +233,22 @@ int DesktopApp::runScript()
         std::fprintf(stderr, "escape-room: %s:%d: %s\n", path.c_str(), script.errorLine, script.error.c_str());
         return kScriptMistake;
     }
-    return playScript(script.steps);
+    steps = std::move(script.steps);
+    return std::nullopt;
 }
 
-int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
+int DesktopApp::playScript(engine::HostLoop& loop, std::vector<ScriptStep> const& steps)
 {
-    engine::Director& director = engine::Director::shared();
     // Where each finger last touched, so a cancel happens where the finger is.
     std::map<int, engine::Vec2> fingers;
     auto touch = [&](engine::TouchPhase phase, int finger, engine::Vec2 point) {
-        director.queueTouchesInView(phase, { { finger, point } });
+        engine::TouchPoint const touched { finger, point };
+        loop.touchesInView(phase, { &touched, 1 });
         if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled)
             fingers.erase(finger);
         else
             fingers[finger] = point;
-        runFrames(1);
+        runFrames(loop, 1);
     };
     auto fileFailed = [&](ScriptStep const& step, char const* what) {
         std::fprintf(stderr, "escape-room: %s:%d: cannot write the %s %s\n", m_options.scriptPath.c_str(), step.line, what, step.path.c_str());
@@ -283,7 +257,7 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
     for (ScriptStep const& step : steps) {
         switch (step.kind) {
         case ScriptStep::Kind::Frames:
-            runFrames(step.frames);
+            runFrames(loop, step.frames);
             break;
         case ScriptStep::Kind::Down:
             touch(engine::TouchPhase::Began, step.finger, step.point);
@@ -304,39 +278,40 @@ int DesktopApp::playScript(std::vector<ScriptStep> const& steps)
             touch(engine::TouchPhase::Ended, step.finger, step.point);
             break;
         case ScriptStep::Kind::Back:
-            director.queueKeyReleased(kBackKeyCode);
-            runFrames(1);
+            loop.key(engine::HostKey::Back);
+            runFrames(loop, 1);
             break;
         case ScriptStep::Kind::Background:
-            enterBackground();
+            loop.pause();
             break;
         case ScriptStep::Kind::Foreground:
-            enterForeground();
-            runFrames(1);
+            loop.resume();
+            runFrames(loop, 1);
             break;
         case ScriptStep::Kind::Quit:
             // Leaving follows the run, as for the end of the script.
             return 0;
         case ScriptStep::Kind::Screenshot:
-            if (!saveScreenshot(step.path))
+            if (!saveScreenshot(loop, step.path))
                 return fileFailed(step, "screenshot");
             break;
-        case ScriptStep::Kind::State:
-            if (!writeFile(step.path, state_report::gameState(m_recording.get(), m_host.hostCalls())))
+        case ScriptStep::Kind::State: {
+            std::optional<std::string> state = game_host::stateReport();
+            if (!state || !writeFile(step.path, *state))
                 return fileFailed(step, "state");
             break;
         }
-        if (director.hasEnded())
+        }
+        if (loop.hasEnded())
             return 0;
     }
     // The end of a script is the player closing the window.
     return 0;
 }
 
-int DesktopApp::runWindowed(DesktopWindow& window)
+int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
 {
     m_host.setWindow(window.sdlWindow());
-    engine::Director& director = engine::Director::shared();
     HostOverlay overlay;
     auto overlayContent = [this] {
         OverlayContent content { m_host.adRequests(), std::nullopt };
@@ -344,9 +319,11 @@ int DesktopApp::runWindowed(DesktopWindow& window)
             content.quit = OverlayContent::Question { m_host.quitText("QuitQuestion"), m_host.quitText("QuitYes"), m_host.quitText("QuitNo") };
         return content;
     };
-    WindowLifecycle const lifecycle {
-        .enterBackground = [this] { enterBackground(); },
-        .enterForeground = [this] { enterForeground(); },
+    WindowEvents const events {
+        .touch = [&loop](engine::TouchPhase phase, engine::TouchPoint const& finger) { loop.touches(phase, { &finger, 1 }); },
+        .back = [&loop] { loop.key(engine::HostKey::Back); },
+        .enterBackground = [&loop] { loop.pause(); },
+        .enterForeground = [&loop] { loop.resume(); },
         .takePress = [&](engine::Vec2 point) {
             switch (overlayPartAt(overlayContent(), point)) {
             case OverlayPart::None:
@@ -373,58 +350,48 @@ int DesktopApp::runWindowed(DesktopWindow& window)
             return true;
         },
     };
-    uint64_t const ticksPerSecond = SDL_GetPerformanceFrequency();
-    uint64_t const ticksPerFrame = std::max<uint64_t>(1, uint64_t(ticksPerSecond * kFrameSeconds));
-    uint64_t nextFrame = SDL_GetPerformanceCounter();
-    int framesRun = 0;
+    double const ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    uint64_t before = SDL_GetPerformanceCounter();
     engine::ShownFrame shown;
     OverlayContent shownContent;
-    while (!director.hasEnded() && !m_host.quitChosen()) {
-        if (!window.pumpEvents(director, lifecycle))
+    while (!loop.hasEnded()) {
+        // The quit answer ends the run between frames, never inside one.
+        if (!window.pumpEvents(events) || m_host.quitChosen())
             break;
-        uint64_t now = SDL_GetPerformanceCounter();
-        int steps = 0;
-        while (now >= nextFrame && steps < kMaxCatchUpFrames) {
-            director.update(float(kFrameSeconds));
-            nextFrame += ticksPerFrame;
-            ++steps;
-            ++framesRun;
-            if (m_host.quitChosen() || (m_options.frames && framesRun >= *m_options.frames))
-                break;
-        }
-        if (now >= nextFrame)
-            nextFrame = now + ticksPerFrame;
-        // Catching up draws once, and a frame that did not change is not shown again, unless what
-        // the host shows over it changed.
-        bool newFrame = steps > 0 && director.render() && shown.take(m_renderer.framebuffer());
+        uint64_t const now = SDL_GetPerformanceCounter();
+        engine::HostStatus const advanced = loop.advance(double(now - before) / ticksPerSecond);
+        before = now;
+        // A frame that looks as the one shown is not shown again, unless what the host shows over
+        // it changed.
+        bool const newFrame = advanced == engine::HostStatus::Done && shown.take(loop.frame());
         OverlayContent content = overlayContent();
         if (newFrame || content != shownContent) {
             shownContent = content;
-            window.present(m_renderer.framebuffer(), overlay.empty(content) ? nullptr : &overlay.draw(content));
+            window.present(loop.frame(), overlay.empty(content) ? nullptr : &overlay.draw(content));
         }
-        if (m_options.frames && framesRun >= *m_options.frames)
+        if (m_options.frames && loop.frameNumber() >= uint64_t(*m_options.frames))
             break;
-        uint64_t after = SDL_GetPerformanceCounter();
-        // Rounded up: a wait rounded down to 0 ms would spin through the last fraction of the frame.
-        if (after < nextFrame)
-            SDL_Delay(uint32_t(((nextFrame - after) * 1000 + ticksPerSecond - 1) / ticksPerSecond));
+        // Until the loop owes the next frame, less what this turn took. Rounded up: a wait rounded
+        // down to 0 ms would spin through the last fraction of the frame.
+        double const wait = loop.secondsUntilNextFrame() - double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        if (wait > 0)
+            SDL_Delay(uint32_t(std::ceil(wait * 1000)));
     }
     return 0;
 }
 
-bool DesktopApp::finish()
+bool DesktopApp::finish(engine::HostLoop const& loop)
 {
-    if (m_options.screenshotPath.empty() || saveScreenshot(m_options.screenshotPath))
+    if (m_options.screenshotPath.empty() || saveScreenshot(loop, m_options.screenshotPath))
         return true;
     std::fprintf(stderr, "escape-room: cannot write the screenshot %s\n", m_options.screenshotPath.c_str());
     return false;
 }
 
-bool DesktopApp::saveScreenshot(std::string const& path)
+bool DesktopApp::saveScreenshot(engine::HostLoop const& loop, std::string const& path) const
 {
-    // Headless frames are drawn only for the screenshots that show them.
-    engine::Director::shared().render();
-    return !m_renderer.framebuffer().empty() && m_renderer.saveScreenshot(path);
+    engine::Image const& frame = loop.frame();
+    return !frame.empty() && engine::savePng(path, frame, engine::PngEncoding::Fast);
 }
 
 std::string DesktopApp::windowSizeFile() const
@@ -457,7 +424,11 @@ int DesktopApp::showSave()
         }
         saved = true;
     }
-    setUpFiles(scratch.string());
+    // No game runs for a look: the store is read with the host's answers behind it, as at a start.
+    engine::FileUtils::shared().setResourceRoot(resourceFolder());
+    engine::FileUtils::shared().setWritablePath(scratch.string());
+    m_host.loadStrings();
+    m_host.install();
     CSettings::sharedSettings()->Load();
     std::string report = state_report::savedProgress(store.string(), saved);
     fs::remove_all(scratch, code);

@@ -1,6 +1,5 @@
 #include "DesktopHost.h"
 
-#include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "platform/MyAPI.h"
 #include "storage/CSettings.h"
@@ -88,9 +87,14 @@ DesktopHost::DesktopHost(Settings settings)
 
 DesktopHost::~DesktopHost()
 {
+    if (!m_table)
+        return;
     engine::HostCalls& calls = engine::HostCalls::shared();
-    if (m_transport && calls.transport() == m_transport.get())
+    if (calls.transport() == m_table.get())
         calls.setTransport(nullptr);
+    // Whoever still holds the table gets "not found" from now on, never an answer from a host
+    // that is gone.
+    *m_table = engine::TableHostTransport();
 }
 
 bool DesktopHost::loadStrings()
@@ -112,21 +116,16 @@ bool DesktopHost::loadStrings()
     return complete;
 }
 
-std::vector<engine::HostCallRecord> const& DesktopHost::hostCalls() const
-{
-    static std::vector<engine::HostCallRecord> const s_none;
-    return m_recording ? m_recording->calls() : s_none;
-}
-
 void DesktopHost::install()
 {
+    engine::HostCalls::shared().setTransport(transport());
+}
+
+std::shared_ptr<engine::HostTransport> DesktopHost::transport()
+{
+    if (m_table)
+        return m_table;
     m_table = std::make_shared<engine::TableHostTransport>();
-    // Only a script reads the calls back; a window that stays open for hours keeps no log.
-    if (m_settings.headless) {
-        m_recording = std::make_shared<engine::RecordingHostTransport>(m_table);
-        m_transport = m_recording;
-    } else
-        m_transport = m_table;
     engine::TableHostTransport& table = *m_table;
     using Arguments = std::vector<engine::HostArgument>;
     using Value = engine::HostResultValue;
@@ -179,8 +178,7 @@ void DesktopHost::install()
         m_ads.popupType = intArgument(a, 0);
         return {};
     });
-
-    engine::HostCalls::shared().setTransport(m_transport);
+    return m_table;
 }
 
 std::optional<std::string> DesktopHost::localizedString(std::string const& key, int index) const
@@ -265,12 +263,6 @@ std::string DesktopHost::quitText(char const* key) const
 {
     int language = CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
     return localizedString(key, language).value_or(key);
-}
-
-void DesktopHost::endGame() const
-{
-    // What the host's exit call does on the phone: end the director, which stops the main loop.
-    engine::Director::shared().end();
 }
 
 }

@@ -3,13 +3,11 @@
 #include "assetgen/Strings.h"
 
 #include "engine/host/HostCalls.h"
-#include "engine/host/RecordingHostTransport.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 struct SDL_Window;
 
@@ -54,7 +52,11 @@ public:
     // Reads the strings files from the resources; false (and a line on stderr) when one is
     // missing or malformed, in which case its texts fall back as a missing host method would.
     bool loadStrings();
-    // Becomes the transport of the host-call service.
+    // The table of the host's answers, for the game host to call through; made on first use and
+    // answering as long as this host lives.
+    std::shared_ptr<engine::HostTransport> transport();
+    // Becomes the transport of the host-call service itself, for tools that drive the director
+    // without a game host.
     void install();
     void setWindow(SDL_Window* window) { m_window = window; }
 
@@ -73,28 +75,23 @@ public:
     bool quitAsked() const { return m_quitAsked; }
     // The player's answer: yes ends the game, no lets it go on.
     void answerQuit(bool quit);
-    // True once the player answered yes to the quit question. The host loop checks it between
-    // frames, so no screen is torn down while its own key handler still runs.
+    // True once the player answered yes to the quit question. The desktop's loop checks it between
+    // frames and then ends the game, so no screen is torn down while its own key handler still runs.
     bool quitChosen() const { return m_quitChosen; }
     // The quit question and its answers in the game's current language, which the player may have
     // switched since the start.
     std::string quitText(char const* key) const;
-    void endGame() const;
 
     AdRequests const& adRequests() const { return m_ads; }
     void dismissPopupAd() { m_ads.popupType.reset(); }
-    // Every host call since the host was installed, in order; headless only.
-    std::vector<engine::HostCallRecord> const& hostCalls() const;
 
 private:
     Settings m_settings;
     std::array<std::optional<assetgen::StringTable>, 2> m_strings;
     std::shared_ptr<engine::TableHostTransport> m_table;
-    std::shared_ptr<engine::HostTransport> m_transport;
     SDL_Window* m_window { nullptr };
     std::array<int, 4> m_viewPoint {};
     AdRequests m_ads;
-    std::shared_ptr<engine::RecordingHostTransport> m_recording;
     bool m_quitAsked { false };
     bool m_quitChosen { false };
 };

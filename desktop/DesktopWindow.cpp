@@ -1,10 +1,7 @@
 #include "DesktopWindow.h"
 
-#include "HeadlessScript.h"
-
 #include "engine/input/Touch.h"
 #include "engine/render/Image.h"
-#include "engine/scene/Director.h"
 
 #include <SDL.h>
 
@@ -213,22 +210,22 @@ engine::Vec2 DesktopWindow::toViewPoint(engine::Vec2 framePixel) const
     return { framePixel.x * kArtWidth / m_textureWidth, framePixel.y * kArtHeight / m_textureHeight };
 }
 
-void DesktopWindow::setBackground(bool background, WindowLifecycle const& lifecycle)
+void DesktopWindow::setBackground(bool background, WindowEvents const& events)
 {
     if (background == m_inBackground)
         return;
     m_inBackground = background;
-    auto const& report = background ? lifecycle.enterBackground : lifecycle.enterForeground;
+    auto const& report = background ? events.enterBackground : events.enterForeground;
     if (report)
         report();
 }
 
-bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle)
+bool DesktopWindow::pumpEvents(WindowEvents const& events)
 {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (!handleEvent(event, director, lifecycle))
+        if (!handleEvent(event, events))
             open = false;
     }
     if (m_repaint)
@@ -236,10 +233,11 @@ bool DesktopWindow::pumpEvents(engine::Director& director, WindowLifecycle const
     return open;
 }
 
-bool DesktopWindow::handleEvent(SDL_Event const& event, engine::Director& director, WindowLifecycle const& lifecycle)
+bool DesktopWindow::handleEvent(SDL_Event const& event, WindowEvents const& events)
 {
     auto touch = [&](engine::TouchPhase phase, int x, int y) {
-        director.queueTouches(phase, { { kMouseTouchId, toFramePixels(x, y) } });
+        if (events.touch)
+            events.touch(phase, { kMouseTouchId, toFramePixels(x, y) });
     };
     switch (event.type) {
     case SDL_QUIT:
@@ -247,7 +245,7 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, engine::Director& direct
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
             m_mouseDown = true;
-            m_pressTaken = lifecycle.takePress && lifecycle.takePress(toViewPoint(toFramePixels(event.button.x, event.button.y)));
+            m_pressTaken = events.takePress && events.takePress(toViewPoint(toFramePixels(event.button.x, event.button.y)));
             if (!m_pressTaken)
                 touch(engine::TouchPhase::Began, event.button.x, event.button.y);
         }
@@ -281,12 +279,12 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, engine::Director& direct
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            setBackground(true, lifecycle);
+            setBackground(true, events);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            setBackground(false, lifecycle);
+            setBackground(false, events);
             break;
         // The window system asks for its picture again after covering or resizing the window.
         case SDL_WINDOWEVENT_EXPOSED:
@@ -305,11 +303,11 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, engine::Director& direct
     case SDL_KEYUP: {
         SDL_Keycode key = event.key.keysym.sym;
         if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !(event.key.keysym.mod & KMOD_ALT)) {
-            if (lifecycle.takeKey)
-                lifecycle.takeKey(HostKey::Confirm);
+            if (events.takeKey)
+                events.takeKey(HostKey::Confirm);
         } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-            if (!lifecycle.takeKey || !lifecycle.takeKey(HostKey::Back))
-                director.queueKeyReleased(kBackKeyCode);
+            if ((!events.takeKey || !events.takeKey(HostKey::Back)) && events.back)
+                events.back();
         }
         break;
     }

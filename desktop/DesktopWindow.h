@@ -12,8 +12,9 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace engine {
-class Director;
 struct Image;
+enum class TouchPhase;
+struct TouchPoint;
 }
 
 namespace desktop {
@@ -66,11 +67,14 @@ enum class HostKey {
     Confirm,
 };
 
-// What the host does when the window is hidden from the player and when it is back, as a phone
-// reports the application entering the background and returning to the foreground; and what it
-// takes for itself before the game: a press on the host's own picture (a question, an ad
-// placeholder), in view points, and keys while it asks something.
-struct WindowLifecycle {
+// Where the window's events go: the game's input (the mouse as finger 1, in framebuffer pixels,
+// origin top left, and the back key); the application entering the background when the window
+// is hidden from the player and the foreground when it is back, as a phone reports them; and
+// what the host takes for itself before the game: a press on the host's own picture (a question,
+// an ad placeholder), in view points, and keys while it asks something.
+struct WindowEvents {
+    std::function<void(engine::TouchPhase phase, engine::TouchPoint const& finger)> touch;
+    std::function<void()> back;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
     // True when the host takes the press; the game then sees nothing of it.
@@ -79,7 +83,7 @@ struct WindowLifecycle {
 };
 
 // The desktop window: shows finished frames and turns mouse, keyboard and window events into
-// the director's input. It uses SDL for nothing else.
+// the game's input. It uses SDL for nothing else.
 class DesktopWindow {
 public:
     DesktopWindow() = default;
@@ -93,12 +97,12 @@ public:
     bool open(std::string const& title, std::optional<WindowSize> remembered, std::string& error);
     // The window icon, from a PNG; false when it cannot be read.
     bool setIcon(std::string const& pngPath);
-    // Hands the pending events to the director. False once the player closed the window.
-    bool pumpEvents(engine::Director& director, WindowLifecycle const& lifecycle);
+    // Hands the pending events on. False once the player closed the window.
+    bool pumpEvents(WindowEvents const& events);
     // One event: only minimising or hiding is the background, showing or restoring the
     // foreground, each reported once; focus is neither, so the click that brings the window to
     // the front is a tap like any other. F11 and Alt+Enter switch fullscreen. False for a close.
-    bool handleEvent(SDL_Event const& event, engine::Director& director, WindowLifecycle const& lifecycle);
+    bool handleEvent(SDL_Event const& event, WindowEvents const& events);
     bool isFullscreen() const { return m_fullscreen; }
     void toggleFullscreen();
     // The size of the window's inside, to remember when not fullscreen.
@@ -119,7 +123,7 @@ private:
     // A mouse position in window coordinates to framebuffer pixels (origin top left).
     engine::Vec2 toFramePixels(int windowX, int windowY) const;
     engine::Vec2 toViewPoint(engine::Vec2 framePixel) const;
-    void setBackground(bool background, WindowLifecycle const& lifecycle);
+    void setBackground(bool background, WindowEvents const& events);
     bool updateTexture(SDL_Texture*& texture, engine::Image const& image, bool blended);
 
     SDL_Window* m_window { nullptr };

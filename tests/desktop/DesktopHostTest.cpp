@@ -183,12 +183,15 @@ TEST_F(DesktopHostTest, AnswersTheOtherHostMethods)
     MyAPI::SendShareText("Escaped!\nTry it: https://example.com/", nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "escape-room: shared: Escaped! Try it: https://example.com/\n");
 
-    // Gone with the host: every call takes its fallback again.
+    // Gone with the host: every call takes its fallback again, also through the table a game
+    // host may still hold.
+    std::shared_ptr<engine::HostTransport> kept = m_host->transport();
     m_host.reset();
     EXPECT_TRUE(MyAPI::IsInternetConnection());
+    EXPECT_FALSE(kept->call("jp/co/kestrowe/commonlib/ActivityBase", "IsInternetConnection", "()Z", {}).found);
 }
 
-TEST_F(DesktopHostTest, TheAdRequestsAreKeptForThePlaceholdersAndEveryCallIsNoted)
+TEST_F(DesktopHostTest, TheAdRequestsAreKeptForThePlaceholders)
 {
     start({});
     auto call = [](char const* method, char const* signature, std::vector<engine::HostArgument> arguments = {}) {
@@ -208,17 +211,6 @@ TEST_F(DesktopHostTest, TheAdRequestsAreKeptForThePlaceholdersAndEveryCallIsNote
     // A network name with control characters cannot reach the picture as anything but spaces.
     call("SelectViewAd", "(Ljava/lang/String;)V", { std::optional<std::string>("a\x1b[2Jb") });
     EXPECT_EQ(m_host->adRequests().network, "a [2Jb");
-
-    // Every call, answered or not, is noted in order with its arguments.
-    engine::HostCalls::shared().call("jp/co/kestrowe/commonlib/ActivityBase", "NoSuchMethod", "()V");
-    std::vector<engine::HostCallRecord> const& calls = m_host->hostCalls();
-    ASSERT_EQ(calls.size(), 6u);
-    EXPECT_EQ(calls[0].classPath, "jp/co/kestrowe/commonlib/AdActivity");
-    EXPECT_EQ(calls[0].method, "SelectViewAd");
-    EXPECT_EQ(calls[0].arguments, (std::vector<engine::HostArgument> { std::optional<std::string>("performEventAdMob") }));
-    EXPECT_EQ(calls[2].arguments, (std::vector<engine::HostArgument> { int32_t { 2 } }));
-    EXPECT_EQ(calls[3].method, "hideAdBanner");
-    EXPECT_EQ(calls[5].method, "NoSuchMethod");
 }
 
 TEST_F(DesktopHostTest, TheQuitQuestionIsAskedInTheGamesCurrentLanguage)

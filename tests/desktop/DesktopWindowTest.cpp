@@ -136,13 +136,17 @@ protected:
         director().runWithScene(scene);
         frames(1);
         m_window.setGeometryForTest(640, 960, 640, 960);
-        m_lifecycle.enterBackground = [this] { m_lifecycleCalls += "background "; };
-        m_lifecycle.enterForeground = [this] { m_lifecycleCalls += "foreground "; };
+        m_events.touch = [this](engine::TouchPhase phase, engine::TouchPoint const& finger) {
+            director().queueTouches(phase, { finger });
+        };
+        m_events.back = [this] { director().queueKeyReleased(desktop::kBackKeyCode); };
+        m_events.enterBackground = [this] { m_lifecycleCalls += "background "; };
+        m_events.enterForeground = [this] { m_lifecycleCalls += "foreground "; };
     }
 
     void send(SDL_Event const& event)
     {
-        EXPECT_TRUE(m_window.handleEvent(event, director(), m_lifecycle));
+        EXPECT_TRUE(m_window.handleEvent(event, m_events));
         frames(1);
     }
     void windowEvent(uint8_t what)
@@ -170,7 +174,7 @@ protected:
     }
 
     desktop::DesktopWindow m_window;
-    desktop::WindowLifecycle m_lifecycle;
+    desktop::WindowEvents m_events;
     NotingLayer* m_layer { nullptr };
     std::string m_lifecycleCalls;
 };
@@ -217,7 +221,7 @@ TEST_F(WindowEventTest, TheClickThatBringsTheWindowToTheFrontIsATap)
 TEST_F(WindowEventTest, APressOnTheHostsOwnPictureNeverReachesTheGame)
 {
     std::vector<engine::Vec2> asked;
-    m_lifecycle.takePress = [&](engine::Vec2 point) {
+    m_events.takePress = [&](engine::Vec2 point) {
         asked.push_back(point);
         return point.y >= 430;
     };
@@ -233,7 +237,7 @@ TEST_F(WindowEventTest, APressOnTheHostsOwnPictureNeverReachesTheGame)
 
     // Escape is the back key unless the host takes it (while it asks a question).
     bool asking = false;
-    m_lifecycle.takeKey = [&](desktop::HostKey key) { return asking && key == desktop::HostKey::Back; };
+    m_events.takeKey = [&](desktop::HostKey key) { return asking && key == desktop::HostKey::Back; };
     keyUp(SDLK_ESCAPE);
     asking = true;
     keyUp(SDLK_ESCAPE);

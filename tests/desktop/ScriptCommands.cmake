@@ -110,11 +110,17 @@ function(expect_stop what script expected pattern)
   if(NOT status EQUAL expected OR NOT err MATCHES "${pattern}")
     message(FATAL_ERROR "${what}: expected exit ${expected} and a message matching ${pattern}, got ${status}:\n${err}")
   endif()
+  set(err "${err}" PARENT_SCOPE)
 endfunction()
 
+# A script that cannot be played stops before the game starts, so nothing is saved.
+file(MD5 "${store}" before)
 file(WRITE "${WORK_DIR}/typo.txt" "wait 1\njump 3 4\n")
 expect_stop("an unknown command" "${WORK_DIR}/typo.txt" 2 "typo.txt:2: unknown command \"jump\"")
+expect("a script with a mistake starts no game" "${err}" STREQUAL "escape-room: ${WORK_DIR}/typo.txt:2: unknown command \"jump\"\n")
 expect_stop("a folder is not a script" "${WORK_DIR}" 1 "it is a folder")
+file(MD5 "${store}" after)
+expect("a script that cannot be played leaves the store as it was" "${after}" STREQUAL "${before}")
 file(WRITE "${WORK_DIR}/shot.txt" "frames 2\nscreenshot ${WORK_DIR}/no/such/folder/x.png\n")
 expect_stop("a failed screenshot names the script and its line" "${WORK_DIR}/shot.txt" 1 "shot.txt:2: cannot write the screenshot")
 
