@@ -16,16 +16,44 @@
 
 namespace {
 
+// The flags of nativeInitWith: keep every host call and sound for nativeStateReport.
+constexpr jint kRecordForReport = 1;
+constexpr jint kKnownInitFlags = kRecordForReport;
+
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
     if (!text)
         return std::nullopt;
-    char const* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars)
-        return std::nullopt;
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return copy;
+    return engine::JniHostTransport::utf8(env, text);
+}
+
+// The fingers of a Java call, copied out of its arrays and handed to `deliver` (the game host's
+// touches in window pixels or in view points). Arrays that are missing or of other lengths, no
+// finger or more than the loop takes are `Invalid` before any is read.
+using FingerDelivery = engine::HostStatus (*)(int phase, std::span<int32_t const>, std::span<float const>, std::span<float const>);
+
+jint fingersFromJava(JNIEnv* env, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys, FingerDelivery deliver)
+{
+    if (!ids || !xs || !ys)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    jsize count = env->GetArrayLength(ids);
+    if (count != env->GetArrayLength(xs) || count != env->GetArrayLength(ys) || count <= 0
+        || size_t(count) > engine::HostLoop::kMaxTouchPoints)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    std::array<jint, engine::HostLoop::kMaxTouchPoints> idValues {};
+    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> xValues {};
+    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> yValues {};
+    env->GetIntArrayRegion(ids, 0, count, idValues.data());
+    env->GetFloatArrayRegion(xs, 0, count, xValues.data());
+    env->GetFloatArrayRegion(ys, 0, count, yValues.data());
+    size_t const length = size_t(count);
+    return game_host::statusCode(deliver(phase, std::span<int32_t const>(idValues.data(), length),
+        std::span<float const>(xValues.data(), length), std::span<float const>(yValues.data(), length)));
+}
+
+jstring stringToJava(JNIEnv* env, std::optional<std::string> const& text)
+{
+    return text ? engine::JniHostTransport::newString(env, *text) : nullptr;
 }
 
 }
@@ -37,6 +65,16 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
 {
     return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot), stringFromJava(env, writablePath),
         double(seed), std::make_shared<engine::JniHostTransport>()));
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInitWith(
+    JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed, jstring promoServer, jint flags)
+{
+    if ((flags & ~kKnownInitFlags) != 0)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot), stringFromJava(env, writablePath),
+        double(seed), std::make_shared<engine::JniHostTransport>(), {}, (flags & kRecordForReport) != 0,
+        stringFromJava(env, promoServer).value_or(std::string())));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIEnv*, jclass, jint width, jint height)
@@ -67,21 +105,13 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeDrawFrame(JNIEnv*, 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouches(
     JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys)
 {
-    if (!ids || !xs || !ys)
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    jsize count = env->GetArrayLength(ids);
-    if (count != env->GetArrayLength(xs) || count != env->GetArrayLength(ys) || count <= 0
-        || size_t(count) > engine::HostLoop::kMaxTouchPoints)
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    std::array<jint, engine::HostLoop::kMaxTouchPoints> idValues {};
-    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> xValues {};
-    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> yValues {};
-    env->GetIntArrayRegion(ids, 0, count, idValues.data());
-    env->GetFloatArrayRegion(xs, 0, count, xValues.data());
-    env->GetFloatArrayRegion(ys, 0, count, yValues.data());
-    size_t const length = size_t(count);
-    return game_host::statusCode(game_host::touches(phase, std::span<int32_t const>(idValues.data(), length),
-        std::span<float const>(xValues.data(), length), std::span<float const>(yValues.data(), length)));
+    return fingersFromJava(env, phase, ids, xs, ys, game_host::touches);
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouchesInView(
+    JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys)
+{
+    return fingersFromJava(env, phase, ids, xs, ys, game_host::touchesInView);
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeBackKey(JNIEnv*, jclass)
@@ -114,6 +144,27 @@ JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeFrameNumber(JNIEnv
     jlong number = 0;
     game_host::onDrawingThread([&](engine::HostLoop& loop) { number = jlong(loop.frameNumber()); });
     return number;
+}
+
+JNIEXPORT jdouble JNICALL Java_escaperoom_engine_HostLoop_nativeSecondsUntilNextFrame(JNIEnv*, jclass)
+{
+    // Negative when there is nothing to wait for: no game, or not the drawing thread's to ask.
+    jdouble seconds = -1;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        if (!loop.hasEnded())
+            seconds = loop.secondsUntilNextFrame();
+    });
+    return seconds;
+}
+
+JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeStateReport(JNIEnv* env, jclass)
+{
+    return stringToJava(env, game_host::stateReport());
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeGameLanguage(JNIEnv*, jclass)
+{
+    return game_host::gameLanguage().value_or(-1);
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeFrameWidth(JNIEnv*, jclass)
@@ -188,7 +239,7 @@ JNIEXPORT jobjectArray JNICALL Java_escaperoom_engine_HostLoop_nativeTakeSoundRe
     if (!array)
         return nullptr;
     for (size_t index = 0; index < requests.size(); ++index) {
-        jstring text = env->NewStringUTF(requests[index].c_str());
+        jstring text = engine::JniHostTransport::newString(env, requests[index]);
         if (!text)
             return nullptr;
         env->SetObjectArrayElement(array, jsize(index), text);
