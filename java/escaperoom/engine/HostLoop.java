@@ -104,6 +104,13 @@ public final class HostLoop {
      * drawing thread or before the start.
      */
     public static native String nativeStateReport();
+    /**
+     * Plays an effect file the game named ("se06.ogg") on the engine's effect player, now: how a
+     * host answers the game's PlayEffectAsync without asking the game again. The request comes back
+     * through {@link #nativeTakeSoundRequests} and in the state report, as every other sound.
+     * The drawing thread only.
+     */
+    public static native int nativePlayEffect(String file, boolean loop);
     /** The game's language now (0 Japanese, 1 English), for the texts the host shows itself; -1 without a game. */
     public static native int nativeGameLanguage();
     /**

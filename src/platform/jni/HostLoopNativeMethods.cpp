@@ -2,6 +2,7 @@
 // game's host (the engine's host loop over the game's application object), which a web page
 // reaches through its own exports. Statuses cross as the ints of engine::HostStatus.
 #include "platform/GameHost.h"
+#include "platform/MyAPI.h"
 
 #include "engine/app/HostLoop.h"
 #include "engine/host/JniHostTransport.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,6 +21,8 @@ namespace {
 // The flags of nativeInitWith: keep every host call and sound for nativeStateReport.
 constexpr jint kRecordForReport = 1;
 constexpr jint kKnownInitFlags = kRecordForReport;
+// The file names the game asks its host to play end in this.
+constexpr std::string_view kEffectExtension = ".ogg";
 
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
@@ -160,6 +164,27 @@ JNIEXPORT jdouble JNICALL Java_escaperoom_engine_HostLoop_nativeSecondsUntilNext
 JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeStateReport(JNIEnv* env, jclass)
 {
     return stringToJava(env, game_host::stateReport());
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativePlayEffect(JNIEnv* env, jclass, jstring file, jboolean looped)
+{
+    if (!file)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    std::string name = engine::JniHostTransport::utf8(env, file);
+    if (!std::string_view(name).ends_with(kEffectExtension) || name.size() == kEffectExtension.size())
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    name.resize(name.size() - kEffectExtension.size());
+    return game_host::withLoopCode([&](engine::HostLoop& loop) {
+        if (!loop.isStarted())
+            return engine::HostStatus::NotStarted;
+        if (!loop.onDrawingThread())
+            return engine::HostStatus::WrongThread;
+        if (loop.hasEnded())
+            return engine::HostStatus::Ended;
+        // The effect player takes the base name, as for the game's own effects.
+        MyAPI::PlayEffect(name.c_str(), looped != JNI_FALSE);
+        return engine::HostStatus::Done;
+    });
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeGameLanguage(JNIEnv*, jclass)

@@ -26,7 +26,7 @@ public final class NativeEntryPoints {
         new java.io.File(data).mkdirs();
         List<Map<String, String>> strings = List.of(
             Strings.load(Path.of(assets, "strings_ja.txt")), Strings.load(Path.of(assets, "strings_en.txt")));
-        HostServices.install(new HostServices(strings, 1, new java.io.File(data), false, new Sound(null)));
+        HostServices.install(new HostServices(strings, 1, new java.io.File(data, "caches"), false, new Sound(null)));
         System.loadLibrary("escape_game");
 
         expect("a frame before the start", HostLoop.nativeDrawFrame(), HostLoop.NOT_STARTED);
