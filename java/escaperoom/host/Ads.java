@@ -13,7 +13,7 @@ public final class Ads {
         /** The popup ad's type, or null when none waits. */
         public final Integer popupType;
 
-        Shown(String network, boolean bannerShown, Integer popupType) {
+        public Shown(String network, boolean bannerShown, Integer popupType) {
             this.network = network;
             this.bannerShown = bannerShown;
             this.popupType = popupType;

@@ -14,9 +14,9 @@ import java.awt.geom.Rectangle2D;
  * own. Everything but the question stays in the 50-point band at the bottom, where the phone's
  * banner goes, so no press outside it is kept from the game.
  */
-final class Overlay {
+public final class Overlay {
     /** The parts of the overlay a press may land on. */
-    enum Part {
+    public enum Part {
         NONE,
         BANNER,
         POPUP,
@@ -27,12 +27,12 @@ final class Overlay {
     }
 
     /** The quit question and its answers, in the game's language. */
-    static final class Question {
+    public static final class Question {
         final String text;
         final String yes;
         final String no;
 
-        Question(String text, String yes, String no) {
+        public Question(String text, String yes, String no) {
             this.text = text;
             this.yes = yes;
             this.no = no;
@@ -55,7 +55,7 @@ final class Overlay {
     private Overlay() {}
 
     /** Which part lies under a view point; the question, when asked, is on top. */
-    static Part partAt(Ads.Shown ads, Question question, double x, double y) {
+    public static Part partAt(Ads.Shown ads, Question question, double x, double y) {
         if (question != null) {
             if (contains(QUIT_YES, x, y))
                 return Part.QUIT_YES;

@@ -7,6 +7,7 @@
 #include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "storage/CSettings.h"
 
 #include <jni.h>
@@ -43,12 +44,17 @@ std::optional<std::string> savedProgressOf(fs::path const& dataFolder)
     }
     std::optional<std::string> report;
     if (copied) {
-        engine::FileUtils::shared().setWritablePath(scratch.string());
+        engine::FileUtils& files = engine::FileUtils::shared();
+        std::string writable = files.getWritablePath();
+        files.setWritablePath(scratch.string());
         // The first-start language comes from the host's device language, as in a game.
         engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
         CSettings::sharedSettings()->Load();
         engine::HostCalls::shared().setTransport(nullptr);
         report = state_report::savedProgress(store.string(), saved);
+        // A game started later finds its own store, not the scratch copy.
+        engine::UserDefault::shared().reset();
+        files.setWritablePath(writable);
     }
     fs::remove_all(scratch, code);
     return report;
