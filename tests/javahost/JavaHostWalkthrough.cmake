@@ -1,7 +1,7 @@
 # The whole game under the Java host's script player, started through scripts/escape-room-java with
 # the desktop program's options, against the desktop program's script driver: the walkthrough with
 # a `state` beside every screenshot and one at the end, and every state and every screenshot of the
-# two must be the same.
+# two must be the same; and both programs show what it saved alike.
 #   cmake -DPROGRAM=... -DJAVA=... -DTEST_JAR=... -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=...
 #         [-DPRELOAD=...] -P JavaHostWalkthrough.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -61,4 +61,26 @@ file(READ "${WORK_DIR}/java/ending1.json" ending)
 string(JSON ending_state GET "${ending}" game_state)
 if(NOT door EQUAL 3 OR ending_state LESS 2)
   message(FATAL_ERROR "the walkthrough did not reach the ending: flag 19 is ${door}, the game state at the ending ${ending_state}")
+endif()
+
+# What the run saved, as both programs' --show-save print it, changing nothing in the store.
+file(SHA256 "${WORK_DIR}/java/data/UserDefault.xml" store_before)
+execute_process(COMMAND "${PROGRAM}" --show-save --data-dir "${WORK_DIR}/java/data"
+  RESULT_VARIABLE status OUTPUT_VARIABLE desktop_save ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the desktop program's --show-save: exit status ${status}\n${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${java_env} "${SOURCE_DIR}/scripts/escape-room-java"
+  --show-save --data-dir "${WORK_DIR}/java/data"
+  RESULT_VARIABLE status OUTPUT_VARIABLE java_save ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the Java host's --show-save: exit status ${status}\n${err}")
+endif()
+if(NOT java_save STREQUAL desktop_save)
+  message(FATAL_ERROR "the Java host's --show-save differs from the desktop program's:\n${java_save}\n${desktop_save}")
+endif()
+string(JSON saved GET "${java_save}" saved)
+file(SHA256 "${WORK_DIR}/java/data/UserDefault.xml" store_after)
+if(NOT saved OR NOT store_after STREQUAL store_before)
+  message(FATAL_ERROR "--show-save found no save, or changed the store")
 endif()
