@@ -58,9 +58,12 @@ public final class Game {
 
     /** Hands the engine its folders and starts the game on the surface, which the calling thread then draws on. */
     public void start(Start start) {
+        ended = false;
         check("init", HostLoop.nativeInitWith(start.resourceRoot, start.writablePath, start.seed, start.promoServer,
             start.recordForReport ? HostLoop.RECORD_FOR_REPORT : 0));
-        check("surface", HostLoop.nativeSurfaceCreated(surfaceWidth, surfaceHeight));
+        int surface = HostLoop.nativeSurfaceCreated(surfaceWidth, surfaceHeight);
+        if (surface != HostLoop.DONE)
+            throw new IllegalStateException("surface: " + HostLoop.statusName(surface));
     }
 
     /** Exactly one fixed frame, for scripts; true when a new frame was drawn (false when unchanged, in the background or after the end). */
@@ -104,15 +107,9 @@ public final class Game {
     public void leave() {
         if (ended)
             return;
-        int paused = HostLoop.nativePause();
-        if (paused == HostLoop.ENDED) {
-            ended = true;
-            return;
-        }
-        checkOrIdle("pause", paused);
-        int quit = HostLoop.nativeQuit();
-        if (quit != HostLoop.ENDED)
-            check("quit", quit);
+        checkOrIdle("pause", HostLoop.nativePause());
+        if (!ended)
+            check("quit", HostLoop.nativeQuit());
         ended = true;
     }
 
@@ -181,12 +178,16 @@ public final class Game {
         frameNumber = number;
     }
 
-    private static void check(String what, int status) {
-        if (status != HostLoop.DONE)
+    // A game that ended (the player quit, or the game ended itself) takes no more input: that is
+    // the end of the run, not a failure of the host.
+    private void check(String what, int status) {
+        if (status == HostLoop.ENDED)
+            ended = true;
+        else if (status != HostLoop.DONE)
             throw new IllegalStateException(what + ": " + HostLoop.statusName(status));
     }
 
-    private static void checkOrIdle(String what, int status) {
+    private void checkOrIdle(String what, int status) {
         if (status != HostLoop.IDLE)
             check(what, status);
     }

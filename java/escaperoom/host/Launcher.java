@@ -59,20 +59,21 @@ public final class Launcher {
         String screenshot;
         String script;
         boolean showSave;
+        boolean showHelp;
         String hostLog;
     }
 
     public static void main(String[] arguments) {
-        if (arguments.length == 1 && (arguments[0].equals("--help") || arguments[0].equals("-h"))) {
-            System.out.print(USAGE);
-            return;
-        }
         Options options;
         try {
             options = parse(arguments);
         } catch (IllegalArgumentException problem) {
             System.err.print(PROGRAM + ": " + problem.getMessage() + "\n" + USAGE);
             System.exit(MISTAKE);
+            return;
+        }
+        if (options.showHelp) {
+            System.out.print(USAGE);
             return;
         }
         try {
@@ -264,11 +265,15 @@ public final class Launcher {
                 options.hostLog = required(argument, value);
                 ++index;
                 break;
+            case "--help":
+            case "-h":
+                options.showHelp = true;
+                break;
             default:
                 throw new IllegalArgumentException("unknown argument: " + argument);
             }
         }
-        if (options.assets == null)
+        if (options.assets == null && !options.showHelp)
             throw new IllegalArgumentException("--assets is required");
         return options;
     }
