@@ -61,6 +61,9 @@ final class GameWindow implements HostServices.Window {
     // The mouse is down, and the press belongs to the host rather than the game; the window's thread only.
     private boolean mouseDown;
     private boolean pressTaken;
+    // Where the mouse last touched the game, in view points, for a cancel; the window's thread only.
+    private float lastX;
+    private float lastY;
     // What stopped the drawing thread, if anything did.
     private volatile RuntimeException failure;
 
@@ -154,8 +157,10 @@ final class GameWindow implements HostServices.Window {
         panel.addFocusListener(new FocusAdapter() {
             @Override
             public void focusLost(FocusEvent event) {
+                float x = lastX;
+                float y = lastY;
                 if (mouseDown && !pressTaken)
-                    post(game -> game.touch(HostLoop.TOUCH_CANCELLED, MOUSE_FINGER, 0, 0));
+                    post(game -> game.touch(HostLoop.TOUCH_CANCELLED, MOUSE_FINGER, x, y));
                 mouseDown = false;
                 pressTaken = false;
             }
@@ -261,8 +266,8 @@ final class GameWindow implements HostServices.Window {
 
     private void postTouch(int phase, MouseEvent event) {
         double[] point = viewPoint(event);
-        float x = (float) point[0];
-        float y = (float) point[1];
+        float x = lastX = (float) point[0];
+        float y = lastY = (float) point[1];
         post(game -> game.touch(phase, MOUSE_FINGER, x, y));
     }
 
