@@ -90,10 +90,6 @@ public final class Game {
         check("back key", HostLoop.nativeBackKey());
     }
 
-    public void menu() {
-        check("menu key", HostLoop.nativeMenuKey());
-    }
-
     /** To the background; a second call does nothing. */
     public void pause() {
         checkOrIdle("pause", HostLoop.nativePause());

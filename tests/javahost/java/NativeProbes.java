@@ -82,7 +82,7 @@ public final class NativeProbes {
         // already past. After the end the last frame can still be read until a surface call lets
         // the thread go, which the surface calls at the end of the table do.
         Row[] rows = {
-            //      native                         call                                                          before init     wrong thread    after quit
+            // native, its call, and what it gives before any game, from another thread, after the end
             new Row("nativeInit", status(() -> HostLoop.nativeInit(assets, data.getPath(), 1)), null, "invalid", null),
             new Row("nativeInitWith", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, 0)), null, "invalid", null),
             new Row("nativeSurfaceChanged", status(() -> HostLoop.nativeSurfaceChanged(640, 960)), "not started", "wrong thread", "ended"),
