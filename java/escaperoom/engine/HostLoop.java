@@ -41,10 +41,10 @@ public final class HostLoop {
     public static final int TOUCH_ENDED = 2;
     public static final int TOUCH_CANCELLED = 3;
 
-    private HostLoop() {}
-
     /** The flag of {@link #nativeInitWith} that keeps every host call and sound for {@link #nativeStateReport}. */
     public static final int RECORD_FOR_REPORT = 1;
+
+    private HostLoop() {}
 
     /**
      * Makes a fresh game over the folder of the resources and the writable folder (both required);
