@@ -79,12 +79,9 @@ bool makeArguments(JNIEnv* env, std::vector<HostArgument> const& arguments, std:
             value.l = nullptr;
             if (!*text)
                 continue;
-            std::u16string units = utf16FromUtf8(**text);
-            jstring made = env->NewString(reinterpret_cast<jchar const*>(units.data()), static_cast<jsize>(units.size()));
-            if (!made) {
-                env->ExceptionClear();
+            jstring made = JniHostTransport::newString(env, **text);
+            if (!made)
                 return false;
-            }
             created.push_back(made);
             value.l = made;
         } else if (auto const* number = std::get_if<int32_t>(&arguments[index])) {
@@ -136,6 +133,20 @@ HostResultValue invoke(JNIEnv* env, jclass owner, jmethodID method, HostType res
 void JniHostTransport::setJavaVM(JavaVM* vm)
 {
     s_javaVM = vm;
+}
+
+jstring JniHostTransport::newString(JNIEnv* env, std::string_view text)
+{
+    std::u16string units = utf16FromUtf8(text);
+    jstring made = env->NewString(reinterpret_cast<jchar const*>(units.data()), static_cast<jsize>(units.size()));
+    if (!made)
+        env->ExceptionClear();
+    return made;
+}
+
+std::string JniHostTransport::utf8(JNIEnv* env, jstring text)
+{
+    return stringFromJava(env, text);
 }
 
 JavaVM* JniHostTransport::javaVM()

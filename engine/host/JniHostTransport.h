@@ -6,6 +6,9 @@
 
 #include <jni.h>
 
+#include <string>
+#include <string_view>
+
 namespace engine {
 
 // Calls static methods of Java classes through JNI, on the calling thread's environment.
@@ -20,6 +23,11 @@ public:
     // The calling thread's environment, or null without a JVM. A thread that is not attached yet
     // is attached, and detached again when it ends.
     static JNIEnv* environment();
+    // A Java string of UTF-8 text, the way the calls pass theirs; null (its exception cleared)
+    // when the VM cannot make it. For the native methods that hand texts back.
+    static jstring newString(JNIEnv* env, std::string_view text);
+    // The UTF-8 form of a Java string (not null), for the native methods that take texts.
+    static std::string utf8(JNIEnv* env, jstring text);
 
     HostResult call(std::string const& classPath, std::string const& method, std::string const& signature,
         std::vector<HostArgument> const& arguments) override;

@@ -201,7 +201,7 @@ engine::HostStatus stop()
 
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver,
-    bool recordForReport)
+    bool recordForReport, std::string promoServer)
 {
     // Without its folders the game would read and write wherever the process happens to be.
     if (!resourceRoot || resourceRoot->empty() || !writablePath || writablePath->empty())
@@ -214,6 +214,7 @@ engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<s
     options.transport = std::move(transport);
     options.flushObserver = std::move(flushObserver);
     options.recordForReport = recordForReport;
+    options.promoServer = std::move(promoServer);
     return start(std::move(options));
 }
 

@@ -5,15 +5,24 @@ import java.nio.ByteBuffer;
 /**
  * The engine's entry points for a Java host, as native methods of the game's library.
  *
- * Threads: the first thread that calls in becomes the drawing thread; a call from any other thread
- * is refused ({@link #WRONG_THREAD}) and changes nothing. Order: {@link #nativeInit} once, then
- * {@link #nativeSurfaceCreated} (which starts the game), then frames, input and lifecycle.
+ * Threads: the drawing thread is whichever thread holds the surface. {@link #nativeSurfaceCreated}
+ * binds its caller, {@link #nativeSurfaceDestroyed} lets it go, and the next
+ * {@link #nativeSurfaceCreated} binds the thread that calls it (a phone's render thread dies with
+ * its view); the game, its textures and the last frame live on. While a thread holds the surface, a
+ * call from any other thread is refused ({@link #WRONG_THREAD}) and changes nothing. The host
+ * activity's interface-thread natives (NativeCallRotateAd, NativeCallPlayEffectAsync,
+ * NativeCallSendTweetEnd) are queued instead and run at the drawing thread's next frame.
  *
- * Frames: the finished frame is the design size times the content scale the game chose at start
- * (640 x 960 on a surface of at least that size, else 320 x 480), rows top to bottom.
- * {@link #nativeCopyFrame} writes it as 0xAARRGGBB ints (the layout of a TYPE_INT_ARGB image);
- * {@link #nativeFrameBuffer} shows the framebuffer itself as R, G, B, A bytes (the byte order of
- * an Android ARGB_8888 bitmap), read-only and valid only until the next frame.
+ * Order: {@link #nativeInit} (or {@link #nativeInitWith}), then {@link #nativeSurfaceCreated}
+ * (which starts the game), then frames, input and lifecycle. After the game ended (quit, or it
+ * ended itself) the next init in the same process starts a fresh game from the save.
+ *
+ * Frames: {@link #nativeAdvance} is the frame loop: fed the time that passed, it runs the whole
+ * fixed frames owed and draws once. The finished frame is the design size times the content scale
+ * the game chose at start (640 x 960 on a surface of at least that size, else 320 x 480), rows top
+ * to bottom. {@link #nativeCopyFrame} writes it as 0xAARRGGBB ints (the layout of a TYPE_INT_ARGB
+ * image); {@link #nativeFrameBuffer} shows the framebuffer itself as R, G, B, A bytes (the byte
+ * order of an Android ARGB_8888 bitmap), read-only and valid only until the next frame.
  */
 public final class HostLoop {
     // Statuses, the values of the engine's HostStatus.
@@ -32,20 +41,41 @@ public final class HostLoop {
     public static final int TOUCH_ENDED = 2;
     public static final int TOUCH_CANCELLED = 3;
 
+    /** The flag of {@link #nativeInitWith} that keeps every host call and sound for {@link #nativeStateReport}. */
+    public static final int RECORD_FOR_REPORT = 1;
+
     private HostLoop() {}
 
-    /** Makes the game's application object; seed &lt; 0 seeds from the clock. Once per process. */
-    public static native int nativeInit(String resourceRoot, String writablePath, long seed);
-    /** The surface exists: the first call starts the game (resources, scale, view-port). */
-    public static native int nativeSurfaceCreated(int width, int height);
-    public static native int nativeSurfaceChanged(int width, int height);
     /**
-     * One frame of the game's fixed interval; DONE when a new frame was drawn, UNCHANGED when it
-     * looks as the last one (which stands for it), IDLE in the background.
+     * Makes a fresh game over the folder of the resources and the writable folder (both required);
+     * seed &lt; 0 seeds from the clock. INVALID while a game runs.
+     */
+    public static native int nativeInit(String resourceRoot, String writablePath, long seed);
+    /** {@link #nativeInit} with the promotion server's base address (null keeps the game's own) and flags. */
+    public static native int nativeInitWith(String resourceRoot, String writablePath, long seed, String promoServer, int flags);
+    /** The surface exists and the caller draws on it: the first call starts the game, a later one binds the caller. */
+    public static native int nativeSurfaceCreated(int width, int height);
+    /** The surface has a new size: the view-port is fitted again. */
+    public static native int nativeSurfaceChanged(int width, int height);
+    /** The surface is gone: the drawing thread is let go (IDLE when none held it). */
+    public static native int nativeSurfaceDestroyed();
+    /**
+     * The frame loop: `elapsedSeconds` passed since the last call. Runs the fixed frames owed (a few
+     * at most after a stall) and draws once: DONE when a new picture exists, UNCHANGED when frames
+     * ran and the picture is the last one, IDLE when no frame was owed or in the background.
+     */
+    public static native int nativeAdvance(double elapsedSeconds);
+    /** How long until {@link #nativeAdvance} owes a frame; negative without a game or off the drawing thread. */
+    public static native double nativeSecondsUntilNextFrame();
+    /**
+     * Exactly one frame of the game's fixed interval, for scripts and tests: DONE when a new frame
+     * was drawn, UNCHANGED when it looks as the last one (which stands for it), IDLE in the background.
      */
     public static native int nativeDrawFrame();
     /** Fingers in surface pixels (origin top left); the arrays are parallel, one entry per finger. */
     public static native int nativeTouches(int phase, int[] ids, float[] xs, float[] ys);
+    /** Fingers in view points of the 320 x 480 design screen (origin top left), as scripts name them. */
+    public static native int nativeTouchesInView(int phase, int[] ids, float[] xs, float[] ys);
     public static native int nativeBackKey();
     public static native int nativeMenuKey();
     /** To the background (the game saves) and back. */
@@ -68,6 +98,26 @@ public final class HostLoop {
      * kind one of preload, effect, stopEffects, music, stopMusic, pauseMusic, resumeMusic.
      */
     public static native String[] nativeTakeSoundRequests();
+    /**
+     * What the game holds now, as the JSON a script's `state FILE` writes (the same fields under
+     * every host); host calls and sounds are listed after {@link #RECORD_FOR_REPORT}. Null off the
+     * drawing thread or before the start.
+     */
+    public static native String nativeStateReport();
+    /**
+     * Plays an effect file the game named ("se06.ogg") on the engine's effect player, now: how a
+     * host answers the game's PlayEffectAsync without asking the game again. The request comes back
+     * through {@link #nativeTakeSoundRequests} and in the state report, as every other sound.
+     * The drawing thread only.
+     */
+    public static native int nativePlayEffect(String file, boolean loop);
+    /** The game's language now (0 Japanese, 1 English), for the texts the host shows itself; -1 without a game. */
+    public static native int nativeGameLanguage();
+    /**
+     * The progress and settings saved in `dataFolder` as JSON, as the game would load them, without
+     * changing the store; null when they cannot be read, or once a game was started in this process.
+     */
+    public static native String nativeSavedProgress(String dataFolder);
 
     /** The status as a word, for messages. */
     public static String statusName(int status) {

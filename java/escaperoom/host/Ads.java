@@ -1,33 +1,68 @@
 package escaperoom.host;
 
-/** The ad requests as the window shows them: a placeholder strip naming the network. */
+/**
+ * The ad requests as the window shows them: the network the game chose, whether the banner is
+ * shown, and a popup ad, which stays until the player clicks it away. Set on the drawing thread,
+ * read by the window's.
+ */
 public final class Ads {
-    private static final long POPUP_MILLIS = 3000;
+    /** What the ads ask the window to show at one moment. */
+    public static final class Shown {
+        public final String network;
+        public final boolean bannerShown;
+        /** The popup ad's type, or null when none waits. */
+        public final Integer popupType;
+
+        public Shown(String network, boolean bannerShown, Integer popupType) {
+            this.network = network;
+            this.bannerShown = bannerShown;
+            this.popupType = popupType;
+        }
+    }
 
     private String network = "";
     private boolean bannerShown;
-    private long popupUntil;
-    private int popupType;
+    private Integer popupType;
+    private Runnable changed = () -> {};
 
-    public synchronized void select(String name) {
-        network = name == null ? "" : name;
+    /** Called after every change, on the thread that made it. */
+    public synchronized void onChange(Runnable listener) {
+        changed = listener;
     }
 
-    public synchronized void setBannerShown(boolean shown) {
-        bannerShown = shown;
+    public void select(String name) {
+        update(() -> network = name == null ? "" : name);
     }
 
-    public synchronized void showPopup(int type) {
-        popupType = type;
-        popupUntil = System.currentTimeMillis() + POPUP_MILLIS;
+    public void setBannerShown(boolean shown) {
+        update(() -> bannerShown = shown);
     }
 
-    /** The strip's text, or null when no banner is shown. */
+    public void showPopup(int type) {
+        update(() -> popupType = type);
+    }
+
+    public void dismissPopup() {
+        update(() -> popupType = null);
+    }
+
+    public synchronized Shown shown() {
+        return new Shown(network, bannerShown, popupType);
+    }
+
+    /** The banner strip's text, or null when no banner is shown. */
     public synchronized String bannerText() {
-        if (System.currentTimeMillis() < popupUntil)
-            return "popup ad " + popupType + " (placeholder)";
         if (!bannerShown)
             return null;
         return "ad banner: " + (network.isEmpty() ? "(no network chosen)" : network);
+    }
+
+    private void update(Runnable change) {
+        Runnable listener;
+        synchronized (this) {
+            change.run();
+            listener = changed;
+        }
+        listener.run();
     }
 }

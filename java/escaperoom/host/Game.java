@@ -10,6 +10,18 @@ import java.awt.image.DataBufferInt;
  * image for the window, screenshots and tests.
  */
 public final class Game {
+    /** How a game is started. */
+    public static final class Start {
+        public String resourceRoot;
+        public String writablePath;
+        /** Below 0: from the clock. */
+        public long seed = -1;
+        /** Null keeps the game's own. */
+        public String promoServer;
+        /** Keep every host call and sound for {@link #stateReport}. */
+        public boolean recordForReport;
+    }
+
     private final Sound sound;
     private final int surfaceWidth;
     private final int surfaceHeight;
@@ -18,7 +30,7 @@ public final class Game {
     private volatile BufferedImage frame;
     private volatile long frameNumber;
     private long copies;
-    private boolean ended;
+    private volatile boolean ended;
 
     public Game(Sound sound, int surfaceWidth, int surfaceHeight) {
         this.sound = sound;
@@ -26,54 +38,56 @@ public final class Game {
         this.surfaceHeight = surfaceHeight;
     }
 
+    private static volatile boolean libraryLoaded;
+
     /** Loads the library by its name from java.library.path. */
     public static void loadLibrary() {
         try {
             System.loadLibrary("escape_game");
+            libraryLoaded = true;
         } catch (UnsatisfiedLinkError problem) {
             throw new IllegalStateException("cannot load the game's library (libescape_game.so; give its folder with "
                 + "-Djava.library.path): " + problem.getMessage(), problem);
         }
     }
 
-    /** Hands the engine its folders and starts the game on the surface; seed < 0 seeds from the clock. */
-    public void start(String resourceRoot, String writablePath, long seed) {
-        check("init", HostLoop.nativeInit(resourceRoot, writablePath, seed));
-        check("surface", HostLoop.nativeSurfaceCreated(surfaceWidth, surfaceHeight));
+    /** True once {@link #loadLibrary} loaded the game's library, so the host's answers may call into it. */
+    public static boolean libraryLoaded() {
+        return libraryLoaded;
     }
 
-    /** One frame; true when a new frame was drawn (false when unchanged, in the background or after the end). */
+    /** Hands the engine its folders and starts the game on the surface, which the calling thread then draws on. */
+    public void start(Start start) {
+        ended = false;
+        check("init", HostLoop.nativeInitWith(start.resourceRoot, start.writablePath, start.seed, start.promoServer,
+            start.recordForReport ? HostLoop.RECORD_FOR_REPORT : 0));
+        int surface = HostLoop.nativeSurfaceCreated(surfaceWidth, surfaceHeight);
+        if (surface != HostLoop.DONE)
+            throw new IllegalStateException("surface: " + HostLoop.statusName(surface));
+    }
+
+    /** Exactly one fixed frame, for scripts; true when a new frame was drawn (false when unchanged, in the background or after the end). */
     public boolean step() {
-        int status = HostLoop.nativeDrawFrame();
-        for (String request : HostLoop.nativeTakeSoundRequests())
-            sound.perform(request);
-        if (status == HostLoop.ENDED) {
-            ended = true;
-            return false;
-        }
-        if (status == HostLoop.IDLE || status == HostLoop.UNCHANGED)
-            return false;
-        check("frame", status);
-        copyFrame();
-        return true;
+        return finish("frame", HostLoop.nativeDrawFrame());
     }
 
+    /** The frame loop: `elapsedSeconds` passed since the last call; true when a new picture exists. */
+    public boolean advance(double elapsedSeconds) {
+        return finish("advance", HostLoop.nativeAdvance(elapsedSeconds));
+    }
+
+    /** How long until {@link #advance} owes a frame. */
+    public double secondsUntilNextFrame() {
+        return Math.max(0, HostLoop.nativeSecondsUntilNextFrame());
+    }
+
+    /** A finger in view points of the 320 x 480 screen (origin top left). */
     public void touch(int phase, int id, float viewX, float viewY) {
-        float[] pixel = viewToSurface(viewX, viewY);
-        touchAtPixel(phase, id, pixel[0], pixel[1]);
-    }
-
-    /** A touch already in surface pixels (the window's mouse). */
-    public void touchAtPixel(int phase, int id, float x, float y) {
-        check("touch", HostLoop.nativeTouches(phase, new int[] { id }, new float[] { x }, new float[] { y }));
+        check("touch", HostLoop.nativeTouchesInView(phase, new int[] { id }, new float[] { viewX }, new float[] { viewY }));
     }
 
     public void back() {
         check("back key", HostLoop.nativeBackKey());
-    }
-
-    public void menu() {
-        check("menu key", HostLoop.nativeMenuKey());
     }
 
     /** To the background; a second call does nothing. */
@@ -89,14 +103,18 @@ public final class Game {
     public void leave() {
         if (ended)
             return;
-        int paused = HostLoop.nativePause();
-        if (paused == HostLoop.ENDED) {
-            ended = true;
-            return;
-        }
-        checkOrIdle("pause", paused);
-        check("quit", HostLoop.nativeQuit());
+        checkOrIdle("pause", HostLoop.nativePause());
+        if (!ended)
+            check("quit", HostLoop.nativeQuit());
         ended = true;
+    }
+
+    /** What the game holds now, as a script's `state` writes it. */
+    public String stateReport() {
+        String report = HostLoop.nativeStateReport();
+        if (report == null)
+            throw new IllegalStateException("the game gave no state report");
+        return report;
     }
 
     public boolean hasEnded() {
@@ -108,8 +126,14 @@ public final class Game {
         return frame;
     }
 
+    /** The number of the frame finished last (drawn anew), 0 before the first. */
     public long frameNumber() {
         return frameNumber;
+    }
+
+    /** How many frames ran so far, drawn or unchanged; the drawing thread only. */
+    public long framesRun() {
+        return HostLoop.nativeFrameNumber();
     }
 
     public int surfaceWidth() {
@@ -120,13 +144,19 @@ public final class Game {
         return surfaceHeight;
     }
 
-    /** View points (320 x 480 design points, origin top left) to surface pixels, through the view-port. */
-    public float[] viewToSurface(float viewX, float viewY) {
-        int[] corners = new int[4];
-        check("view-port", HostLoop.nativeViewPort(corners));
-        float scale = (corners[2] - corners[0]) / 320f;
-        float top = surfaceHeight - corners[3];
-        return new float[] { corners[0] + viewX * scale, top + viewY * scale };
+    // After a frame: its sounds played, its picture kept when it is a new one.
+    private boolean finish(String what, int status) {
+        for (String request : HostLoop.nativeTakeSoundRequests())
+            sound.perform(request);
+        if (status == HostLoop.ENDED) {
+            ended = true;
+            return false;
+        }
+        if (status == HostLoop.IDLE || status == HostLoop.UNCHANGED)
+            return false;
+        check(what, status);
+        copyFrame();
+        return true;
     }
 
     private void copyFrame() {
@@ -144,12 +174,16 @@ public final class Game {
         frameNumber = number;
     }
 
-    private static void check(String what, int status) {
-        if (status != HostLoop.DONE)
+    // A game that ended (the player quit, or the game ended itself) takes no more input: that is
+    // the end of the run, not a failure of the host.
+    private void check(String what, int status) {
+        if (status == HostLoop.ENDED)
+            ended = true;
+        else if (status != HostLoop.DONE)
             throw new IllegalStateException(what + ": " + HostLoop.statusName(status));
     }
 
-    private static void checkOrIdle(String what, int status) {
+    private void checkOrIdle(String what, int status) {
         if (status != HostLoop.IDLE)
             check(what, status);
     }

@@ -1,5 +1,6 @@
 package escaperoom.host;
 
+import escaperoom.engine.HostLoop;
 import java.io.File;
 import java.net.URI;
 import java.util.ArrayList;
@@ -28,19 +29,19 @@ public final class HostServices {
 
     private final List<Map<String, String>> strings;
     private final int language;
-    private final File dataDir;
+    private final File caches;
     private final boolean online;
     private final Sound sound;
     private final Ads ads = new Ads();
     private final List<String> calls = new ArrayList<>();
     private final int[] viewPoint = new int[4];
-    private Window window;
+    private volatile Window window;
 
-    /** `strings` in language order (0 Japanese, 1 English); `language` the device's. */
-    public HostServices(List<Map<String, String>> strings, int language, File dataDir, boolean online, Sound sound) {
+    /** `strings` in language order (0 Japanese, 1 English); `language` the device's; `caches` the downloads' folder. */
+    public HostServices(List<Map<String, String>> strings, int language, File caches, boolean online, Sound sound) {
         this.strings = strings;
         this.language = language;
-        this.dataDir = dataDir;
+        this.caches = caches;
         this.online = online;
         this.sound = sound;
     }
@@ -83,7 +84,6 @@ public final class HostServices {
     }
 
     public String cachesPath() {
-        File caches = new File(dataDir, "caches");
         if (!caches.isDirectory() && !caches.mkdirs() && !caches.isDirectory())
             return null;
         return caches.getPath();
@@ -110,6 +110,12 @@ public final class HostServices {
         System.err.println("escape-room: open this page in a browser: " + url);
     }
 
+    /** Plays an effect the game asked for ("se06.ogg") on the game's effect player; nothing without the game's library. */
+    public void playEffect(String file, boolean loop) {
+        if (file != null && Game.libraryLoaded())
+            HostLoop.nativePlayEffect(file, loop);
+    }
+
     public void shareText(String text, String image) {
         if (text == null)
             return;
@@ -120,14 +126,18 @@ public final class HostServices {
     }
 
     public void askToQuit() {
-        if (window != null)
-            window.askToQuit(text("QuitQuestion", "Quit the game?"), text("QuitYes", "Yes"), text("QuitNo", "No"));
+        if (window == null)
+            return;
+        // In the game's language, which the player may have switched since the start.
+        int game = HostLoop.nativeGameLanguage();
+        int chosen = game >= 0 ? game : language;
+        window.askToQuit(text("QuitQuestion", chosen), text("QuitYes", chosen), text("QuitNo", chosen));
     }
 
-    // A text of the device language, or `fallback` when the strings file lacks it.
-    private String text(String key, String fallback) {
-        String value = localizedString(key, language);
-        return value != null ? value : fallback;
+    // A text in `index`'s language, or its key when the strings file lacks it.
+    private String text(String key, int index) {
+        String value = localizedString(key, index);
+        return value != null ? value : key;
     }
 
     public synchronized void setViewPoint(int left, int bottom, int right, int top) {

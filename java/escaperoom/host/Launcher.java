@@ -1,6 +1,8 @@
 package escaperoom.host;
 
+import escaperoom.engine.HostLoop;
 import java.awt.GraphicsEnvironment;
+import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -8,107 +10,192 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
 import java.util.Map;
+import javax.imageio.ImageIO;
 
 /**
  * Starts the game through Java: loads the game's library, makes the host activity's answers and
  * runs the game in a window, or headless from a script (java.awt.headless=true opens no window).
+ * It takes the desktop program's options, so a run can be played under either host alike.
  */
 public final class Launcher {
+    private static final String PROGRAM = "escape-room-java";
     private static final String USAGE = String.join("\n",
         "usage: java -Djava.library.path=LIBDIR -jar escape-host.jar --assets DIR [options]",
-        "  --assets DIR      the game's generated resources (required)",
-        "  --data-dir DIR    where the save file and the caches go (default ~/.local/share/escape-room-java)",
-        "  --sounds DIR      WAV copies of the sounds to play (windowed only)",
-        "  --lang ja|en      the device language (default: from LANG)",
-        "  --offline         tell the game there is no network",
-        "  --seed N          seed the game's random numbers with N instead of the clock",
-        "  --headless        no window: run --frames N (60) or --script FILE, then leave the game",
-        "  --frames N        frames to run headless",
-        "  --script FILE     play a script headless (the desktop driver's commands)",
-        "  --host-log FILE   write every host call, one per line, when the game ends",
-        "  --help            this text",
+        "  --assets DIR         the game's generated resources (required)",
+        "  --data-dir DIR       keep the save file in DIR instead of $XDG_DATA_HOME/escape-room-java",
+        "                       (~/.local/share/escape-room-java), the downloads in DIR/caches instead of",
+        "                       $XDG_CACHE_HOME/escape-room-java (~/.cache/escape-room-java)",
+        "  --sounds DIR         WAV copies of the sounds to play (windowed only)",
+        "  --lang ja|en         the device language (default: from LANG)",
+        "  --offline            tell the game there is no network",
+        "  --seed N             seed the game's random numbers with N instead of the clock",
+        "  --promo-server URL   fetch the ad settings and the app catalogue from this server",
+        "  --headless           no window: run --frames N (60) or --script FILE, then leave the game",
+        "  --frames N           stop after N frames",
+        "  --screenshot FILE    write the last frame as a PNG when stopping",
+        "  --script FILE        play a script headless (the desktop driver's commands, state FILE included)",
+        "  --show-save          print the saved progress and settings as JSON, changing nothing",
+        "  --host-log FILE      write every host call, one per line, when the game ends",
+        "  --help               this text",
+        "In the window: Escape is the back key, F11 switches fullscreen.",
         "");
+    private static final int GAME_FAILED = 1;
+    private static final int MISTAKE = 2;
+    private static final int HEADLESS_FRAMES = 60;
 
     private Launcher() {}
 
     static final class Options {
         String assets;
-        String dataDir = System.getProperty("user.home") + "/.local/share/escape-room-java";
+        String dataDir;
         String sounds;
         Integer language;
         boolean online = true;
         long seed = -1;
+        String promoServer;
         // Asked for with --headless, --script or java.awt.headless=true.
         boolean headless = Boolean.getBoolean("java.awt.headless");
-        int frames = 60;
+        Integer frames;
+        String screenshot;
         String script;
+        boolean showSave;
+        boolean showHelp;
         String hostLog;
     }
 
     public static void main(String[] arguments) {
-        if (arguments.length == 1 && (arguments[0].equals("--help") || arguments[0].equals("-h"))) {
-            System.out.print(USAGE);
-            return;
-        }
         Options options;
         try {
             options = parse(arguments);
         } catch (IllegalArgumentException problem) {
-            System.err.print("escape-host: " + problem.getMessage() + "\n" + USAGE);
-            System.exit(2);
+            System.err.print(PROGRAM + ": " + problem.getMessage() + "\n" + USAGE);
+            System.exit(MISTAKE);
+            return;
+        }
+        if (options.showHelp) {
+            System.out.print(USAGE);
             return;
         }
         try {
             System.exit(run(options));
         } catch (IOException | RuntimeException problem) {
-            System.err.println("escape-host: " + problem.getMessage());
-            System.exit(1);
+            System.err.println(PROGRAM + ": " + problem.getMessage());
+            System.exit(GAME_FAILED);
         }
     }
 
     static int run(Options options) throws IOException {
-        if (!options.headless && GraphicsEnvironment.isHeadless())
+        if (!options.headless && !options.showSave && GraphicsEnvironment.isHeadless())
             throw new IOException("no display to open a window on; run with --headless or --script FILE");
+        DataFolders folders = DataFolders.choose(options.dataDir, System.getenv(), home());
+        if (folders.data == null)
+            throw new IOException("no home folder is set (HOME); choose a data folder with --data-dir DIR");
         Path assets = Path.of(options.assets);
         List<Map<String, String>> strings = List.of(
             Strings.load(assets.resolve("strings_ja.txt")), Strings.load(assets.resolve("strings_en.txt")));
         int language = options.language != null ? options.language : languageFromLocale(System.getenv("LANG"));
-        File dataDir = new File(options.dataDir);
-        if (!dataDir.isDirectory() && !dataDir.mkdirs())
-            throw new IOException("cannot make the data folder " + dataDir);
         Sound sound = new Sound(options.headless || options.sounds == null ? null : new File(options.sounds));
-        HostServices host = new HostServices(strings, language, dataDir, options.online, sound);
+        HostServices host = new HostServices(strings, language, folders.caches, options.online, sound);
         HostServices.install(host);
         Game.loadLibrary();
+        if (options.showSave)
+            return showSave(folders);
+        prepareWritableFolder(folders.data);
+        // A script that cannot be played is refused before the game starts.
+        Script script = null;
+        if (options.script != null) {
+            try {
+                script = Script.load(Path.of(options.script));
+            } catch (Script.Mistake mistake) {
+                System.err.println(PROGRAM + ": " + options.script + ":" + mistake.line + ": " + mistake.getMessage());
+                return MISTAKE;
+            }
+        }
+        Game.Start start = new Game.Start();
+        start.resourceRoot = options.assets;
+        start.writablePath = folders.data.getPath();
+        start.seed = options.seed;
+        start.promoServer = options.promoServer;
+        // A script's run keeps what its `state` lines report; a window open for hours keeps no log.
+        start.recordForReport = options.headless;
         try {
+            Game game;
             if (options.headless)
-                runHeadless(options, host, sound);
+                game = runHeadless(options, start, sound, script);
             else
-                GameWindow.run(options, host, sound);
+                game = GameWindow.run(options, host, sound, start);
+            return options.screenshot != null && !screenshot(game, options.screenshot) ? GAME_FAILED : 0;
         } finally {
             if (options.hostLog != null)
                 Files.write(Path.of(options.hostLog), host.calls(), StandardCharsets.UTF_8);
         }
-        return 0;
     }
 
     // The frame size of the desktop program: 640 x 960 takes the large pictures.
     static final int SURFACE_WIDTH = 640;
     static final int SURFACE_HEIGHT = 960;
 
-    private static void runHeadless(Options options, HostServices host, Sound sound) throws IOException {
-        // A script that cannot be played is refused before the game starts.
-        Script script = options.script != null ? Script.load(Path.of(options.script)) : null;
+    private static Game runHeadless(Options options, Game.Start start, Sound sound, Script script) throws IOException {
         Game game = new Game(sound, SURFACE_WIDTH, SURFACE_HEIGHT);
-        game.start(options.assets, options.dataDir, options.seed);
-        if (script != null) {
-            script.run(game);
-        } else {
-            for (int frame = 0; frame < options.frames && !game.hasEnded(); ++frame)
-                game.step();
+        game.start(start);
+        try {
+            if (script != null) {
+                try {
+                    script.run(game);
+                } catch (IOException problem) {
+                    throw new IOException(options.script + ": " + problem.getMessage(), problem);
+                }
+            } else {
+                int frames = options.frames != null ? options.frames : HEADLESS_FRAMES;
+                for (int frame = 0; frame < frames && !game.hasEnded(); ++frame)
+                    game.step();
+            }
+        } finally {
+            // The end of a headless run leaves the game as closing the window does; the last
+            // frame stays with the host.
+            game.leave();
         }
-        // The end of a headless run leaves the game as closing the window does.
-        game.leave();
+        return game;
+    }
+
+    // Writes the last frame; false (with a message) when there is none or it cannot be written.
+    private static boolean screenshot(Game game, String path) throws IOException {
+        BufferedImage frame = game.frame();
+        if (frame != null && ImageIO.write(frame, "png", new File(path)))
+            return true;
+        System.err.println(PROGRAM + ": cannot write the screenshot " + path);
+        return false;
+    }
+
+    private static int showSave(DataFolders folders) {
+        String report = HostLoop.nativeSavedProgress(folders.data.getPath());
+        if (report == null) {
+            System.err.println(PROGRAM + ": cannot read the saved progress in " + folders.data);
+            return GAME_FAILED;
+        }
+        System.out.print(report);
+        return 0;
+    }
+
+    // Only a file written and removed again shows that saves will land: permissions, a read-only
+    // mount and a full disk all show here.
+    private static void prepareWritableFolder(File folder) throws IOException {
+        if (!folder.isDirectory() && !folder.mkdirs() && !folder.isDirectory())
+            throw new IOException("cannot make the data folder " + folder + "; choose one with --data-dir DIR");
+        File probe = new File(folder, ".write-test-" + ProcessHandle.current().pid());
+        try {
+            Files.write(probe.toPath(), PROGRAM.getBytes(StandardCharsets.UTF_8));
+        } catch (IOException problem) {
+            throw new IOException("cannot keep the game's progress in the data folder " + folder + ": "
+                + problem.getMessage() + "; choose a folder that can be written with --data-dir DIR", problem);
+        } finally {
+            Files.deleteIfExists(probe.toPath());
+        }
+    }
+
+    private static String home() {
+        String home = System.getenv("HOME");
+        return home != null && !home.isEmpty() ? home : System.getProperty("user.home");
     }
 
     static int languageFromLocale(String lang) {
@@ -149,11 +236,21 @@ public final class Launcher {
                 options.seed = whole(argument, value, 0, 4294967295L);
                 ++index;
                 break;
+            case "--promo-server":
+                if (value == null || !(value.startsWith("http://") || value.startsWith("https://")))
+                    throw new IllegalArgumentException("--promo-server needs an http:// or https:// URL");
+                options.promoServer = value;
+                ++index;
+                break;
             case "--headless":
                 options.headless = true;
                 break;
             case "--frames":
-                options.frames = (int) whole(argument, value, 1, 216000);
+                options.frames = (int) whole(argument, value, 1, Integer.MAX_VALUE);
+                ++index;
+                break;
+            case "--screenshot":
+                options.screenshot = required(argument, value);
                 ++index;
                 break;
             case "--script":
@@ -161,15 +258,22 @@ public final class Launcher {
                 options.headless = true;
                 ++index;
                 break;
+            case "--show-save":
+                options.showSave = true;
+                break;
             case "--host-log":
                 options.hostLog = required(argument, value);
                 ++index;
+                break;
+            case "--help":
+            case "-h":
+                options.showHelp = true;
                 break;
             default:
                 throw new IllegalArgumentException("unknown argument: " + argument);
             }
         }
-        if (options.assets == null)
+        if (options.assets == null && !options.showHelp)
             throw new IllegalArgumentException("--assets is required");
         return options;
     }

@@ -15,20 +15,46 @@ import java.util.regex.Pattern;
 import javax.imageio.ImageIO;
 
 /**
- * Plays a script headless, in the language of the desktop program's script driver, so that both
- * hosts can be fed the same input: wait SECONDS, frames N, tap X Y, down/move/up X Y [FINGER],
- * cancel [FINGER], back, menu, background, foreground, quit, screenshot FILE. Points are view
- * points of the 320 x 480 screen. Every touch and key is followed by one frame, and so is the
- * foreground; the background takes none. Quit stops the script (the game is left after it).
+ * Plays a script headless, in the language of the desktop program's script driver, so that every
+ * host can be fed the same input and asked the same questions: wait SECONDS, frames N, tap X Y,
+ * down/move/up X Y [FINGER], cancel [FINGER], back, background, foreground, quit, screenshot FILE,
+ * state FILE. Points are view points of the 320 x 480 screen. Every touch and key is followed by
+ * one frame, and so is the foreground; the background takes none. Quit stops the script (the game
+ * is left after it, as at the end of every script).
  */
 public final class Script {
+    /** A line the script player does not understand: where, and what is wrong. */
+    public static final class Mistake extends Exception {
+        private static final long serialVersionUID = 1L;
+        public final int line;
+
+        Mistake(int line, String message) {
+            super(message);
+            this.line = line;
+        }
+    }
+
     private static final double FRAMES_PER_SECOND = 60;
+    // A script is for playing a scene, not for running a day; this keeps a typo from hanging a run.
     private static final double MAX_WAIT_SECONDS = 3600;
+    // A phone tracks ten fingers at most, so a larger number is a typo.
+    private static final int MAX_FINGER = 10;
+    private static final String FINGER_RULE = "a finger is a whole number from 1 to 10";
     // The finger of a touch that names none, as the mouse's.
     private static final int FINGER = 1;
 
-    private interface Step {
+    private interface Action {
         void run(Script script, Game game) throws IOException;
+    }
+
+    private static final class Step {
+        final int line;
+        final Action action;
+
+        Step(int line, Action action) {
+            this.line = line;
+            this.action = action;
+        }
     }
 
     private final List<Step> steps = new ArrayList<>();
@@ -36,11 +62,11 @@ public final class Script {
     private final Map<Integer, float[]> fingers = new HashMap<>();
     private boolean quit;
 
-    public static Script load(Path file) throws IOException {
+    public static Script load(Path file) throws IOException, Mistake {
         return parse(new String(Files.readAllBytes(file), StandardCharsets.UTF_8));
     }
 
-    public static Script parse(String text) throws IOException {
+    public static Script parse(String text) throws Mistake {
         Script script = new Script();
         int number = 0;
         for (String line : text.split("\n", -1)) {
@@ -49,64 +75,85 @@ public final class Script {
             String content = (hash < 0 ? line : line.substring(0, hash)).strip();
             if (content.isEmpty())
                 continue;
-            String[] parts = content.split("\\s+");
             try {
-                script.steps.add(step(parts));
+                script.steps.add(new Step(number, action(content.split("\\s+"))));
             } catch (IllegalArgumentException problem) {
-                throw new IOException("line " + number + ": " + problem.getMessage());
+                throw new Mistake(number, problem.getMessage());
             }
         }
         return script;
     }
 
+    /**
+     * Plays the script until its end, a quit or the end of the game. A screenshot or state file that
+     * cannot be written stops it: the IOException names the file and the script's line.
+     */
     public void run(Game game) throws IOException {
         for (Step step : steps) {
             if (game.hasEnded() || quit)
                 return;
-            step.run(this, game);
+            try {
+                step.action.run(this, game);
+            } catch (IOException problem) {
+                throw new IOException("line " + step.line + ": " + problem.getMessage(), problem);
+            }
         }
     }
 
-    private static Step step(String[] parts) {
+    private static Action action(String[] parts) {
         String command = parts[0];
         switch (command) {
-        case "wait": {
-            double seconds = number(parts, "wait needs one number of seconds");
-            if (seconds < 0 || seconds > MAX_WAIT_SECONDS)
-                throw new IllegalArgumentException("wait is limited to an hour");
-            int frames = Math.max(1, (int) Math.round(seconds * FRAMES_PER_SECOND));
-            return (script, game) -> frames(game, frames);
-        }
+        case "wait":
         case "frames": {
-            double count = number(parts, "frames needs a whole number from 1 to 216000");
-            if (count != Math.floor(count) || count < 1 || count > MAX_WAIT_SECONDS * FRAMES_PER_SECOND)
-                throw new IllegalArgumentException("frames needs a whole number from 1 to 216000");
-            return (script, game) -> frames(game, (int) count);
+            boolean wait = command.equals("wait");
+            String message = command + " needs one number of " + (wait ? "seconds" : "frames");
+            if (parts.length != 2)
+                throw new IllegalArgumentException(message);
+            double amount = parse(parts[1], message);
+            if (amount < 0)
+                throw new IllegalArgumentException(message);
+            int count;
+            if (wait) {
+                if (amount > MAX_WAIT_SECONDS)
+                    throw new IllegalArgumentException("wait is limited to an hour");
+                count = Math.max(1, (int) Math.round(amount * FRAMES_PER_SECOND));
+            } else {
+                if (amount != Math.floor(amount) || amount < 1 || amount > MAX_WAIT_SECONDS * FRAMES_PER_SECOND)
+                    throw new IllegalArgumentException("frames needs a whole number from 1 to 216000");
+                count = (int) amount;
+            }
+            return (script, game) -> frames(game, count);
         }
         case "tap":
         case "down":
         case "move":
         case "up": {
             boolean tap = command.equals("tap");
-            String message = command + " needs a view point: X Y" + (tap ? "" : " [FINGER]");
-            if (parts.length != 3 && (tap || parts.length != 4))
+            String message = tap ? "tap needs a view point: X Y"
+                                 : command + " needs a view point and may name a finger: X Y [FINGER]";
+            if (parts.length < 3 || parts.length > (tap ? 3 : 4))
                 throw new IllegalArgumentException(message);
-            float x = (float) parse(parts[1], message);
-            float y = (float) parse(parts[2], message);
+            double x = parse(parts[1], message);
+            double y = parse(parts[2], message);
+            // A coordinate beyond a float's range would reach the game as infinity.
+            if (Math.abs(x) > Float.MAX_VALUE || Math.abs(y) > Float.MAX_VALUE)
+                throw new IllegalArgumentException(command + " has a view point out of range");
             int finger = parts.length == 4 ? finger(parts[3]) : FINGER;
+            float viewX = (float) x;
+            float viewY = (float) y;
             if (tap)
                 return (script, game) -> {
-                    script.touch(game, HostLoop.TOUCH_BEGAN, finger, x, y);
-                    script.touch(game, HostLoop.TOUCH_ENDED, finger, x, y);
+                    script.touch(game, HostLoop.TOUCH_BEGAN, finger, viewX, viewY);
+                    script.touch(game, HostLoop.TOUCH_ENDED, finger, viewX, viewY);
                 };
             int phase = command.equals("down") ? HostLoop.TOUCH_BEGAN
                 : command.equals("move")       ? HostLoop.TOUCH_MOVED
                                                : HostLoop.TOUCH_ENDED;
-            return (script, game) -> script.touch(game, phase, finger, x, y);
+            return (script, game) -> script.touch(game, phase, finger, viewX, viewY);
         }
         case "cancel": {
             if (parts.length > 2)
-                throw new IllegalArgumentException("cancel takes at most a finger");
+                throw new IllegalArgumentException("cancel takes at most a finger: cancel [FINGER]");
             int finger = parts.length == 2 ? finger(parts[1]) : FINGER;
             return (script, game) -> {
                 float[] at = script.fingers.getOrDefault(finger, new float[2]);
@@ -117,12 +164,6 @@ public final class Script {
             nothingMore(parts);
             return (script, game) -> {
                 game.back();
-                frames(game, 1);
-            };
-        case "menu":
-            nothingMore(parts);
-            return (script, game) -> {
-                game.menu();
                 frames(game, 1);
             };
         case "background":
@@ -137,11 +178,14 @@ public final class Script {
         case "quit":
             nothingMore(parts);
             return (script, game) -> script.quit = true;
-        case "screenshot": {
+        case "screenshot":
+        case "state": {
             if (parts.length != 2)
-                throw new IllegalArgumentException("screenshot needs one file name");
+                throw new IllegalArgumentException(command + " needs one file name");
             File file = new File(parts[1]);
-            return (script, game) -> screenshot(game, file);
+            if (command.equals("screenshot"))
+                return (script, game) -> screenshot(game, file);
+            return (script, game) -> writeState(game, file);
         }
         default:
             throw new IllegalArgumentException("unknown command \"" + command + "\"");
@@ -163,12 +207,12 @@ public final class Script {
     }
 
     private static int finger(String word) {
-        if (word.matches("[0-9]{1,2}")) {
+        if (word.matches("-?[0-9]{1,9}")) {
             int finger = Integer.parseInt(word);
-            if (finger >= 1 && finger <= 10)
+            if (finger >= 1 && finger <= MAX_FINGER)
                 return finger;
         }
-        throw new IllegalArgumentException("a finger is a whole number from 1 to 10");
+        throw new IllegalArgumentException(FINGER_RULE);
     }
 
     private static void screenshot(Game game, File file) throws IOException {
@@ -177,15 +221,17 @@ public final class Script {
             throw new IOException("cannot write the screenshot " + file);
     }
 
+    private static void writeState(Game game, File file) throws IOException {
+        try {
+            Files.write(file.toPath(), game.stateReport().getBytes(StandardCharsets.UTF_8));
+        } catch (IOException problem) {
+            throw new IOException("cannot write the state " + file, problem);
+        }
+    }
+
     private static void nothingMore(String[] parts) {
         if (parts.length != 1)
             throw new IllegalArgumentException(parts[0] + " takes nothing");
-    }
-
-    private static double number(String[] parts, String message) {
-        if (parts.length != 2)
-            throw new IllegalArgumentException(message);
-        return parse(parts[1], message);
     }
 
     // The numbers the desktop driver reads: decimal, an optional exponent, no sign but minus.

@@ -2,6 +2,7 @@
 // game's host (the engine's host loop over the game's application object), which a web page
 // reaches through its own exports. Statuses cross as the ints of engine::HostStatus.
 #include "platform/GameHost.h"
+#include "platform/MyAPI.h"
 
 #include "engine/app/HostLoop.h"
 #include "engine/host/JniHostTransport.h"
@@ -12,20 +13,51 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// The flags of nativeInitWith: keep every host call and sound for nativeStateReport.
+constexpr jint kRecordForReport = 1;
+constexpr jint kKnownInitFlags = kRecordForReport;
+// The file names the game asks its host to play end in this.
+constexpr std::string_view kEffectExtension = ".ogg";
 
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
     if (!text)
         return std::nullopt;
-    char const* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars)
-        return std::nullopt;
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return copy;
+    return engine::JniHostTransport::utf8(env, text);
+}
+
+// The fingers of a Java call, copied out of its arrays and handed to `deliver` (the game host's
+// touches in window pixels or in view points). Arrays that are missing or of other lengths, no
+// finger or more than the loop takes are `Invalid` before any is read.
+using FingerDelivery = engine::HostStatus (*)(int phase, std::span<int32_t const>, std::span<float const>, std::span<float const>);
+
+jint fingersFromJava(JNIEnv* env, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys, FingerDelivery deliver)
+{
+    if (!ids || !xs || !ys)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    jsize count = env->GetArrayLength(ids);
+    if (count != env->GetArrayLength(xs) || count != env->GetArrayLength(ys) || count <= 0
+        || size_t(count) > engine::HostLoop::kMaxTouchPoints)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    std::array<jint, engine::HostLoop::kMaxTouchPoints> idValues {};
+    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> xValues {};
+    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> yValues {};
+    env->GetIntArrayRegion(ids, 0, count, idValues.data());
+    env->GetFloatArrayRegion(xs, 0, count, xValues.data());
+    env->GetFloatArrayRegion(ys, 0, count, yValues.data());
+    size_t const length = size_t(count);
+    return game_host::statusCode(deliver(phase, std::span<int32_t const>(idValues.data(), length),
+        std::span<float const>(xValues.data(), length), std::span<float const>(yValues.data(), length)));
+}
+
+jstring stringToJava(JNIEnv* env, std::optional<std::string> const& text)
+{
+    return text ? engine::JniHostTransport::newString(env, *text) : nullptr;
 }
 
 }
@@ -37,6 +69,16 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
 {
     return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot), stringFromJava(env, writablePath),
         double(seed), std::make_shared<engine::JniHostTransport>()));
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInitWith(
+    JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed, jstring promoServer, jint flags)
+{
+    if ((flags & ~kKnownInitFlags) != 0)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot), stringFromJava(env, writablePath),
+        double(seed), std::make_shared<engine::JniHostTransport>(), {}, (flags & kRecordForReport) != 0,
+        stringFromJava(env, promoServer).value_or(std::string())));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIEnv*, jclass, jint width, jint height)
@@ -67,21 +109,13 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeDrawFrame(JNIEnv*, 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouches(
     JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys)
 {
-    if (!ids || !xs || !ys)
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    jsize count = env->GetArrayLength(ids);
-    if (count != env->GetArrayLength(xs) || count != env->GetArrayLength(ys) || count <= 0
-        || size_t(count) > engine::HostLoop::kMaxTouchPoints)
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    std::array<jint, engine::HostLoop::kMaxTouchPoints> idValues {};
-    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> xValues {};
-    std::array<jfloat, engine::HostLoop::kMaxTouchPoints> yValues {};
-    env->GetIntArrayRegion(ids, 0, count, idValues.data());
-    env->GetFloatArrayRegion(xs, 0, count, xValues.data());
-    env->GetFloatArrayRegion(ys, 0, count, yValues.data());
-    size_t const length = size_t(count);
-    return game_host::statusCode(game_host::touches(phase, std::span<int32_t const>(idValues.data(), length),
-        std::span<float const>(xValues.data(), length), std::span<float const>(yValues.data(), length)));
+    return fingersFromJava(env, phase, ids, xs, ys, game_host::touches);
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeTouchesInView(
+    JNIEnv* env, jclass, jint phase, jintArray ids, jfloatArray xs, jfloatArray ys)
+{
+    return fingersFromJava(env, phase, ids, xs, ys, game_host::touchesInView);
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeBackKey(JNIEnv*, jclass)
@@ -114,6 +148,48 @@ JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeFrameNumber(JNIEnv
     jlong number = 0;
     game_host::onDrawingThread([&](engine::HostLoop& loop) { number = jlong(loop.frameNumber()); });
     return number;
+}
+
+JNIEXPORT jdouble JNICALL Java_escaperoom_engine_HostLoop_nativeSecondsUntilNextFrame(JNIEnv*, jclass)
+{
+    // Negative when there is nothing to wait for: no game, or not the drawing thread's to ask.
+    jdouble seconds = -1;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        if (!loop.hasEnded())
+            seconds = loop.secondsUntilNextFrame();
+    });
+    return seconds;
+}
+
+JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeStateReport(JNIEnv* env, jclass)
+{
+    return stringToJava(env, game_host::stateReport());
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativePlayEffect(JNIEnv* env, jclass, jstring file, jboolean looped)
+{
+    if (!file)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    std::string name = engine::JniHostTransport::utf8(env, file);
+    if (!std::string_view(name).ends_with(kEffectExtension) || name.size() == kEffectExtension.size())
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    name.resize(name.size() - kEffectExtension.size());
+    return game_host::withLoopCode([&](engine::HostLoop& loop) {
+        if (!loop.isStarted())
+            return engine::HostStatus::NotStarted;
+        if (!loop.onDrawingThread())
+            return engine::HostStatus::WrongThread;
+        if (loop.hasEnded())
+            return engine::HostStatus::Ended;
+        // The effect player takes the base name, as for the game's own effects.
+        MyAPI::PlayEffect(name.c_str(), looped != JNI_FALSE);
+        return engine::HostStatus::Done;
+    });
+}
+
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeGameLanguage(JNIEnv*, jclass)
+{
+    return game_host::gameLanguage().value_or(-1);
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeFrameWidth(JNIEnv*, jclass)
@@ -188,7 +264,7 @@ JNIEXPORT jobjectArray JNICALL Java_escaperoom_engine_HostLoop_nativeTakeSoundRe
     if (!array)
         return nullptr;
     for (size_t index = 0; index < requests.size(); ++index) {
-        jstring text = env->NewStringUTF(requests[index].c_str());
+        jstring text = engine::JniHostTransport::newString(env, requests[index]);
         if (!text)
             return nullptr;
         env->SetObjectArrayElement(array, jsize(index), text);

@@ -34,13 +34,8 @@ JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallPlay
     // A null name has no sound to play; reading it would fail inside the VM.
     if (!name)
         return;
-    char const* chars = env->GetStringUTFChars(name, nullptr);
-    if (!chars)
-        return;
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(name, chars);
     // A phone calls this from its interface thread: the effect plays from the next frame.
-    game_host::playEffectAsync(std::move(copy));
+    game_host::playEffectAsync(engine::JniHostTransport::utf8(env, name));
 }
 
 JNIEXPORT void JNICALL Java_jp_co_kestrowe_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jclass)

@@ -25,7 +25,7 @@ public final class HostAnswers {
         work.mkdirs();
         Map<String, String> japanese = Strings.parse("# comment\nlangCode = 0\nHowTo = 一行目\\n二行目\n");
         Map<String, String> english = Strings.parse("langCode = 1\nHowTo =   back\\\\slash  \n");
-        HostServices host = new HostServices(List.of(japanese, english), 0, work, false, new Sound(null));
+        HostServices host = new HostServices(List.of(japanese, english), 0, new File(work, "caches"), false, new Sound(null));
         HostServices.install(host);
 
         expect("device language", ActivityBase.LocalizedString("langCode", -1), "0");

@@ -4,10 +4,8 @@ import escaperoom.host.Sound;
 import escaperoom.host.Strings;
 import java.nio.ByteBuffer;
 import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
-import java.util.concurrent.Callable;
 import jp.co.kestrowe.commonlib.ActivityBase;
 
 /**
@@ -16,8 +14,6 @@ import jp.co.kestrowe.commonlib.ActivityBase;
  *   NativeEntryPoints ASSET_DIR DATA_DIR
  */
 public final class NativeEntryPoints {
-    private static final List<String> failures = new ArrayList<>();
-
     private NativeEntryPoints() {}
 
     public static void main(String[] arguments) throws Exception {
@@ -26,29 +22,29 @@ public final class NativeEntryPoints {
         new java.io.File(data).mkdirs();
         List<Map<String, String>> strings = List.of(
             Strings.load(Path.of(assets, "strings_ja.txt")), Strings.load(Path.of(assets, "strings_en.txt")));
-        HostServices.install(new HostServices(strings, 1, new java.io.File(data), false, new Sound(null)));
+        HostServices.install(new HostServices(strings, 1, new java.io.File(data, "caches"), false, new Sound(null)));
         System.loadLibrary("escape_game");
 
-        expect("a frame before the start", HostLoop.nativeDrawFrame(), HostLoop.NOT_STARTED);
-        expect("init", HostLoop.nativeInit(assets, data, 7), HostLoop.DONE);
-        expect("a second init", HostLoop.nativeInit(assets, data, 7), HostLoop.INVALID);
-        expect("a surface too small", HostLoop.nativeSurfaceCreated(0, 0), HostLoop.INVALID);
-        expect("the first surface", HostLoop.nativeSurfaceCreated(640, 960), HostLoop.DONE);
+        Checks.expect("a frame before the start", HostLoop.nativeDrawFrame(), HostLoop.NOT_STARTED);
+        Checks.expect("init", HostLoop.nativeInit(assets, data, 7), HostLoop.DONE);
+        Checks.expect("a second init", HostLoop.nativeInit(assets, data, 7), HostLoop.INVALID);
+        Checks.expect("a surface too small", HostLoop.nativeSurfaceCreated(0, 0), HostLoop.INVALID);
+        Checks.expect("the first surface", HostLoop.nativeSurfaceCreated(640, 960), HostLoop.DONE);
 
-        expect("the first frame", HostLoop.nativeDrawFrame(), HostLoop.DONE);
+        Checks.expect("the first frame", HostLoop.nativeDrawFrame(), HostLoop.DONE);
         for (long number = 2; number <= 3; ++number) {
             ran("frame " + number, HostLoop.nativeDrawFrame());
-            expect("frame number", HostLoop.nativeFrameNumber(), number);
+            Checks.expect("frame number", HostLoop.nativeFrameNumber(), number);
         }
         int width = HostLoop.nativeFrameWidth();
         int height = HostLoop.nativeFrameHeight();
-        expect("frame width", width, 640);
-        expect("frame height", height, 960);
+        Checks.expect("frame width", width, 640);
+        Checks.expect("frame height", height, 960);
         int[] copied = new int[width * height];
-        expect("the copy's frame number", HostLoop.nativeCopyFrame(copied), 3L);
-        expect("a copy into too small an array", HostLoop.nativeCopyFrame(new int[10]), 0L);
+        Checks.expect("the copy's frame number", HostLoop.nativeCopyFrame(copied), 3L);
+        Checks.expect("a copy into too small an array", HostLoop.nativeCopyFrame(new int[10]), 0L);
         ByteBuffer bytes = HostLoop.nativeFrameBuffer();
-        check("the frame buffer is direct", bytes != null && bytes.isDirect() && bytes.capacity() == width * height * 4);
+        Checks.check("the frame buffer is direct", bytes != null && bytes.isDirect() && bytes.capacity() == width * height * 4);
         int differences = 0;
         boolean anyColour = false;
         for (int index = 0; bytes != null && index < copied.length; ++index) {
@@ -58,87 +54,56 @@ public final class NativeEntryPoints {
                 ++differences;
             anyColour |= (copied[index] & 0xFFFFFF) != 0;
         }
-        expect("pixels that differ between the copy and the buffer", differences, 0);
-        check("the splash frame is not all black", anyColour);
+        Checks.expect("pixels that differ between the copy and the buffer", differences, 0);
+        Checks.check("the splash frame is not all black", anyColour);
 
         int[] corners = new int[4];
-        expect("view-port", HostLoop.nativeViewPort(corners), HostLoop.DONE);
-        check("the view-port fills the surface", corners[0] == 0 && corners[1] == 0 && corners[2] == 640 && corners[3] == 960);
-        expect("a wider surface", HostLoop.nativeSurfaceChanged(800, 960), HostLoop.DONE);
-        expect("its view-port", HostLoop.nativeViewPort(corners), HostLoop.DONE);
-        check("the view-port is centred on the wider surface",
+        Checks.expect("view-port", HostLoop.nativeViewPort(corners), HostLoop.DONE);
+        Checks.check("the view-port fills the surface", corners[0] == 0 && corners[1] == 0 && corners[2] == 640 && corners[3] == 960);
+        Checks.expect("a wider surface", HostLoop.nativeSurfaceChanged(800, 960), HostLoop.DONE);
+        Checks.expect("its view-port", HostLoop.nativeViewPort(corners), HostLoop.DONE);
+        Checks.check("the view-port is centred on the wider surface",
             corners[0] == 80 && corners[1] == 0 && corners[2] == 720 && corners[3] == 960);
-        expect("a surface too large", HostLoop.nativeSurfaceChanged(100000, 960), HostLoop.INVALID);
-        expect("the surface as before", HostLoop.nativeSurfaceChanged(640, 960), HostLoop.DONE);
-        expect("the back key", HostLoop.nativeBackKey(), HostLoop.DONE);
-        expect("the menu key", HostLoop.nativeMenuKey(), HostLoop.DONE);
-        expect("touch arrays of different lengths",
+        Checks.expect("a surface too large", HostLoop.nativeSurfaceChanged(100000, 960), HostLoop.INVALID);
+        Checks.expect("the surface as before", HostLoop.nativeSurfaceChanged(640, 960), HostLoop.DONE);
+        Checks.expect("the back key", HostLoop.nativeBackKey(), HostLoop.DONE);
+        Checks.expect("the menu key", HostLoop.nativeMenuKey(), HostLoop.DONE);
+        Checks.expect("touch arrays of different lengths",
             HostLoop.nativeTouches(HostLoop.TOUCH_BEGAN, new int[] { 1, 2 }, new float[] { 1 }, new float[] { 1 }), HostLoop.INVALID);
-        expect("an unknown touch phase",
+        Checks.expect("an unknown touch phase",
             HostLoop.nativeTouches(7, new int[] { 1 }, new float[] { 1 }, new float[] { 1 }), HostLoop.INVALID);
-        expect("two fingers",
+        Checks.expect("two fingers",
             HostLoop.nativeTouches(HostLoop.TOUCH_BEGAN, new int[] { 1, 2 }, new float[] { 10, 20 }, new float[] { 10, 20 }), HostLoop.DONE);
-        expect("both up",
+        Checks.expect("both up",
             HostLoop.nativeTouches(HostLoop.TOUCH_ENDED, new int[] { 1, 2 }, new float[] { 10, 20 }, new float[] { 10, 20 }), HostLoop.DONE);
 
         // Another thread is refused and changes nothing.
-        expect("a frame from another thread", onOtherThread(HostLoop::nativeDrawFrame), HostLoop.WRONG_THREAD);
-        expect("a pause from another thread", onOtherThread(HostLoop::nativePause), HostLoop.WRONG_THREAD);
-        expect("a copy from another thread", onOtherThread(() -> HostLoop.nativeCopyFrame(copied)), 0L);
-        check("no buffer for another thread", onOtherThread(HostLoop::nativeFrameBuffer) == null);
-        onOtherThread(() -> {
+        Checks.expect("a frame from another thread", Checks.onOtherThread(HostLoop::nativeDrawFrame), HostLoop.WRONG_THREAD);
+        Checks.expect("a pause from another thread", Checks.onOtherThread(HostLoop::nativePause), HostLoop.WRONG_THREAD);
+        Checks.expect("a copy from another thread", Checks.onOtherThread(() -> HostLoop.nativeCopyFrame(copied)), 0L);
+        Checks.check("no buffer for another thread", Checks.onOtherThread(HostLoop::nativeFrameBuffer) == null);
+        Checks.onOtherThread(() -> {
             ActivityBase.NativeCallExit();
             return null;
         });
         ran("the frame after refused calls", HostLoop.nativeDrawFrame());
-        expect("its number", HostLoop.nativeFrameNumber(), 4L);
+        Checks.expect("its number", HostLoop.nativeFrameNumber(), 4L);
 
-        expect("pause", HostLoop.nativePause(), HostLoop.DONE);
-        expect("a frame in the background", HostLoop.nativeDrawFrame(), HostLoop.IDLE);
-        expect("resume", HostLoop.nativeResume(), HostLoop.DONE);
+        Checks.expect("pause", HostLoop.nativePause(), HostLoop.DONE);
+        Checks.expect("a frame in the background", HostLoop.nativeDrawFrame(), HostLoop.IDLE);
+        Checks.expect("resume", HostLoop.nativeResume(), HostLoop.DONE);
         ran("a frame after resuming", HostLoop.nativeDrawFrame());
 
         // The game's own exit, on the drawing thread, ends it.
         ActivityBase.NativeCallExit();
-        expect("a frame after the exit", HostLoop.nativeDrawFrame(), HostLoop.ENDED);
-        expect("quit after the exit", HostLoop.nativeQuit(), HostLoop.ENDED);
+        Checks.expect("a frame after the exit", HostLoop.nativeDrawFrame(), HostLoop.ENDED);
+        Checks.expect("quit after the exit", HostLoop.nativeQuit(), HostLoop.ENDED);
 
-        if (!failures.isEmpty()) {
-            failures.forEach(System.err::println);
-            System.exit(1);
-        }
-        System.out.println("every entry point answered as expected");
-    }
-
-    private static <T> T onOtherThread(Callable<T> call) throws Exception {
-        List<T> result = new ArrayList<>();
-        List<Exception> problems = new ArrayList<>();
-        Thread thread = new Thread(() -> {
-            try {
-                result.add(call.call());
-            } catch (Exception problem) {
-                problems.add(problem);
-            }
-        });
-        thread.start();
-        thread.join();
-        if (!problems.isEmpty())
-            throw problems.get(0);
-        return result.get(0);
-    }
-
-    private static void expect(String what, long actual, long expected) {
-        if (actual != expected)
-            failures.add(what + ": got " + actual + ", expected " + expected);
+        Checks.finish("every entry point answered as expected");
     }
 
     // A frame ran: drawn anew, or unchanged.
     private static void ran(String what, int status) {
-        check(what + " ran (status " + status + ")", status == HostLoop.DONE || status == HostLoop.UNCHANGED);
-    }
-
-    private static void check(String what, boolean holds) {
-        if (!holds)
-            failures.add("not so: " + what);
+        Checks.check(what + " ran (status " + status + ")", status == HostLoop.DONE || status == HostLoop.UNCHANGED);
     }
 }

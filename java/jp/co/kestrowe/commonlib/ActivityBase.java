@@ -34,11 +34,12 @@ public class ActivityBase {
         host.openURL(url);
     }
 
+    // Played on the engine's effect player, whose request the host plays after the frame, as the
+    // desktop program does; answering with NativeCallPlayEffectAsync would ask the host again.
     public static void PlayEffectAsync(int loop, String file) {
         HostServices host = HostServices.current();
         host.record("PlayEffectAsync", loop, file);
-        if (file != null)
-            host.sound().playFile(file, loop != 0);
+        host.playEffect(file, loop != 0);
     }
 
     public static void SendShareText(String text, String image) {
