@@ -201,7 +201,7 @@ engine::HostStatus stop()
 
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver,
-    bool recordForReport)
+    bool recordForReport, std::string promoServer)
 {
     // Without its folders the game would read and write wherever the process happens to be.
     if (!resourceRoot || resourceRoot->empty() || !writablePath || writablePath->empty())
@@ -214,6 +214,7 @@ engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<s
     options.transport = std::move(transport);
     options.flushObserver = std::move(flushObserver);
     options.recordForReport = recordForReport;
+    options.promoServer = std::move(promoServer);
     return start(std::move(options));
 }
 
@@ -311,6 +312,19 @@ std::optional<int> gameLanguage()
         if (!host.loop.isStarted() || !host.loop.onDrawingThread())
             return std::nullopt;
         return CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
+    });
+}
+
+void playEffectFile(std::string_view file, bool loop)
+{
+    constexpr std::string_view extension = ".ogg";
+    if (!file.ends_with(extension))
+        return;
+    file.remove_suffix(extension.size());
+    withHost(false, [&](GameHost& host) {
+        if (host.loop.onDrawingThread())
+            MyAPI::PlayEffect(std::string(file).c_str(), loop);
+        return true;
     });
 }
 

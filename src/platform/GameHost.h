@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -51,10 +52,11 @@ engine::HostStatus stop();
 
 // `start` for the hosts that pass their folders as texts that may be missing: a missing or empty
 // folder is `Invalid`. A seed outside 0 .. 2^32-1 (or not a whole number) leaves the seed to the
-// clock.
+// clock. An empty `promoServer` keeps the game's own.
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport = {},
-    std::function<void(bool ok, std::string const& message)> flushObserver = {}, bool recordForReport = false);
+    std::function<void(bool ok, std::string const& message)> flushObserver = {}, bool recordForReport = false,
+    std::string promoServer = {});
 
 // Calls `call` with the running game's loop, which stays alive for the call; `NotStarted` when no
 // game was started.
@@ -100,6 +102,11 @@ std::vector<std::string> takeSoundRequests();
 // The game's language now (0 Japanese, 1 English), for the texts a host shows itself; none before
 // the game has started.
 std::optional<int> gameLanguage();
+
+// What a host does when the game asks it to play an effect file ("se06.ogg"): plays it on the
+// game's own effect player (which the state report hears), on the drawing thread. Anything but an
+// Ogg file name is ignored.
+void playEffectFile(std::string_view file, bool loop);
 
 // What the host activity's native calls do, for every host.
 // This build is not the one for the other app store.
