@@ -35,8 +35,8 @@
     noWebAssembly: ['このブラウザは WebAssembly を使えないため、ゲームを動かせません。',
       'This browser cannot run WebAssembly, which the game needs.'],
     failed: ['ゲームを始められませんでした: ', 'The game could not start: '],
-    ended: ['ゲームを終了しました。ページを読み込み直すと続きから遊べます。',
-      'The game has ended. Reload the page to play on.'],
+    ended: ['ゲームを終了しました。', 'The game has ended.'],
+    playOn: ['続きから遊ぶ', 'Play on'],
     copied: ['クリップボードにコピーしました: ', 'Copied to the clipboard: '],
     notCopied: ['クリップボードにコピーできませんでした: ', 'Could not copy to the clipboard: '],
   };
@@ -69,6 +69,7 @@
     quitYes: document.getElementById('quit-yes'),
     quitNo: document.getElementById('quit-no'),
     message: document.getElementById('message-text'),
+    playOn: document.getElementById('play-on'),
     notice: document.getElementById('notice'),
   };
   const context2d = elements.canvas.getContext('2d');
@@ -76,6 +77,8 @@
   let game = null;
   let started = false;
   let ended = false;
+  // The page could not go on: no game can be started again.
+  let failed = false;
   let paused = false;
   let image = null;
   const strings = [null, null];
@@ -233,13 +236,17 @@
     ended = true;
     stopAllSound();
     setMessage(pageText('ended'));
+    elements.playOn.textContent = pageText('playOn');
+    elements.playOn.hidden = false;
   }
 
   function fail(problem) {
     const what = problem && problem.message ? problem.message : problem;
     console.error('escape-room: ' + what);
     setMessage(pageText('failed') + what);
+    elements.playOn.hidden = true;
     ended = true;
+    failed = true;
     stopAllSound();
     rejectReady(problem);
   }
@@ -885,17 +892,40 @@
     });
     loadStrings();
     restoreStore();
+    launch();
+    if (settings.manual)
+      resolveReady();
+  }
+
+  // Starts a game on the loaded module: when the page starts, and again after a game ended, when
+  // the fresh game continues from the save, as a phone relaunches its activity.
+  function launch() {
     check('init', game.ccall('escape_init', 'number', ['string', 'string', 'number', 'number', 'string'],
       [RESOURCE_ROOT, WRITABLE_PATH, settings.seed, settings.record ? 1 : 0, settings.promoServer]));
     check('surface', game._escape_surface_created(SURFACE_WIDTH, SURFACE_HEIGHT));
     started = true;
+    ended = false;
+    paused = false;
+    lastTime = null;
     setMessage('');
+    elements.playOn.hidden = true;
     if (document.hidden)
       toBackground();
-    if (settings.manual)
-      resolveReady();
-    else
+    if (!settings.manual)
       window.requestAnimationFrame(tick);
+  }
+
+  // After the game ended: a fresh game; false when there is none to start.
+  function playOn() {
+    if (!ended || failed)
+      return false;
+    try {
+      launch();
+    } catch (problem) {
+      fail(problem);
+      return false;
+    }
+    return true;
   }
 
   fitScreen();
@@ -911,6 +941,7 @@
   window.addEventListener('keydown', onKeyDown);
   elements.quitYes.addEventListener('click', () => answerQuit(true));
   elements.quitNo.addEventListener('click', () => answerQuit(false));
+  elements.playOn.addEventListener('click', playOn);
   elements.adPopup.addEventListener('click', () => {
     ads.popupType = null;
     showAds();
@@ -952,6 +983,7 @@
     foreground: toForeground,
     stateReport,
     hasEnded: () => ended,
+    playOn,
   };
 
   start().catch(fail);

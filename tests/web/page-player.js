@@ -442,4 +442,4 @@ if (require.main === module) {
   });
 }
 
-module.exports = { main };
+module.exports = { main, playSteps };

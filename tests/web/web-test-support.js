@@ -239,18 +239,25 @@ function freshFolders(work, names) {
 }
 
 // The checks of a test: `check(what, problem)` prints ok, or FAIL with the problem when there is
-// one; `finish` prints the summary and gives the exit status.
+// one; `skip(what, why)` prints a check that cannot run yet and why; `finish` prints the summary
+// and gives the exit status.
 function checks(label) {
   const results = [];
+  let skipped = 0;
   return {
     check(what, problem) {
       results.push(!problem);
       console.log((problem ? 'FAIL: ' : 'ok: ') + what + (problem ? ': ' + problem : ''));
     },
+    skip(what, why) {
+      ++skipped;
+      console.log('skipped: ' + what + ': ' + why);
+    },
     finish(started, work) {
       const failed = results.filter((ok) => !ok).length;
       console.log(label + ' test: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s wall time; frames in ' + work);
-      console.log(label + ': ' + (results.length - failed) + ' passed, ' + failed + ' failed');
+      console.log(label + ': ' + (results.length - failed) + ' passed, ' + failed + ' failed'
+        + (skipped ? ', ' + skipped + ' skipped' : ''));
       return failed === 0 ? 0 : 1;
     },
   };
