@@ -1,7 +1,8 @@
 'use strict';
 // The game's host in a web page: it loads the WebAssembly build, keeps the progress in
-// localStorage, hands the game the browser's frame clock and shows each new frame in the canvas, turns mouse, touch and keys into the game's input, plays the sound the game asks for
-// with Web Audio, and answers the game's host calls as the phone's host activity would.
+// localStorage, hands the game's frame loop the browser's animation clock and shows each new
+// frame in the canvas, turns mouse, touch and keys into the game's input, plays the sound the game
+// asks for with Web Audio, and answers the game's host calls as the phone's host activity would.
 (function () {
   const DESIGN_WIDTH = 320;
   const DESIGN_HEIGHT = 480;
@@ -202,10 +203,20 @@
 
   // The time of the last animation frame (ms), none before the first and after the background.
   let lastTime = null;
+  // An animation frame is asked for: one loop at a time, however often a game starts.
+  let ticking = false;
+
+  function startTicking() {
+    if (ticking)
+      return;
+    ticking = true;
+    window.requestAnimationFrame(tick);
+  }
 
   // The frame loop of a player's page: the engine's loop takes the time since the last animation
   // frame, runs the fixed frames it owes and draws once; a new picture goes on the canvas.
   function tick(now) {
+    ticking = false;
     if (ended)
       return;
     // A clock that steps back counts as no time.
@@ -227,7 +238,7 @@
       fail(problem);
       return;
     }
-    window.requestAnimationFrame(tick);
+    startTicking();
   }
 
   function endGame() {
@@ -912,7 +923,7 @@
     if (document.hidden)
       toBackground();
     if (!settings.manual)
-      window.requestAnimationFrame(tick);
+      startTicking();
   }
 
   // After the game ended: a fresh game; false when there is none to start.
