@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the game for the browser (WebAssembly, with the assets of the native
 # release build) and serves the page on this machine only:
-#   ./scripts/web.sh            (PORT=8000 ./scripts/web.sh for another port)
+#   ./scripts/web.sh              (PORT=8000 ./scripts/web.sh for another port)
+#   ./scripts/web.sh --build-only (set up and build, serve nothing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+serve=1
+if [ "${1:-}" = "--build-only" ]; then
+  serve=0
+elif [ $# -gt 0 ]; then
+  echo "usage: scripts/web.sh [--build-only]" >&2
+  exit 2
+fi
 ./scripts/install-deps.sh
 # The native build draws the assets the page loads.
 cmake --preset release
 cmake --build --preset release --target assets
 cmake --preset web -DESCAPE_NATIVE_BUILD="$PWD/build/release"
 cmake --build --preset web
+if [ $serve -eq 0 ]; then
+  exit 0
+fi
 port=${PORT:-8080}
 echo "web: the game is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site

@@ -1,17 +1,14 @@
 'use strict';
 // The game's host in a web page: it loads the WebAssembly build, keeps the progress in
-// localStorage, runs the frames at the game's fixed 60 per second, shows each new frame in the
-// canvas, turns mouse, touch and keys into the game's input, plays the sound the game asks for
-// with Web Audio, and answers the game's host calls as the phone's host activity would.
+// localStorage, hands the game's frame loop the browser's animation clock and shows each new
+// frame in the canvas, turns mouse, touch and keys into the game's input, plays the sound the game
+// asks for with Web Audio, and answers the game's host calls as the phone's host activity would.
 (function () {
   const DESIGN_WIDTH = 320;
   const DESIGN_HEIGHT = 480;
   // The surface is always the large one, so the game always draws its 640 x 960 pictures.
   const SURFACE_WIDTH = 640;
   const SURFACE_HEIGHT = 960;
-  const FRAME_MS = 1000 / 60;
-  // After a stall (a busy tab, a slow machine) at most this many frames catch up; the rest are let go.
-  const MAX_CATCH_UP_FRAMES = 4;
   const RESOURCE_ROOT = '/assets';
   const WRITABLE_PATH = '/save';
   const CACHES_PATH = WRITABLE_PATH + '/caches';
@@ -39,8 +36,8 @@
     noWebAssembly: ['このブラウザは WebAssembly を使えないため、ゲームを動かせません。',
       'This browser cannot run WebAssembly, which the game needs.'],
     failed: ['ゲームを始められませんでした: ', 'The game could not start: '],
-    ended: ['ゲームを終了しました。ページを読み込み直すと続きから遊べます。',
-      'The game has ended. Reload the page to play on.'],
+    ended: ['ゲームを終了しました。', 'The game has ended.'],
+    playOn: ['続きから遊ぶ', 'Play on'],
     copied: ['クリップボードにコピーしました: ', 'Copied to the clipboard: '],
     notCopied: ['クリップボードにコピーできませんでした: ', 'Could not copy to the clipboard: '],
   };
@@ -55,6 +52,10 @@
     offline: parameters.has('offline'),
     // No frames run by themselves: a test advances them with escapeRoom.frames(n).
     manual: parameters.has('manual'),
+    // The game keeps every host call and sound it asked for, for escapeRoom.stateReport() (a script's run).
+    record: parameters.has('record'),
+    // Another promotion server (an http or https address); the game's own without it.
+    promoServer: parsePromoServer(parameters.get('promo')),
   };
 
   const elements = {
@@ -69,6 +70,7 @@
     quitYes: document.getElementById('quit-yes'),
     quitNo: document.getElementById('quit-no'),
     message: document.getElementById('message-text'),
+    playOn: document.getElementById('play-on'),
     notice: document.getElementById('notice'),
   };
   const context2d = elements.canvas.getContext('2d');
@@ -76,6 +78,8 @@
   let game = null;
   let started = false;
   let ended = false;
+  // The page could not go on: no game can be started again.
+  let failed = false;
   let paused = false;
   let image = null;
   const strings = [null, null];
@@ -99,6 +103,16 @@
       return -1;
     }
     return Number(text);
+  }
+
+  function parsePromoServer(text) {
+    if (text === null)
+      return '';
+    if (!/^https?:\/\//.test(text)) {
+      console.warn('escape-room: promo must be an http:// or https:// address; using the game\'s own server');
+      return '';
+    }
+    return text;
   }
 
   // The game's own language setting once it runs (its options change it); the browser's before.
@@ -187,34 +201,44 @@
     return game ? game._escape_frame_number() : 0;
   }
 
+  // The time of the last animation frame (ms), none before the first and after the background.
   let lastTime = null;
-  let owedMs = 0;
+  // An animation frame is asked for: one loop at a time, however often a game starts.
+  let ticking = false;
 
-  // The frame loop of a player's page: the frames the elapsed time owes, a few at most.
+  function startTicking() {
+    if (ticking)
+      return;
+    ticking = true;
+    window.requestAnimationFrame(tick);
+  }
+
+  // The frame loop of a player's page: the engine's loop takes the time since the last animation
+  // frame, runs the fixed frames it owes and draws once; a new picture goes on the canvas.
   function tick(now) {
+    ticking = false;
     if (ended)
       return;
-    if (lastTime === null || paused)
-      lastTime = now;
-    owedMs += now - lastTime;
+    // A clock that steps back counts as no time.
+    const elapsedSeconds = lastTime === null ? 0 : Math.max(0, now - lastTime) / 1000;
     lastTime = now;
-    let count = Math.floor(owedMs / FRAME_MS);
-    if (count > MAX_CATCH_UP_FRAMES) {
-      count = MAX_CATCH_UP_FRAMES;
-      owedMs = 0;
-    } else {
-      owedMs -= count * FRAME_MS;
-    }
     try {
-      if (count > 0 && !paused) {
-        runFrames(count);
+      const status = game._escape_advance(elapsedSeconds);
+      performSoundRequests();
+      if (status === Status.Ended) {
+        endGame();
+        return;
+      }
+      check('frame', status, Status.Unchanged, Status.Idle);
+      if (status === Status.Done) {
+        showFrame();
         resolveReady();
       }
     } catch (problem) {
       fail(problem);
       return;
     }
-    window.requestAnimationFrame(tick);
+    startTicking();
   }
 
   function endGame() {
@@ -223,13 +247,17 @@
     ended = true;
     stopAllSound();
     setMessage(pageText('ended'));
+    elements.playOn.textContent = pageText('playOn');
+    elements.playOn.hidden = false;
   }
 
   function fail(problem) {
     const what = problem && problem.message ? problem.message : problem;
     console.error('escape-room: ' + what);
     setMessage(pageText('failed') + what);
+    elements.playOn.hidden = true;
     ended = true;
+    failed = true;
     stopAllSound();
     rejectReady(problem);
   }
@@ -255,15 +283,21 @@
     };
   }
 
-  function sendTouch(phase, finger, point) {
+  // One finger's touch through `entry` (escape_touches: surface pixels, escape_touches_in_view:
+  // view points); its status, or none before the start and after the end.
+  function touchThrough(entry, phase, finger, point) {
     if (!started || ended)
-      return;
+      return null;
     const ids = new Int32Array([finger]);
     const xs = new Float32Array([point.x]);
     const ys = new Float32Array([point.y]);
-    const status = game.ccall('escape_touches', 'number', ['number', 'number', 'array', 'array', 'array'],
+    return game.ccall(entry, 'number', ['number', 'number', 'array', 'array', 'array'],
       [phase, 1, new Uint8Array(ids.buffer), new Uint8Array(xs.buffer), new Uint8Array(ys.buffer)]);
-    if (status !== Status.Done && status !== Status.Ended)
+  }
+
+  function sendTouch(phase, finger, point) {
+    const status = touchThrough('escape_touches', phase, finger, point);
+    if (status !== null && status !== Status.Done && status !== Status.Ended)
       console.error('escape-room: touch: ' + statusName(status));
   }
 
@@ -783,9 +817,10 @@
     [ACTIVITY, 'GetCachesPath', '()Ljava/lang/String;', () => cachesPath()],
     [ACTIVITY, 'IsInternetConnection', '()Z', () => !settings.offline && navigator.onLine],
     [ACTIVITY, 'OpenURL', '(Ljava/lang/String;)V', ([url]) => openURL(url)],
+    // Played by the game's own effect player, whose request comes back to the page after the frame.
     [ACTIVITY, 'PlayEffectAsync', '(ILjava/lang/String;)V', ([loop, file]) => {
       if (typeof file === 'string' && PLAIN_FILE.test(file))
-        playEffect(file, loop !== 0);
+        game.ccall('escape_play_effect_file', null, ['string', 'number'], [file, loop !== 0 ? 1 : 0]);
     }],
     [ACTIVITY, 'SendShareText', '(Ljava/lang/String;Ljava/lang/String;)V', ([text]) => shareText(text)],
     // No store to ask: every promoted app counts as not installed.
@@ -868,17 +903,40 @@
     });
     loadStrings();
     restoreStore();
-    check('init', game.ccall('escape_init', 'number', ['string', 'string', 'number'],
-      [RESOURCE_ROOT, WRITABLE_PATH, settings.seed]));
-    check('surface', game._escape_surface_created(SURFACE_WIDTH, SURFACE_HEIGHT));
-    started = true;
-    setMessage('');
-    if (document.hidden)
-      toBackground();
+    launch();
     if (settings.manual)
       resolveReady();
-    else
-      window.requestAnimationFrame(tick);
+  }
+
+  // Starts a game on the loaded module: when the page starts, and again after a game ended, when
+  // the fresh game continues from the save, as a phone relaunches its activity.
+  function launch() {
+    check('init', game.ccall('escape_init', 'number', ['string', 'string', 'number', 'number', 'string'],
+      [RESOURCE_ROOT, WRITABLE_PATH, settings.seed, settings.record ? 1 : 0, settings.promoServer]));
+    check('surface', game._escape_surface_created(SURFACE_WIDTH, SURFACE_HEIGHT));
+    started = true;
+    ended = false;
+    paused = false;
+    lastTime = null;
+    setMessage('');
+    elements.playOn.hidden = true;
+    if (document.hidden)
+      toBackground();
+    if (!settings.manual)
+      startTicking();
+  }
+
+  // After the game ended: a fresh game; false when there is none to start.
+  function playOn() {
+    if (!ended || failed)
+      return false;
+    try {
+      launch();
+    } catch (problem) {
+      fail(problem);
+      return false;
+    }
+    return true;
   }
 
   fitScreen();
@@ -894,6 +952,7 @@
   window.addEventListener('keydown', onKeyDown);
   elements.quitYes.addEventListener('click', () => answerQuit(true));
   elements.quitNo.addEventListener('click', () => answerQuit(false));
+  elements.playOn.addEventListener('click', playOn);
   elements.adPopup.addEventListener('click', () => {
     ads.popupType = null;
     showAds();
@@ -906,6 +965,22 @@
       toForeground();
   });
 
+  // What a script's player does (view points of the 320 x 480 screen, as scripts name them); each
+  // answers the engine's status, none before the start or after the end.
+  function touchInView(phase, finger, x, y) {
+    return touchThrough('escape_touches_in_view', phase, finger, { x, y });
+  }
+
+  function backKey() {
+    return started && !ended ? callGame('back key', game._escape_back_key, Status.Ended) : null;
+  }
+
+  // The game's state as JSON text (the fields of a script's `state`), none before the start.
+  function stateReport() {
+    const report = started ? game._escape_state_report() : 0;
+    return report ? game.UTF8ToString(report) : null;
+  }
+
   window.escapeRoom = {
     ready,
     frames: (count) => runFrames(count),
@@ -913,6 +988,13 @@
     hostCalls: () => hostCalls.slice(),
     storeFiles,
     cachesFiles,
+    touchInView,
+    backKey,
+    background: toBackground,
+    foreground: toForeground,
+    stateReport,
+    hasEnded: () => ended,
+    playOn,
   };
 
   start().catch(fail);

@@ -315,6 +315,25 @@ std::optional<int> gameLanguage()
     });
 }
 
+engine::HostStatus playEffectFile(std::string_view file, bool loop)
+{
+    constexpr std::string_view extension = ".ogg";
+    if (!file.ends_with(extension) || file.size() == extension.size())
+        return engine::HostStatus::Invalid;
+    file.remove_suffix(extension.size());
+    return withLoop([&](engine::HostLoop& running) {
+        if (!running.isStarted())
+            return engine::HostStatus::NotStarted;
+        if (!running.onDrawingThread())
+            return engine::HostStatus::WrongThread;
+        if (running.hasEnded())
+            return engine::HostStatus::Ended;
+        // The effect player takes the base name, as for the game's own effects.
+        MyAPI::PlayEffect(std::string(file).c_str(), loop);
+        return engine::HostStatus::Done;
+    });
+}
+
 void exitGame()
 {
     engine::HostStatus status = withLoop([](engine::HostLoop& loop) { return loop.quit(); });

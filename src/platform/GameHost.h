@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -101,6 +102,11 @@ std::vector<std::string> takeSoundRequests();
 // The game's language now (0 Japanese, 1 English), for the texts a host shows itself; none before
 // the game has started.
 std::optional<int> gameLanguage();
+
+// What a host does when the game asks it to play an effect file ("se06.ogg"): plays it on the
+// game's own effect player (which the state report hears), on the drawing thread. `Invalid` for
+// anything but an Ogg file name.
+engine::HostStatus playEffectFile(std::string_view file, bool loop);
 
 // What the host activity's native calls do, for every host.
 // This build is not the one for the other app store.

@@ -131,9 +131,10 @@ function writeStore(files, folder) {
   }
 }
 
-// Runs the native program without blocking this process (which may be serving its downloads): a
-// promise of its standard output, refused with all it wrote when it fails or takes over `timeLimitMs`.
-function runNative(program, args, folder, timeLimitMs = 120000) {
+// Runs a program without blocking this process (which may be serving its downloads): a promise of
+// { status, output, errors } (its exit status, standard output and standard error); refused when it
+// cannot start or takes over `timeLimitMs`.
+function runProgram(program, args, folder, timeLimitMs = 120000) {
   return new Promise((resolve, reject) => {
     const child = childProcess.spawn(program, args, {
       cwd: folder,
@@ -145,16 +146,29 @@ function runNative(program, args, folder, timeLimitMs = 120000) {
     child.stderr.setEncoding('utf8');
     child.stdout.on('data', (data) => { output += data; });
     child.stderr.on('data', (data) => { errors += data; });
-    const timer = setTimeout(() => child.kill(), timeLimitMs);
+    let timedOut = false;
+    const timer = setTimeout(() => {
+      timedOut = true;
+      child.kill();
+    }, timeLimitMs);
     child.on('error', reject);
     child.on('close', (status) => {
       clearTimeout(timer);
-      if (status === 0)
-        resolve(output);
+      if (timedOut)
+        reject(new Error(program + ' ' + args.join(' ') + ': no end after ' + timeLimitMs / 1000 + ' s\n' + output + errors));
       else
-        reject(new Error(program + ' ' + args.join(' ') + ': exit status ' + status + '\n' + output + errors));
+        resolve({ status, output, errors });
     });
   });
+}
+
+// Runs the native program (or another) as `runProgram` does: a promise of its standard output,
+// refused with all it wrote when it fails.
+async function runNative(program, args, folder, timeLimitMs = 120000) {
+  const run = await runProgram(program, args, folder, timeLimitMs);
+  if (run.status !== 0)
+    throw new Error(program + ' ' + args.join(' ') + ': exit status ' + run.status + '\n' + run.output + run.errors);
+  return run.output;
 }
 
 // The store in `dataDir` as the native program reads it, without where it lies and the `varying`
@@ -225,18 +239,25 @@ function freshFolders(work, names) {
 }
 
 // The checks of a test: `check(what, problem)` prints ok, or FAIL with the problem when there is
-// one; `finish` prints the summary and gives the exit status.
+// one; `skip(what, why)` prints a check that cannot run yet and why; `finish` prints the summary
+// and gives the exit status.
 function checks(label) {
   const results = [];
+  let skipped = 0;
   return {
     check(what, problem) {
       results.push(!problem);
       console.log((problem ? 'FAIL: ' : 'ok: ') + what + (problem ? ': ' + problem : ''));
     },
+    skip(what, why) {
+      ++skipped;
+      console.log('skipped: ' + what + ': ' + why);
+    },
     finish(started, work) {
       const failed = results.filter((ok) => !ok).length;
       console.log(label + ' test: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s wall time; frames in ' + work);
-      console.log(label + ': ' + (results.length - failed) + ' passed, ' + failed + ' failed');
+      console.log(label + ': ' + (results.length - failed) + ' passed, ' + failed + ' failed'
+        + (skipped ? ', ' + skipped + ' skipped' : ''));
       return failed === 0 ? 0 : 1;
     },
   };
@@ -259,5 +280,5 @@ function runTest(label, timeLimitMs, main) {
 
 module.exports = {
   CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, differingRows, canvasPicture, writeStore, nativeHostCalls,
-  callsDifference, runNative, showSave, parseOptions, freshFolders, checks, runTest,
+  callsDifference, runProgram, runNative, showSave, parseOptions, freshFolders, checks, runTest,
 };

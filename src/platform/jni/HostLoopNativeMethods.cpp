@@ -22,7 +22,6 @@ namespace {
 constexpr jint kRecordForReport = 1;
 constexpr jint kKnownInitFlags = kRecordForReport;
 // The file names the game asks its host to play end in this.
-constexpr std::string_view kEffectExtension = ".ogg";
 
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
@@ -170,21 +169,7 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativePlayEffect(JNIEnv* 
 {
     if (!file)
         return game_host::statusCode(engine::HostStatus::Invalid);
-    std::string name = engine::JniHostTransport::utf8(env, file);
-    if (!std::string_view(name).ends_with(kEffectExtension) || name.size() == kEffectExtension.size())
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    name.resize(name.size() - kEffectExtension.size());
-    return game_host::withLoopCode([&](engine::HostLoop& loop) {
-        if (!loop.isStarted())
-            return engine::HostStatus::NotStarted;
-        if (!loop.onDrawingThread())
-            return engine::HostStatus::WrongThread;
-        if (loop.hasEnded())
-            return engine::HostStatus::Ended;
-        // The effect player takes the base name, as for the game's own effects.
-        MyAPI::PlayEffect(name.c_str(), looped != JNI_FALSE);
-        return engine::HostStatus::Done;
-    });
+    return game_host::statusCode(game_host::playEffectFile(engine::JniHostTransport::utf8(env, file), looped != JNI_FALSE));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeGameLanguage(JNIEnv*, jclass)

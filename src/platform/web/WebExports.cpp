@@ -35,15 +35,30 @@ std::optional<std::string> textOf(char const* text)
     return std::string(text);
 }
 
+using TouchCall = engine::HostStatus (*)(int, std::span<int32_t const>, std::span<float const>, std::span<float const>);
+
+int touchesOf(TouchCall call, int phase, int count, int32_t const* ids, float const* xs, float const* ys)
+{
+    // The finger count's upper bound is the game host's to check.
+    if (!ids || !xs || !ys || count <= 0)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    size_t const length = size_t(count);
+    return game_host::statusCode(call(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
+}
+
 }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writablePath, double seed)
+// `recordForReport` non-zero keeps every host call and sound for `escape_state_report` (a script's
+// run); `promoServer` null or empty keeps the game's own promotion server.
+EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writablePath, double seed, int recordForReport,
+    char const* promoServer)
 {
     return game_host::statusCode(game_host::init(textOf(resourceRoot), textOf(writablePath), seed,
         std::make_shared<WebHostTransport>(),
-        [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); }));
+        [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); },
+        recordForReport != 0, textOf(promoServer).value_or("")));
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_surface_created(int width, int height)
@@ -71,13 +86,16 @@ EMSCRIPTEN_KEEPALIVE int escape_draw_frame()
     return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.drawFrame(); });
 }
 
+// Fingers in window pixels of the surface.
 EMSCRIPTEN_KEEPALIVE int escape_touches(int phase, int count, int32_t const* ids, float const* xs, float const* ys)
 {
-    // The finger count's upper bound is the game host's to check.
-    if (!ids || !xs || !ys || count <= 0)
-        return game_host::statusCode(engine::HostStatus::Invalid);
-    size_t const length = size_t(count);
-    return game_host::statusCode(game_host::touches(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
+    return touchesOf(game_host::touches, phase, count, ids, xs, ys);
+}
+
+// Fingers in view points of the 320 x 480 design screen (origin top left), as a script names them.
+EMSCRIPTEN_KEEPALIVE int escape_touches_in_view(int phase, int count, int32_t const* ids, float const* xs, float const* ys)
+{
+    return touchesOf(game_host::touchesInView, phase, count, ids, xs, ys);
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_back_key()
@@ -171,6 +189,25 @@ EMSCRIPTEN_KEEPALIVE char const* escape_take_sound_requests()
         s_lines += line;
     }
     return s_lines.c_str();
+}
+
+// The game's state as a script's `state` command writes it (JSON), kept until the next call; null
+// before the start. Host calls and sounds are in it when the game was started recording them.
+EMSCRIPTEN_KEEPALIVE char const* escape_state_report()
+{
+    static std::string s_report;
+    std::optional<std::string> report = game_host::stateReport();
+    if (!report)
+        return nullptr;
+    s_report = std::move(*report);
+    return s_report.c_str();
+}
+
+// The page's answer to the game's request to play an effect file: see game_host::playEffectFile.
+EMSCRIPTEN_KEEPALIVE void escape_play_effect_file(char const* file, int loop)
+{
+    if (file)
+        game_host::playEffectFile(file, loop != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void escape_call_rotate_ad()
