@@ -18,6 +18,8 @@ packages=(
   emscripten
   # A display without a screen, for measuring the window's idle load (docs/performance.md).
   xvfb
+  # The install test validates the menu entry and the software centre's metadata.
+  desktop-file-utils appstream
   # The browser the web build's test plays it in.
   chromium
 )

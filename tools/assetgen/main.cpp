@@ -1,10 +1,12 @@
 // assetgen: writes every asset file the game loads by name into one folder, deterministically:
 // the same sources always give the same bytes.
 //
-//   assetgen --out DIR --strings DIR --font FILE [--preview DIR]
+//   assetgen --out DIR --strings DIR --font FILE [--icons DIR] [--preview DIR]
 //
-// --preview also writes enlarged copies of the pictures and proof sheets of the texts, for a
-// person to look at; the game never reads them.
+// --icons also writes the program's icon at the sizes a desktop's menus and docks ask for, as
+// DIR/<size>x<size>/apps/escape-room.png (the layout of an icon theme); --preview writes enlarged
+// copies of the pictures and proof sheets of the texts, for a person to look at. The game reads
+// neither.
 
 #include "BitmapFont.h"
 #include "OggVorbis.h"
@@ -28,6 +30,7 @@ struct Options {
     fs::path out;
     fs::path strings;
     fs::path font;
+    fs::path icons;
     fs::path preview;
 };
 
@@ -43,6 +46,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.strings = argv[i + 1];
         else if (flag == "--font")
             options.font = argv[i + 1];
+        else if (flag == "--icons")
+            options.icons = argv[i + 1];
         else if (flag == "--preview")
             options.preview = argv[i + 1];
         else
@@ -98,6 +103,31 @@ private:
     bool m_failed { false };
 };
 
+// The icon's sizes for an icon theme, each made from the 32-pixel drawing: enlarged by a whole
+// factor, then, where the size is not a whole multiple, shrunk by averaging.
+struct IconSize {
+    int size;
+    int scale;
+    int divisor;
+};
+constexpr IconSize kIconSizes[] = {
+    { 16, 1, 2 }, { 32, 1, 1 }, { 48, 3, 2 }, { 64, 2, 1 }, { 128, 4, 1 }, { 256, 8, 1 },
+};
+
+void writeIcons(fs::path const& folder, engine::Image const& drawing, Writer& failures)
+{
+    Writer icons(folder);
+    for (IconSize const& icon : kIconSizes) {
+        std::string size = std::to_string(icon.size);
+        engine::Image picture = shrunk(scaled(drawing, icon.scale), icon.divisor);
+        if (picture.width != icon.size || picture.height != icon.size)
+            failures.fail("the icon does not come out at " + size + " pixels");
+        icons.png(fs::path(size + "x" + size) / "apps" / "escape-room.png", picture);
+    }
+    if (icons.failed())
+        failures.fail("cannot write the icons in " + folder.string());
+}
+
 struct LoadedLanguage {
     Language language;
     StringTable table;
@@ -110,7 +140,7 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: assetgen --out DIR --strings DIR --font FILE [--preview DIR]\n");
+        std::fprintf(stderr, "usage: assetgen --out DIR --strings DIR --font FILE [--icons DIR] [--preview DIR]\n");
         return 2;
     }
     Writer out(options.out);
@@ -172,7 +202,10 @@ int main(int argc, char** argv)
     engine::Image loading = buildLoadingMark(*font);
     out.png("loading.png", loading);
     out.png("hd/loading.png", scaled(loading, 2));
-    out.png("icon.png", scaled(buildIcon(), 4));
+    engine::Image const icon = buildIcon();
+    out.png("icon.png", scaled(icon, 4));
+    if (!options.icons.empty())
+        writeIcons(options.icons, icon, out);
     for (LoadedLanguage const& loaded : languages) {
         out.png(*loaded.table.find("ReviewRequestWindowName"),
             buildReviewWindow(*font, reviewWindowTexts(loaded.language.index)));
