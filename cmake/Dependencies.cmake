@@ -9,7 +9,7 @@ if(EMSCRIPTEN)
       /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_truetype.h
       /usr/include/rapidxml/rapidxml.hpp /usr/include/rapidxml/rapidxml_print.hpp
       /usr/include/rapidxml/rapidxml_utils.hpp /usr/include/rapidxml/rapidxml_iterators.hpp
-      /usr/include/nlohmann /usr/include/boost /usr/include/fast_float)
+      /usr/include/nlohmann /usr/include/boost)
     if(NOT EXISTS ${header})
       message(FATAL_ERROR "${header} is missing: run scripts/install-deps.sh")
     endif()

@@ -94,6 +94,10 @@ TEST_F(AdMediationManagerTest, NetworksComeFromEnabledEntriesInIndexOrderWithThe
                 + network(value("index", "2") + value("enable", "yes") + value("func", "A") + value("rate", "1"))
                 + network(value("index", "3") + "<key>enable</key><true/>" + value("func", "B") + value("rate", "1")),
             { "A", "B" }, { 0, 1 } },
+        { "an enable without text is empty, so false, and still counted",
+            network(value("index", "0") + "<key>enable</key><string><b/></string>" + value("func", "X") + value("rate", "1"))
+                + network(value("index", "1") + value("func", "A") + value("rate", "1")),
+            { "A" }, { 0 } },
         { "an index is its leading decimal number", network(value("index", " 1x") + value("func", "A") + value("rate", "2abc")),
             { "A" }, { 1, 1 } },
     };
@@ -301,6 +305,7 @@ TEST_F(AdMediationManagerTest, ApplicationSettingsAreSavedOnlyWhenTheFileChanges
         { "an interval written with its unit beside typos elsewhere",
             "stray words<key>note</key><comment>x</comment><key>timeAdRefreshTime</key><integer>20s</integer><key>lonely</key>",
             1, false, 20 },
+        { "an interval written as a real is read from its text", "<key>timeAdRefreshTime</key><real>1e3</real>", 1, false, 1 },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
