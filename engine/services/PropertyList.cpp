@@ -122,8 +122,13 @@ std::optional<PlistValue::Dictionary> PropertyList::dictionaryFromText(std::stri
     std::optional<Node> document = xml::parseDocument(text);
     if (!document)
         return std::nullopt;
+    return dictionaryFromDocument(*document);
+}
+
+std::optional<PlistValue::Dictionary> PropertyList::dictionaryFromDocument(xml::Node const& document)
+{
     // What is not a property list holding one dictionary is refused; inside it, see `Reader`.
-    Node const* root = document->firstChildElement();
+    Node const* root = document.firstChildElement();
     if (!root || root->name != "plist")
         return std::nullopt;
     Node const* top = root->firstChildElement();

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace xml {
+struct Node;
+}
+
 // A value of an XML property list: a dictionary, an array, or the text of any other value.
 struct PlistValue {
     using Dictionary = std::map<std::string, PlistValue>;
@@ -22,6 +26,8 @@ struct PlistValue {
     std::optional<std::string> asString() const;
     // Looks up a key of a dictionary; null when this is not a dictionary or the key is absent.
     PlistValue const* find(std::string const& key) const;
+
+    bool operator==(PlistValue const&) const = default;
 };
 
 // Reads property lists, never crashing. Input that is not a well-formed property list whose top
@@ -41,6 +47,8 @@ public:
     // The top-level dictionary of the text, or nullopt.
     static std::optional<PlistValue::Dictionary> dictionaryFromText(std::string const& text);
     static std::optional<PlistValue::Dictionary> dictionaryFromFile(std::string const& path);
+    // The same reading of a document either XML parser has read, so tests can run both.
+    static std::optional<PlistValue::Dictionary> dictionaryFromDocument(xml::Node const& document);
 };
 
 }
