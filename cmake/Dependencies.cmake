@@ -50,10 +50,11 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # The browser build's font backend is compiled into native tests, to compare it with FreeType.
-  pkg_check_modules(STB REQUIRED stb)
 endif()
 if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
+  # The browser build's font backend is compiled into native tests, to compare it with FreeType,
+  # and its PNG decoder into tests and a fuzzer, to compare it with libpng.
+  pkg_check_modules(STB REQUIRED stb)
   # And its XML backend into tests and a fuzzer, to compare it with tinyxml2.
   find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
   # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.
