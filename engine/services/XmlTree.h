@@ -35,6 +35,10 @@ struct Node {
 // parser do; an element at this level may be there only when it is empty ("<a/>").
 constexpr int kMaxOpenElementDepth = 98;
 
+// An element with more attributes than this makes a document unreadable: both parsers look for a
+// repeated name among all of an element's attributes, for each of them.
+constexpr size_t kMaxAttributesPerElement = 64;
+
 // White space as the C library counts it: a text of these alone before a tag reads as no text.
 inline constexpr std::string_view kBlanks = " \t\n\v\f\r";
 

@@ -664,7 +664,7 @@ private:
                 return true;
             }
             std::string_view attributeName;
-            if (!spaced || !name(&attributeName))
+            if (!spaced || !name(&attributeName) || attributes.size() >= kMaxAttributesPerElement)
                 return false;
             for (std::string_view seen : attributes) {
                 if (seen == attributeName)

@@ -90,6 +90,14 @@ std::vector<std::string> corpus(char const* name)
     return files;
 }
 
+std::string attributes(size_t count)
+{
+    std::string text = "<e";
+    for (size_t index = 0; index < count; ++index)
+        text += " a" + std::to_string(index) + "=\"\"";
+    return text + "/>";
+}
+
 std::string nested(int open, bool emptyInnermost)
 {
     std::string text;
@@ -153,6 +161,9 @@ TEST(XmlTree, BothParsersReadTheSameTreeFromTheSameBytes)
         std::string("<e>a\0b</e>", 10),
         std::string("<e/>\0garbage", 12),
         "\xEF\xBB\xBF<e/>",
+        // Attributes around the cap.
+        attributes(xml::kMaxAttributesPerElement),
+        attributes(xml::kMaxAttributesPerElement + 1),
         // Nesting around the cap.
         nested(xml::kMaxOpenElementDepth, false),
         nested(xml::kMaxOpenElementDepth, true),
@@ -253,4 +264,12 @@ TEST(XmlTree, TheStoreMayHoldAnyCharacterButItsMarkupIsXml)
     xml::Node const& entry = store->children.at(0).children.at(0);
     EXPECT_EQ(*entry.attribute("key"), "\x01");
     EXPECT_EQ(entry.children.at(0).text, "\v\f\v\x01");
+}
+
+TEST(XmlTree, TheNestingAndAttributeCapsAreInclusive)
+{
+    EXPECT_TRUE(xml::parseDocument(attributes(xml::kMaxAttributesPerElement)));
+    EXPECT_FALSE(xml::parseDocument(attributes(xml::kMaxAttributesPerElement + 1)));
+    EXPECT_TRUE(xml::parseDocument(nested(xml::kMaxOpenElementDepth, true)));
+    EXPECT_FALSE(xml::parseDocument(nested(xml::kMaxOpenElementDepth + 1, false)));
 }
