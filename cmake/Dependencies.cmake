@@ -50,6 +50,8 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The XML tests hold the well-formedness check against expat.
+  pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 endif()
 if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
   # The browser build's font backend is compiled into native tests, to compare it with FreeType,

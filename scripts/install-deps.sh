@@ -12,6 +12,8 @@ packages=(
   # and the browser build's XML and font backends (natively compiled into tests only).
   libboost-dev librapidxml-dev libstb-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  # The reference the XML tests hold our well-formedness check against.
+  libexpat1-dev
   openjdk-17-jdk-headless openjdk-17-jre
   clang libclang-rt-14-dev
   # The browser build's compiler (its libraries are the header-only ones above).

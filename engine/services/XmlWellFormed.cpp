@@ -266,7 +266,7 @@ private:
             return false;
         for (char c : value) {
             bool const fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.'
-                || c == ':' || c == '-';
+                || c == '-';
             if (!fits)
                 return false;
         }
@@ -332,7 +332,8 @@ private:
         return true;
     }
 
-    bool systemLiteral()
+    // A quoted text of any characters but its quote, whose content is not read further.
+    bool literal()
     {
         std::string_view value;
         size_t const start = m_index;
@@ -362,12 +363,12 @@ private:
     bool externalId(SystemId systemId)
     {
         if (consume("SYSTEM"))
-            return skipSpaces() && systemLiteral();
+            return skipSpaces() && literal();
         if (!consume("PUBLIC") || !skipSpaces() || !publicIdLiteral())
             return false;
         size_t const afterPublic = m_index;
         if (skipSpaces() && (peek() == '"' || peek() == '\''))
-            return systemLiteral();
+            return literal();
         m_index = afterPublic;
         return systemId == SystemId::Optional;
     }
@@ -420,7 +421,7 @@ private:
             } else if (consume("<!NOTATION")) {
                 fine = skipSpaces() && name() && skipSpaces() && externalId(SystemId::Optional) && endOfDeclaration();
             } else if (consume("<!ENTITY")) {
-                // After an unread parameter entity a declaration is not processed, only checked.
+                // After an unread parameter entity a declaration is not processed, only its form checked.
                 fine = m_parameterEntitySeen && entityDeclaration();
             }
             if (!fine)
@@ -547,7 +548,9 @@ private:
                 continue;
             if (consume("#FIXED") && !skipSpaces())
                 return false;
-            if (!attributeValue())
+            // Declarations after an unread parameter entity are not processed, so their defaults
+            // are not read either.
+            if (!(m_parameterEntitySeen ? literal() : attributeValue()))
                 return false;
         }
     }
@@ -560,16 +563,8 @@ private:
         if ((parameter && !skipSpaces()) || !name() || !skipSpaces())
             return false;
         if (peek() == '"' || peek() == '\'') {
-            char const quote = peek();
-            ++m_index;
-            while (peek() != quote) {
-                if (atEnd() || peek() == '%')
-                    return false;
-                bool const fine = peek() == '&' ? reference() : character();
-                if (!fine)
-                    return false;
-            }
-            ++m_index;
+            if (!literal())
+                return false;
         } else {
             if (!externalId(SystemId::Required))
                 return false;

@@ -5,9 +5,12 @@
 #include "engine/services/PropertyList.h"
 #include "engine/services/XmlTree.h"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +65,24 @@ std::string said(bool accepted)
 std::optional<PlistValue::Dictionary> read(std::optional<xml::Node> const& document)
 {
     return document ? PropertyList::dictionaryFromDocument(*document) : std::nullopt;
+}
+
+// Expat's answer, and whether the document declares an entity (which we refuse and expat reads).
+struct ExpatAnswer {
+    bool accepted { false };
+    bool declaresEntity { false };
+};
+ExpatAnswer expat(std::string const& bytes)
+{
+    ExpatAnswer answer;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &answer);
+    XML_SetEntityDeclHandler(parser,
+        [](void* data, XML_Char const*, int, XML_Char const*, int, XML_Char const*, XML_Char const*, XML_Char const*,
+            XML_Char const*) { static_cast<ExpatAnswer*>(data)->declaresEntity = true; });
+    answer.accepted = XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return answer;
 }
 
 std::string text(PlistValue::Dictionary const& dictionary, char const* key)
@@ -122,6 +143,55 @@ TEST(XmlReferenceTable, ValuesReadAsTheReferenceReadsThem)
             auto const dictionary = read(document);
             ASSERT_TRUE(dictionary);
             EXPECT_EQ(text(*dictionary, "a"), c.value);
+        }
+    }
+}
+
+TEST(XmlReferenceTable, TheWellFormednessCheckAgreesWithExpatOnDamagedCopiesOfTheTable)
+{
+    // Deterministic damage in plain ASCII (names outside ASCII follow the newer edition of XML,
+    // expat the older), with the tokens of markup and declarations put in.
+    char const* const tokens[] = { "<", ">", "/>", "</", "&", ";", "&#", "&#x", "\"", "'", "<!--", "-->", "<![CDATA[",
+        "]]>", "<?", "?>", "<!", "\r", " ", "=", "<a>", "</a>", "<!DOCTYPE a [", "]>", "<!ELEMENT a ANY>",
+        "<!ATTLIST a b CDATA #IMPLIED>", "%pe;", "&fn;", "SYSTEM \"x\"", "PUBLIC \"p\"", "(", ")", "|", ",", "*",
+        "#PCDATA", "standalone=\"yes\"", "\xC3\xA9", "\xE2\x80" };
+    std::vector<std::string> seeds;
+    for (Row const& row : rows()) {
+        if (row.expat == row.tree)
+            seeds.push_back(contents(kTable / row.file));
+    }
+    std::mt19937 random(23);
+    int disagreements = 0;
+    for (int round = 0; round < 60000 && disagreements < 10; ++round) {
+        std::string bytes = seeds[random() % seeds.size()];
+        int const edits = 1 + static_cast<int>(random() % 3);
+        for (int edit = 0; edit < edits && !bytes.empty(); ++edit) {
+            size_t const at = random() % bytes.size();
+            switch (random() % 4) {
+            case 0:
+                bytes[at] = static_cast<char>(random() % 128);
+                break;
+            case 1:
+                bytes.erase(at, 1 + random() % 4);
+                break;
+            case 2:
+                bytes.insert(at, bytes.substr(at, 1 + random() % 8));
+                break;
+            default:
+                bytes.insert(at, tokens[random() % std::size(tokens)]);
+                break;
+            }
+        }
+        ExpatAnswer const reference = expat(bytes);
+        bool const ours = xml::wellFormedText(bytes, xml::Characters::Xml).has_value();
+        // Where we refuse on purpose: declared entities, other encodings, and an empty version
+        // (which expat lets pass, though the grammar wants one).
+        bool const meant = reference.accepted && !ours
+            && (reference.declaresEntity || bytes.find("encoding") != std::string::npos
+                || bytes.find("version=\"\"") != std::string::npos || bytes.find("version=''") != std::string::npos);
+        if (reference.accepted != ours && !meant) {
+            ++disagreements;
+            ADD_FAILURE() << "expat " << reference.accepted << ", ours " << ours << ": " << bytes;
         }
     }
 }
