@@ -8,10 +8,12 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libtinyxml2-dev libmd-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
-  # Header-only, and so usable in the browser build too: the store's checksum, reading reals,
+  # Header-only, and so usable in the browser build too: the store's checksum,
   # and the browser build's XML and font backends (natively compiled into tests only).
-  libboost-dev libfast-float-dev librapidxml-dev libstb-dev
+  libboost-dev librapidxml-dev libstb-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  # The reference the XML tests hold our well-formedness check against.
+  libexpat1-dev
   openjdk-17-jdk-headless openjdk-17-jre
   clang libclang-rt-14-dev
   # The browser build's compiler (its libraries are the header-only ones above).

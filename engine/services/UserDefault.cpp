@@ -152,7 +152,9 @@ bool readStore(std::string const& path, std::map<std::string, std::string>& valu
     std::vector<uint8_t> data = FileUtils::shared().getFileData(path, StoreReadLimit);
     if (data.empty())
         return false;
-    std::optional<xml::Node> document = xml::parseDocument({ reinterpret_cast<char const*>(data.data()), data.size() });
+    // The store writes back any value it was given, control characters included.
+    std::optional<xml::Node> document
+        = xml::parseDocument({ reinterpret_cast<char const*>(data.data()), data.size() }, xml::Characters::Any);
     if (!document)
         return false;
     xml::Node const* root = document->firstChildElement(RootName);

@@ -131,8 +131,8 @@ TEST_F(UserDefaultTest, TheWrittenFileReadsTheSameThroughBothBuildsParsers)
     }
     ASSERT_TRUE(store.flush());
     std::string const file = engine::FileUtils::shared().getStringFromFile(m_path);
-    auto native = engine::xml::tinyxml2Backend::parseDocument(file);
-    auto web = engine::xml::rapidxmlBackend::parseDocument(file);
+    auto native = engine::xml::tinyxml2Backend::parseDocument(file, engine::xml::Characters::Any);
+    auto web = engine::xml::rapidxmlBackend::parseDocument(file, engine::xml::Characters::Any);
     ASSERT_TRUE(native);
     ASSERT_TRUE(web);
     EXPECT_TRUE(*native == *web);

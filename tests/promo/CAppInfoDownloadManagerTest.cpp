@@ -315,16 +315,19 @@ TEST_F(CAppInfoDownloadManagerTest, BothListsStayWholeButThisGameIsLeftOut)
                                 "<dict><key>index</key><string>21</string><key>app_id_android</key><string>jp.co.kestrowe.dotroomescape</string></dict>"
                                 "<dict><key>index</key><string>22</string><key>app_id_android</key><string></string></dict>"
                                 "<dict><key>index</key><string>23</string><key>group_type</key><integer>4</integer></dict>"
+                                "<dict><key>index</key><integer>+5</integer><key>group_type</key><real>2e1</real></dict>"
                                 "</array>");
     writeFile(appInfo() / kOldList, appList({ listed("7", "seven"), listed("8", "eight") }));
     writeFile(appInfo() / kNewList, newList);
     loadCachedCatalogue();
 
-    EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "23"));
-    auto const& last = *apps()->m_appInfos[3];
-    EXPECT_EQ(last.m_groupType, 4);
-    EXPECT_EQ(last.m_appId, "");
-    EXPECT_EQ(last.m_md5Hd, "");
+    // Values are their texts whatever their element: "+5" names its icons as written, "2e1" is group 2.
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "23", "+5"));
+    auto const& fourth = *apps()->m_appInfos[3];
+    EXPECT_EQ(fourth.m_groupType, 4);
+    EXPECT_EQ(fourth.m_appId, "");
+    EXPECT_EQ(fourth.m_md5Hd, "");
+    EXPECT_EQ(apps()->m_appInfos[4]->m_groupType, 2);
 
     std::string index;
     std::string appId;
@@ -345,7 +348,7 @@ TEST_F(CAppInfoDownloadManagerTest, BothListsStayWholeButThisGameIsLeftOut)
 
     // A position outside the catalogue changes nothing.
     std::string untouched = "kept";
-    apps()->GetAppURL(4, untouched);
+    apps()->GetAppURL(5, untouched);
     apps()->GetAppIconFileName(-1, untouched);
     EXPECT_EQ(untouched, "kept");
 }
