@@ -1,9 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/net/HttpTransfers.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -39,8 +41,11 @@ HttpLimits sanitized(HttpLimits limits)
 
 struct HttpClient::State {
     std::unique_ptr<HttpTransfers> transfers { HttpTransfers::create() };
-    mutable std::mutex limitsLock;
+    mutable std::mutex settingsLock;
     HttpLimits limits;
+    std::string caFile;
+    // The reason last logged for each address that is failing, so a retried failure is logged once.
+    std::map<std::string, std::string> failing;
 
     // The requests sent and not yet completed or dropped, by id.
     std::map<uint64_t, Ref<HttpRequest>> pending;
@@ -108,19 +113,34 @@ void HttpClient::send(HttpRequest* request)
     }
     uint64_t id = m_state->nextId++;
     m_state->pending.emplace(id, request);
-    m_state->transfers->start({ id, request->getUrl(), limits() });
+    m_state->transfers->start({ id, request->getUrl(), limits(), caFile() });
 }
 
 void HttpClient::setLimits(HttpLimits const& limits)
 {
-    std::lock_guard lock(m_state->limitsLock);
+    std::lock_guard lock(m_state->settingsLock);
     m_state->limits = sanitized(limits);
 }
 
 HttpLimits HttpClient::limits() const
 {
-    std::lock_guard lock(m_state->limitsLock);
+    std::lock_guard lock(m_state->settingsLock);
     return m_state->limits;
+}
+
+void HttpClient::setCaFile(std::string path)
+{
+    std::error_code error;
+    if (!path.empty())
+        path = std::filesystem::absolute(path, error).lexically_normal().string();
+    std::lock_guard lock(m_state->settingsLock);
+    m_state->caFile = std::move(path);
+}
+
+std::string HttpClient::caFile() const
+{
+    std::lock_guard lock(m_state->settingsLock);
+    return m_state->caFile;
 }
 
 size_t HttpClient::completionsWaiting() const
@@ -145,6 +165,16 @@ void HttpClient::dispatchCompletions()
             continue;
         Ref<HttpRequest> request = std::move(found->second);
         m_state->pending.erase(found);
+        std::string const& url = request->getUrl();
+        if (outcome.succeeded) {
+            m_state->failing.erase(url);
+        } else {
+            auto [logged, added] = m_state->failing.try_emplace(url);
+            if (added || logged->second != outcome.error) {
+                logged->second = outcome.error;
+                log("HttpClient: GET %s failed: %s", url.c_str(), outcome.error.c_str());
+            }
+        }
         if (!request->getCallback())
             continue;
         // The frame's pool may be drained inside the callback (a director ending); hold the response too.

@@ -16,6 +16,8 @@ struct HttpJob {
     uint64_t id { 0 };
     std::string url;
     HttpLimits limits;
+    // Certificates to check HTTPS servers against; empty: the system's.
+    std::string caFile;
 };
 
 // How a transfer ended, as the response will tell it.
