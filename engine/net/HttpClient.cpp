@@ -44,7 +44,8 @@ struct HttpClient::State {
     mutable std::mutex settingsLock;
     HttpLimits limits;
     std::string caFile;
-    // The reason last logged for each address that is failing, so a retried failure is logged once.
+    // The cause of the last failure of each address whose last request failed: a retried failure
+    // is logged once, until the address works, fails otherwise or the certificates trusted change.
     std::map<std::string, std::string> failing;
 
     // The requests sent and not yet completed or dropped, by id.
@@ -55,7 +56,24 @@ struct HttpClient::State {
 
     // Forgets every request: queued, in flight, finished and undelivered.
     void dropAll();
+    // Notes how a request of the address ended; true for a failure not told since it last changed.
+    bool isNewFailure(std::string const& url, HttpOutcome const& outcome);
 };
+
+bool HttpClient::State::isNewFailure(std::string const& url, HttpOutcome const& outcome)
+{
+    std::lock_guard lock(settingsLock);
+    if (outcome.succeeded) {
+        failing.erase(url);
+        return false;
+    }
+    std::string const& cause = outcome.cause.empty() ? outcome.error : outcome.cause;
+    auto [told, added] = failing.try_emplace(url, cause);
+    if (!added && told->second == cause)
+        return false;
+    told->second = cause;
+    return true;
+}
 
 void HttpClient::State::dropAll()
 {
@@ -135,6 +153,7 @@ void HttpClient::setCaFile(std::string path)
         path = std::filesystem::absolute(path, error).lexically_normal().string();
     std::lock_guard lock(m_state->settingsLock);
     m_state->caFile = std::move(path);
+    m_state->failing.clear();
 }
 
 std::string HttpClient::caFile() const
@@ -166,15 +185,8 @@ void HttpClient::dispatchCompletions()
         Ref<HttpRequest> request = std::move(found->second);
         m_state->pending.erase(found);
         std::string const& url = request->getUrl();
-        if (outcome.succeeded) {
-            m_state->failing.erase(url);
-        } else {
-            auto [logged, added] = m_state->failing.try_emplace(url);
-            if (added || logged->second != outcome.error) {
-                logged->second = outcome.error;
-                log("HttpClient: GET %s failed: %s", url.c_str(), outcome.error.c_str());
-            }
-        }
+        if (m_state->isNewFailure(url, outcome))
+            log("HttpClient: GET %s failed: %s", url.c_str(), outcome.error.c_str());
         if (!request->getCallback())
             continue;
         // The frame's pool may be drained inside the callback (a director ending); hold the response too.

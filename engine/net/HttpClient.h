@@ -61,8 +61,8 @@ struct HttpLimits {
 // Sends GET requests one at a time on a worker thread; completions are queued and delivered in order
 // on the main thread during the director's frame. After the director ends no completion runs, and its
 // unfinished requests are dropped. Only http and https are fetched, redirects included. A failed
-// request is logged with its address and the reason, once while the same address keeps failing for
-// the same reason (an owner that retries does not fill the log).
+// request is logged with its address and the reason, once while the same address keeps failing the
+// same way (an owner that retries does not fill the log).
 class HttpClient {
 public:
     static HttpClient& shared();

@@ -201,6 +201,7 @@ HttpOutcome CurlTransfers::perform(HttpJob const& job)
     } else if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
         outcome.error = "response body larger than " + std::to_string(job.limits.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
+        outcome.cause = "curl " + std::to_string(code);
         std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
         // The two a player can do something about, said plainly; curl's own words follow.
         if (code == CURLE_PEER_FAILED_VERIFICATION)

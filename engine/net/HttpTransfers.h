@@ -27,6 +27,9 @@ struct HttpOutcome {
     long responseCode { 0 };
     std::vector<uint8_t> data;
     std::string error;
+    // Why it failed, the same on every try that fails that way (the error's words may carry figures
+    // that change from one try to the next); empty: the error's words themselves.
+    std::string cause;
 };
 
 // The part of the HTTP client that moves bytes: curl on a worker thread natively, the browser's
