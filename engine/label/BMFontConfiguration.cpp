@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -157,11 +156,8 @@ std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::parse(std::strin
             std::optional<std::string_view> file = line->text("file");
             if (!haveCommon || !id || *id < 0 || *id >= pageCount || !file || file->empty())
                 return refuse(at + "a page line without a known id or a file, or before the common line");
-            std::filesystem::path const name(*file);
-            // A plain name below the font's folder: the font names its own pictures, nothing else.
-            bool const inside = name.is_relative() && !name.has_root_name()
-                && std::none_of(name.begin(), name.end(), [](std::filesystem::path const& part) { return part == ".."; });
-            if (!inside)
+            // The font names its own pictures, beside it, and nothing else.
+            if (!FileUtils::staysBelowItsFolder(*file))
                 return refuse(at + "the page file \"" + std::string(*file) + "\" is outside the font's folder");
             pageFiles[static_cast<size_t>(*id)] = std::string(*file);
         } else if (line->tag == "chars") {

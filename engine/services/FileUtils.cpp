@@ -65,6 +65,13 @@ std::string FileUtils::fullPathForFilename(std::string const& fileName) const
     return isFileExist(candidate.string()) ? candidate.string() : std::string();
 }
 
+bool FileUtils::staysBelowItsFolder(std::string_view path)
+{
+    fs::path const relative(path);
+    return !path.empty() && relative.is_relative() && !relative.has_root_name()
+        && std::none_of(relative.begin(), relative.end(), [](fs::path const& part) { return part == ".."; });
+}
+
 bool FileUtils::isFileExist(std::string const& path) const
 {
     std::error_code error;

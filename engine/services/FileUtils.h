@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,9 @@ public:
     // An absolute name is returned as it is when the file exists.
     std::string fullPathForFilename(std::string const& fileName) const;
     bool isFileExist(std::string const& path) const;
+    // True for a relative path that stays below the folder it is taken from: no root, no "..".
+    // Lets a file that names other files (a font, a list) name only files beside it.
+    static bool staysBelowItsFolder(std::string_view path);
     // Larger files read as nothing: no asset comes near it, and a wrong path must not fill memory.
     static constexpr size_t DefaultReadLimit = 64u << 20;
 
