@@ -62,6 +62,10 @@ if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
   # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
+if(ESCAPE_BUILD_TESTS)
+  # The HTTP tests make a throwaway certificate authority for their HTTPS server.
+  find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+endif()
 if(ESCAPE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
   # The frame benchmark measures our rasterizer against pixman.

@@ -133,10 +133,11 @@ std::string stateReport(DesktopHost const& host, engine::RecordingAudioBackend c
     return reportText(report);
 }
 
-std::string savedProgressReport(std::string const& storePath, bool saved)
+namespace {
+
+void addSavedProgress(json& report, std::string const& storePath, bool saved)
 {
     CSettings& settings = *CSettings::sharedSettings();
-    json report = json::object();
     report["store"] = storePath;
     report["saved"] = saved;
     report["wall"] = settings.m_currentRoomNo;
@@ -149,7 +150,74 @@ std::string savedProgressReport(std::string const& storePath, bool saved)
     report["enable_popup_ad"] = settings.enablePopupAd;
     report["play_count"] = settings.playCount;
     report["wait_popup_ad_view_count"] = settings.waitPopupAdViewCount;
+}
+
+char const* stateName(engine::UserDefault::FileReport::State state)
+{
+    using State = engine::UserDefault::FileReport::State;
+    switch (state) {
+    case State::NotRead:
+        return "not read";
+    case State::Missing:
+        return "missing";
+    case State::Read:
+        return "read";
+    case State::Damaged:
+        return "damaged";
+    case State::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+json fileJson(engine::UserDefault::FileReport const& file)
+{
+    using State = engine::UserDefault::FileReport::State;
+    json entry = { { "path", file.path }, { "state", stateName(file.state) } };
+    if (file.state == State::Damaged || file.state == State::Unreadable)
+        entry["reason"] = file.reason;
+    return entry;
+}
+
+}
+
+std::string savedProgressReport(std::string const& storePath, bool saved)
+{
+    json report = json::object();
+    addSavedProgress(report, storePath, saved);
     return reportText(report);
+}
+
+ShownSave showSavedProgress(std::string const& storePath)
+{
+    using Source = engine::UserDefault::LoadReport::Source;
+    engine::UserDefault& store = engine::UserDefault::shared();
+    store.setXMLFilePath(storePath, engine::UserDefault::Access::ReadOnly);
+    engine::UserDefault::LoadReport const load = store.loadReport();
+    if (load.unreadable())
+        return { .ok = false, .report = {}, .error = load.message() };
+    // Without a save the game stores its first-start values; the read-only store keeps them in memory.
+    CSettings::sharedSettings()->Load();
+
+    json report = json::object();
+    addSavedProgress(report, storePath, load.source != Source::None);
+    // Which file the game loads, by its own name.
+    switch (load.source) {
+    case Source::Main:
+        report["source"] = "main";
+        report["loaded_from"] = load.main.path;
+        break;
+    case Source::LastGood:
+        report["source"] = "last-good";
+        report["loaded_from"] = load.lastGood.path;
+        break;
+    case Source::None:
+        report["source"] = "none";
+        report["loaded_from"] = nullptr;
+        break;
+    }
+    report["files"] = json::array({ fileJson(load.main), fileJson(load.lastGood) });
+    return { .ok = true, .report = reportText(report), .error = {} };
 }
 
 }

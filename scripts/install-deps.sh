@@ -11,6 +11,8 @@ packages=(
   # Header-only, and so usable in the browser build too: the store's checksum,
   # and the browser build's XML and font backends (natively compiled into tests only).
   libboost-dev librapidxml-dev libstb-dev
+  # The HTTP tests' HTTPS server and the certificate authority they make for it.
+  libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   # The reference the XML tests hold our well-formedness check against.
   libexpat1-dev

@@ -2,9 +2,11 @@
 
 #include "promo/AdMediationManager.h"
 #include "promo/PromoRandom.h"
+#include "engine/base/Log.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -361,10 +363,16 @@ TEST_F(AdMediationManagerTest, AFailedDownloadKeepsTheCachedFileAndGoesOnToSelec
     useShortTimeouts();
     std::string cached = plist(root(network(value("index", "0") + value("func", "A") + value("rate", "1"))
         + network(value("index", "1") + value("func", "B") + value("rate", "1"))));
+    std::vector<std::string> logged;
+    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { engine::setLogSink(nullptr); }
+    } back;
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
         resetManagers();
         m_host.calls.clear();
+        logged.clear();
         writeFile(caches() / kSettingFile, cached);
         m_server.serve(kSettingPath, fault.body, fault.status, fault.behaviour);
 
@@ -374,6 +382,11 @@ TEST_F(AdMediationManagerTest, AFailedDownloadKeepsTheCachedFileAndGoesOnToSelec
         EXPECT_EQ(readFile(caches() / kSettingFile), cached);
         EXPECT_THAT(ads()->m_adFuncs, ElementsAre("A", "B"));
         EXPECT_THAT(selected(), ElementsAre("A"));
+        // A failed transfer is said once, with its address; a body that arrived whole is not one.
+        bool const transferFails = fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve;
+        std::string const start = "HttpClient: GET " + m_server.baseURL() + std::string(kSettingPath).substr(1) + " failed: ";
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [&](std::string const& line) { return line.starts_with(start); }),
+            transferFails ? 1 : 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PromoFixture.h"
 
 #include "promo/CAppInfoDownloadManager.h"
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <gmock/gmock.h>
@@ -360,10 +361,16 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
     // App 8's icons are current: whatever the server does, they are neither requested nor touched.
     std::string cachedList = appList({ app, listed("8", "eight") });
     std::string staleHd = "a stale picture";
+    std::vector<std::string> logged;
+    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { engine::setLogSink(nullptr); }
+    } back;
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
         resetManagers();
         m_server.clearRequests();
+        logged.clear();
         writeFile(appInfo() / kOldList, cachedList);
         writeFile(appInfo() / kNewList, cachedList);
         writeFile(appInfo() / "app_icon_7.png", iconsOf("7").normal);
@@ -384,5 +391,14 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_8-hd.png")) + m_server.requestCount(serverPath("app_icon_8.png")), 0u);
         EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "8"));
         EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateIdle);
+        // A transfer that failed is logged once with its address, the icon asked for three times too;
+        // a body that arrived whole is no failed download.
+        bool const transferFails = fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve;
+        for (std::string name : { kOldList, kNewList, "app_icon_7-hd.png" }) {
+            std::string const start = "HttpClient: GET " + m_server.baseURL() + serverPath(name).substr(1) + " failed: ";
+            EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [&](std::string const& line) { return line.starts_with(start); }),
+                transferFails ? 1 : 0)
+                << name;
+        }
     }
 }

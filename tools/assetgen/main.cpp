@@ -16,8 +16,11 @@
 #include "Strings.h"
 #include "atlas/MainAtlas.h"
 
+#include "engine/services/AssetCheck.h"
+
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -77,19 +80,25 @@ public:
 
     void bytes(fs::path const& name, void const* data, size_t size)
     {
-        fs::path path = m_root / name;
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
-        if (!file || size == 0)
-            fail("cannot write " + path.string());
+        // Every file the game loads is listed in the manifest, which the game checks at start.
+        std::optional<engine::AssetKind> kind = engine::assetKindOfName(name.generic_string());
+        if (!kind)
+            fail("no kind of asset is named like " + name.generic_string());
+        else
+            m_written.push_back({ *kind, name.generic_string() });
+        write(name, data, size);
     }
     void text(fs::path const& name, std::string const& content) { bytes(name, content.data(), content.size()); }
     void png(fs::path const& name, engine::Image const& image)
     {
         std::vector<uint8_t> encoded = engine::encodePng(image);
         bytes(name, encoded.data(), encoded.size());
+    }
+    // The list of every file written so far, as the last file.
+    void manifest()
+    {
+        std::string content = engine::formatAssetManifest(m_written);
+        write(engine::kAssetManifestName, content.data(), content.size());
     }
     void fail(std::string const& message)
     {
@@ -99,7 +108,19 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    void write(fs::path const& name, void const* data, size_t size)
+    {
+        fs::path path = m_root / name;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
+        if (!file || size == 0)
+            fail("cannot write " + path.string());
+    }
+
     fs::path m_root;
+    std::vector<engine::AssetEntry> m_written;
     bool m_failed { false };
 };
 
@@ -223,6 +244,8 @@ int main(int argc, char** argv)
         else
             out.bytes(std::string(recipe.name) + ".ogg", ogg.data(), ogg.size());
     }
+
+    out.manifest();
 
     if (!options.preview.empty() && !out.failed()) {
         PreviewInput input { *font, options.out, {} };
