@@ -9,7 +9,7 @@ if(EMSCRIPTEN)
       /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_truetype.h
       /usr/include/rapidxml/rapidxml.hpp /usr/include/rapidxml/rapidxml_print.hpp
       /usr/include/rapidxml/rapidxml_utils.hpp /usr/include/rapidxml/rapidxml_iterators.hpp
-      /usr/include/nlohmann /usr/include/boost /usr/include/fast_float)
+      /usr/include/nlohmann /usr/include/boost)
     if(NOT EXISTS ${header})
       message(FATAL_ERROR "${header} is missing: run scripts/install-deps.sh")
     endif()
@@ -50,14 +50,21 @@ find_package(JNI)
 
 if(ESCAPE_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # The browser build's font backend is compiled into native tests, to compare it with FreeType.
-  pkg_check_modules(STB REQUIRED stb)
+  # The XML tests hold the well-formedness check against expat.
+  pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 endif()
 if(ESCAPE_BUILD_TESTS OR ESCAPE_BUILD_FUZZERS)
+  # The browser build's font backend is compiled into native tests, to compare it with FreeType,
+  # and its PNG decoder into tests and a fuzzer, to compare it with libpng.
+  pkg_check_modules(STB REQUIRED stb)
   # And its XML backend into tests and a fuzzer, to compare it with tinyxml2.
   find_path(RAPIDXML_INCLUDE_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
   # The HTTP and promotion tests, and the promotion fuzzer, run a real web server on the loopback interface.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(ESCAPE_BUILD_TESTS)
+  # The HTTP tests make a throwaway certificate authority for their HTTPS server.
+  find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 endif()
 if(ESCAPE_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -27,15 +27,25 @@ std::string baseFolder(char const* variable, char const* home, char const* fallb
     return {};
 }
 
+// Relative to the working directory of the start, once: every later use means the same folder.
+std::string absoluteFolder(std::string const& folder)
+{
+    std::error_code code;
+    fs::path absolute = folder.empty() ? fs::path() : fs::absolute(folder, code);
+    return code ? folder : absolute.lexically_normal().string();
+}
+
 }
 
 DataFolders chooseDataFolders(std::string const& dataDirOption, FolderEnvironment const& environment)
 {
-    if (!dataDirOption.empty())
-        return { dataDirOption, (fs::path(dataDirOption) / "caches").string() };
+    if (!dataDirOption.empty()) {
+        std::string data = absoluteFolder(dataDirOption);
+        return { data, (fs::path(data) / "caches").string() };
+    }
     return {
-        baseFolder(environment.xdgDataHome, environment.home, ".local/share"),
-        baseFolder(environment.xdgCacheHome, environment.home, ".cache"),
+        absoluteFolder(baseFolder(environment.xdgDataHome, environment.home, ".local/share")),
+        absoluteFolder(baseFolder(environment.xdgCacheHome, environment.home, ".cache")),
     };
 }
 

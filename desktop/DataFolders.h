@@ -22,6 +22,8 @@ struct FolderEnvironment {
 // folders follow the XDG base directories: "$XDG_DATA_HOME/escape-room" and
 // "$XDG_CACHE_HOME/escape-room", falling back to "~/.local/share" and "~/.cache"; a variable that
 // is empty or not an absolute path counts as not set. Empty folders when nothing names a home.
+// The folders are absolute, a relative one taken from the working directory now, so that the game
+// finds what it stored wherever a path is built from them.
 DataFolders chooseDataFolders(std::string const& dataDirOption, FolderEnvironment const& environment);
 FolderEnvironment processEnvironment();
 

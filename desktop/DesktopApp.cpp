@@ -34,7 +34,6 @@ constexpr int kFrameHeight = 960;
 constexpr int kHeadlessDefaultFrames = 60;
 constexpr char const* kWindowTitle = "Escape Room";
 constexpr char const* kWindowSizeFile = "window-size";
-constexpr char const* kStoreFile = "UserDefault.xml";
 constexpr int kScriptMistake = 2;
 
 DesktopHost::Settings hostSettings(CommandLine const& options, DataFolders const& folders)
@@ -401,38 +400,15 @@ std::string DesktopApp::windowSizeFile() const
 
 int DesktopApp::showSave()
 {
-    namespace fs = std::filesystem;
-    // The game loads from a copy: loading a store without progress saves the first-start values,
-    // and a look inside must not change what it looks at.
-    std::error_code code;
-    fs::path scratch = fs::temp_directory_path(code) / ("escape-room-show-save-" + std::to_string(::getpid()));
-    fs::remove_all(scratch, code);
-    if (!fs::create_directories(scratch, code)) {
-        std::fprintf(stderr, "escape-room: cannot make a scratch folder %s: %s\n", scratch.c_str(), code.message().c_str());
-        return 1;
-    }
-    fs::path store = fs::path(m_folders.data) / kStoreFile;
-    bool saved = false;
-    for (std::string suffix : { "", ".bak" }) {
-        fs::path source = store.string() + suffix;
-        if (!fs::is_regular_file(source, code))
-            continue;
-        if (!fs::copy_file(source, scratch / (std::string(kStoreFile) + suffix), code)) {
-            std::fprintf(stderr, "escape-room: cannot read %s: %s\n", source.c_str(), code.message().c_str());
-            fs::remove_all(scratch, code);
-            return 1;
-        }
-        saved = true;
-    }
     // No game runs for a look: the store is read with the host's answers behind it, as at a start.
     engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    engine::FileUtils::shared().setWritablePath(scratch.string());
     m_host.loadStrings();
-    m_host.install();
-    CSettings::sharedSettings()->Load();
-    std::string report = state_report::savedProgress(store.string(), saved);
-    fs::remove_all(scratch, code);
-    std::fputs(report.c_str(), stdout);
+    state_report::ShownSave shown = game_host::savedProgress(m_folders.data, m_host.transport());
+    if (!shown.ok) {
+        std::fprintf(stderr, "escape-room: %s\n", shown.error.c_str());
+        return 1;
+    }
+    std::fputs(shown.report.c_str(), stdout);
     return 0;
 }
 

@@ -1,10 +1,11 @@
-// Feeds arbitrary bytes to the PNG decoder, as a downloaded icon reaches it: a picture within the
-// limits with exactly its pixels, or an empty image.
+// Feeds arbitrary bytes to both PNG decoders, libpng (the native builds') and stb_image (the browser
+// build's), as a downloaded icon reaches them: the same picture within the limits with exactly its
+// pixels from both, or an empty image from both.
 
 #include "FuzzCheck.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
+#include "engine/render/PngDecoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static bool const quiet = (engine::setLogSink([](std::string const&) { }), true);
     (void)quiet;
-    engine::Image const image = engine::decodePng(std::vector<uint8_t>(data, data + size));
+    std::vector<uint8_t> const bytes(data, data + size);
+    engine::Image const image = engine::png::libpngBackend::decode(bytes);
+    engine::Image const web = engine::png::stbBackend::decode(bytes);
+    FUZZ_CHECK(image.width == web.width && image.height == web.height && image.pixels == web.pixels);
     if (image.empty()) {
         FUZZ_CHECK(image.pixels.empty());
         return 0;

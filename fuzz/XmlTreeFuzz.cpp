@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to both XML parsers, tinyxml2 (the native builds') and rapidxml (the browser
-// build's): they must read the same tree, or both refuse.
+// build's), under both character rules: they must read the same tree, or both refuse.
 
 #include "FuzzCheck.h"
 
@@ -12,9 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     std::string_view const bytes(reinterpret_cast<char const*>(data), size);
-    auto native = engine::xml::tinyxml2Backend::parseDocument(bytes);
-    auto web = engine::xml::rapidxmlBackend::parseDocument(bytes);
-    FUZZ_CHECK(native.has_value() == web.has_value());
-    FUZZ_CHECK(!native || *native == *web);
+    for (auto characters : { engine::xml::Characters::Xml, engine::xml::Characters::Any }) {
+        auto native = engine::xml::tinyxml2Backend::parseDocument(bytes, characters);
+        auto web = engine::xml::rapidxmlBackend::parseDocument(bytes, characters);
+        FUZZ_CHECK(native.has_value() == web.has_value());
+        FUZZ_CHECK(!native || *native == *web);
+    }
     return 0;
 }

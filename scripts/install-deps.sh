@@ -8,16 +8,22 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libtinyxml2-dev libmd-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
-  # Header-only, and so usable in the browser build too: the store's checksum, reading reals,
+  # Header-only, and so usable in the browser build too: the store's checksum,
   # and the browser build's XML and font backends (natively compiled into tests only).
-  libboost-dev libfast-float-dev librapidxml-dev libstb-dev
+  libboost-dev librapidxml-dev libstb-dev
+  # The HTTP tests' HTTPS server and the certificate authority they make for it.
+  libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  # The reference the XML tests hold our well-formedness check against.
+  libexpat1-dev
   openjdk-17-jdk-headless openjdk-17-jre
   clang libclang-rt-14-dev
   # The browser build's compiler (its libraries are the header-only ones above).
   emscripten
   # A display without a screen, for measuring the window's idle load (docs/performance.md).
   xvfb
+  # The install test validates the menu entry and the software centre's metadata.
+  desktop-file-utils appstream
   # The browser the web build's test plays it in.
   chromium
 )

@@ -1,5 +1,6 @@
 #include "engine/label/BMFontConfiguration.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <charconv>
@@ -116,64 +117,84 @@ std::map<std::string, std::shared_ptr<BMFontConfiguration const>>& cache()
 
 }
 
-std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::parse(std::string_view text, std::string const& folder)
+std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::parse(std::string_view text, std::string const& folder,
+    std::string* error)
 {
+    auto refuse = [&](std::string reason) -> std::shared_ptr<BMFontConfiguration const> {
+        if (error)
+            *error = std::move(reason);
+        return nullptr;
+    };
+    if (text.empty())
+        return refuse("empty");
     auto font = std::make_shared<BMFontConfiguration>();
     bool haveCommon = false;
     int pageCount = 0;
     std::vector<std::string> pageFiles;
     std::vector<std::pair<int, BMFontGlyph>> glyphs;
 
-    while (!text.empty()) {
+    for (int lineNumber = 1; !text.empty(); ++lineNumber) {
         size_t end = text.find('\n');
         std::string_view lineText = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         std::optional<Line> line = splitLine(lineText);
+        std::string const at = "line " + std::to_string(lineNumber) + ": ";
         if (!line)
-            return nullptr;
+            return refuse(at + "a quote is left open");
 
         if (line->tag == "common") {
             if (!readNumbers(*line, { { "lineHeight", &font->m_lineHeight }, { "base", &font->m_base }, { "scaleW", &font->m_scaleW }, { "scaleH", &font->m_scaleH }, { "pages", &pageCount } }))
-                return nullptr;
-            if (font->m_lineHeight <= 0 || font->m_scaleW <= 0 || font->m_scaleH <= 0 || pageCount < 1 || pageCount > maximumPages)
-                return nullptr;
+                return refuse(at + "a number of the common line is missing or unreadable");
+            if (font->m_lineHeight <= 0 || font->m_scaleW <= 0 || font->m_scaleH <= 0)
+                return refuse(at + "a line height or page size that is not above 0");
+            if (pageCount < 1 || pageCount > maximumPages)
+                return refuse(at + "a page count outside 1.." + std::to_string(maximumPages));
             haveCommon = true;
             pageFiles.assign(static_cast<size_t>(pageCount), std::string());
         } else if (line->tag == "page") {
             std::optional<int> id = line->number("id");
             std::optional<std::string_view> file = line->text("file");
             if (!haveCommon || !id || *id < 0 || *id >= pageCount || !file || file->empty())
-                return nullptr;
+                return refuse(at + "a page line without a known id or a file, or before the common line");
+            // The font names its own pictures, beside it, and nothing else.
+            if (!FileUtils::staysBelowItsFolder(*file))
+                return refuse(at + "the page file \"" + std::string(*file) + "\" is outside the font's folder");
             pageFiles[static_cast<size_t>(*id)] = std::string(*file);
+        } else if (line->tag == "chars") {
+            std::optional<int> count = line->number("count");
+            if (line->text("count") && (!count || *count < 0 || *count > maximumCodePoint + 1))
+                return refuse(at + "a character count outside 0.." + std::to_string(maximumCodePoint + 1));
         } else if (line->tag == "char") {
             int id = 0;
             BMFontGlyph glyph;
             if (!readNumbers(*line, { { "id", &id }, { "x", &glyph.x }, { "y", &glyph.y }, { "width", &glyph.width }, { "height", &glyph.height }, { "xoffset", &glyph.xOffset }, { "yoffset", &glyph.yOffset }, { "xadvance", &glyph.xAdvance }, { "page", &glyph.page } }))
-                return nullptr;
+                return refuse(at + "a number of a glyph is missing or unreadable");
             if (id < 0 || id > maximumCodePoint)
-                return nullptr;
+                return refuse(at + "a glyph for no code point");
             glyphs.emplace_back(id, glyph);
         } else if (line->tag == "kerning") {
             int first = 0;
             int second = 0;
             int amount = 0;
             if (!readNumbers(*line, { { "first", &first }, { "second", &second }, { "amount", &amount } }))
-                return nullptr;
+                return refuse(at + "a number of a kerning pair is missing or unreadable");
+            if (first < 0 || first > maximumCodePoint || second < 0 || second > maximumCodePoint)
+                return refuse(at + "a kerning pair for no code point");
             font->m_kernings[{ static_cast<char32_t>(first), static_cast<char32_t>(second) }] = amount;
         }
     }
 
     if (!haveCommon)
-        return nullptr;
-    for (std::string const& file : pageFiles) {
-        if (file.empty())
-            return nullptr;
-        font->m_pagePaths.push_back((std::filesystem::path(folder) / file).string());
+        return refuse("no common line");
+    for (size_t page = 0; page < pageFiles.size(); ++page) {
+        if (pageFiles[page].empty())
+            return refuse("page " + std::to_string(page) + " is never named");
+        font->m_pagePaths.push_back((std::filesystem::path(folder) / pageFiles[page]).lexically_normal().string());
     }
     // Glyphs are checked once every page is known, whatever order the lines came in.
     for (auto const& [id, glyph] : glyphs) {
         if (!fitsOnPage(glyph, font->m_scaleW, font->m_scaleH, pageCount))
-            return nullptr;
+            return refuse("the glyph of code point " + std::to_string(id) + " is not inside a page");
         font->m_glyphs[static_cast<char32_t>(id)] = glyph;
     }
     return font;
@@ -183,8 +204,10 @@ std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::forFile(std::str
 {
     FileUtils& files = FileUtils::shared();
     std::string path = files.fullPathForFilename(fntFile);
-    if (path.empty())
+    if (path.empty()) {
+        log("font: no font file %s", fntFile.c_str());
         return nullptr;
+    }
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error)
@@ -194,9 +217,18 @@ std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::forFile(std::str
     if (found != cache().end())
         return found->second;
     // A failed parse is not remembered, so a repaired file is picked up on the next try.
-    auto font = parse(files.getStringFromFile(path), absolute.parent_path().string());
-    if (font)
-        cache()[key] = font;
+    FileRead read = files.readFile(path);
+    if (!read.ok()) {
+        log("font: cannot read %s: %s", key.c_str(), read.reason().c_str());
+        return nullptr;
+    }
+    std::string reason;
+    auto font = parse({ reinterpret_cast<char const*>(read.data.data()), read.data.size() }, absolute.parent_path().string(), &reason);
+    if (!font) {
+        log("font: %s is not a font we can use: %s", key.c_str(), reason.c_str());
+        return nullptr;
+    }
+    cache()[key] = font;
     return font;
 }
 

@@ -24,13 +24,17 @@ struct BMFontGlyph {
 };
 
 // A bitmap font read from a BMFont text-format ".fnt" file. Parsing is all or nothing: a file
-// missing its `common` line or a page, or with an unreadable number or a glyph outside its page,
-// gives no configuration at all, so a label never draws from a half-read font.
+// missing its `common` line or a page, with an unreadable number, a count or a glyph out of range,
+// or a page file outside the font's folder, gives no configuration at all, so a label never draws
+// from a half-read font and never reads a picture the font has no business naming.
 class BMFontConfiguration {
 public:
-    // Parses the text of a ".fnt" file; page files are resolved against `folder`.
-    static std::shared_ptr<BMFontConfiguration const> parse(std::string_view text, std::string const& folder);
-    // The font of a file found through the file utilities, parsed once per resolved path.
+    // Parses the text of a ".fnt" file; page files are resolved against `folder`. On a refusal,
+    // `error` (when given) says what is wrong, for a message that names the file.
+    static std::shared_ptr<BMFontConfiguration const> parse(std::string_view text, std::string const& folder,
+        std::string* error = nullptr);
+    // The font of a file found through the file utilities, parsed once per resolved path. A font
+    // that is missing or refused is logged with the reason.
     static std::shared_ptr<BMFontConfiguration const> forFile(std::string const& fntFile);
     // Forgets every parsed font, so changed files are read again.
     static void purgeCache();

@@ -1,6 +1,7 @@
 #include "engine/label/LabelBMFont.h"
 
 #include "engine/label/BMFontConfiguration.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -59,9 +60,16 @@ bool LabelBMFont::init(std::string const& text, std::string const& fntFile, Text
         return false;
     for (std::string const& path : m_font->pagePaths()) {
         Texture* page = TextureCache::shared().addImage(path);
-        // A picture smaller than the font says would let glyphs sample past its edge.
-        if (!page || page->pixelsWide() < m_font->pageWidth() || page->pixelsHigh() < m_font->pageHeight())
+        if (!page) {
+            log("font: the page %s of %s cannot be loaded", path.c_str(), fntFile.c_str());
             return false;
+        }
+        // A picture smaller than the font says would let glyphs sample past its edge.
+        if (page->pixelsWide() < m_font->pageWidth() || page->pixelsHigh() < m_font->pageHeight()) {
+            log("font: the page %s of %s is %d x %d pixels, smaller than the font's %d x %d", path.c_str(), fntFile.c_str(),
+                page->pixelsWide(), page->pixelsHigh(), m_font->pageWidth(), m_font->pageHeight());
+            return false;
+        }
         m_pages.emplace_back(page);
     }
     m_alignment = alignment;

@@ -1,9 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/net/HttpTransfers.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -39,8 +41,12 @@ HttpLimits sanitized(HttpLimits limits)
 
 struct HttpClient::State {
     std::unique_ptr<HttpTransfers> transfers { HttpTransfers::create() };
-    mutable std::mutex limitsLock;
+    mutable std::mutex settingsLock;
     HttpLimits limits;
+    std::string caFile;
+    // The cause of the last failure of each address whose last request failed: a retried failure
+    // is logged once, until the address works, fails otherwise or the certificates trusted change.
+    std::map<std::string, std::string> failing;
 
     // The requests sent and not yet completed or dropped, by id.
     std::map<uint64_t, Ref<HttpRequest>> pending;
@@ -50,7 +56,24 @@ struct HttpClient::State {
 
     // Forgets every request: queued, in flight, finished and undelivered.
     void dropAll();
+    // Notes how a request of the address ended; true for a failure not told since it last changed.
+    bool isNewFailure(std::string const& url, HttpOutcome const& outcome);
 };
+
+bool HttpClient::State::isNewFailure(std::string const& url, HttpOutcome const& outcome)
+{
+    std::lock_guard lock(settingsLock);
+    if (outcome.succeeded) {
+        failing.erase(url);
+        return false;
+    }
+    std::string const& cause = outcome.cause.empty() ? outcome.error : outcome.cause;
+    auto [told, added] = failing.try_emplace(url, cause);
+    if (!added && told->second == cause)
+        return false;
+    told->second = cause;
+    return true;
+}
 
 void HttpClient::State::dropAll()
 {
@@ -108,19 +131,35 @@ void HttpClient::send(HttpRequest* request)
     }
     uint64_t id = m_state->nextId++;
     m_state->pending.emplace(id, request);
-    m_state->transfers->start({ id, request->getUrl(), limits() });
+    m_state->transfers->start({ id, request->getUrl(), limits(), caFile() });
 }
 
 void HttpClient::setLimits(HttpLimits const& limits)
 {
-    std::lock_guard lock(m_state->limitsLock);
+    std::lock_guard lock(m_state->settingsLock);
     m_state->limits = sanitized(limits);
 }
 
 HttpLimits HttpClient::limits() const
 {
-    std::lock_guard lock(m_state->limitsLock);
+    std::lock_guard lock(m_state->settingsLock);
     return m_state->limits;
+}
+
+void HttpClient::setCaFile(std::string path)
+{
+    std::error_code error;
+    if (!path.empty())
+        path = std::filesystem::absolute(path, error).lexically_normal().string();
+    std::lock_guard lock(m_state->settingsLock);
+    m_state->caFile = std::move(path);
+    m_state->failing.clear();
+}
+
+std::string HttpClient::caFile() const
+{
+    std::lock_guard lock(m_state->settingsLock);
+    return m_state->caFile;
 }
 
 size_t HttpClient::completionsWaiting() const
@@ -145,6 +184,9 @@ void HttpClient::dispatchCompletions()
             continue;
         Ref<HttpRequest> request = std::move(found->second);
         m_state->pending.erase(found);
+        std::string const& url = request->getUrl();
+        if (m_state->isNewFailure(url, outcome))
+            log("HttpClient: GET %s failed: %s", url.c_str(), outcome.error.c_str());
         if (!request->getCallback())
             continue;
         // The frame's pool may be drained inside the callback (a director ending); hold the response too.

@@ -60,7 +60,9 @@ struct HttpLimits {
 
 // Sends GET requests one at a time on a worker thread; completions are queued and delivered in order
 // on the main thread during the director's frame. After the director ends no completion runs, and its
-// unfinished requests are dropped. Only http and https are fetched, redirects included.
+// unfinished requests are dropped. Only http and https are fetched, redirects included. A failed
+// request is logged with its address and the reason, once while the same address keeps failing the
+// same way (an owner that retries does not fill the log).
 class HttpClient {
 public:
     static HttpClient& shared();
@@ -70,6 +72,11 @@ public:
     void send(HttpRequest* request);
     void setLimits(HttpLimits const& limits);
     HttpLimits limits() const;
+    // The certificates that HTTPS servers are checked against, in one PEM file, in place of the
+    // system's; empty for the system's. Lets a player trust a private promotion server. The path is
+    // made absolute when set. The browser build checks with the browser's certificates only.
+    void setCaFile(std::string path);
+    std::string caFile() const;
     // Delivers finished requests; the director calls this once per frame.
     void dispatchCompletions();
     // Finished requests waiting for the next frame (for tests and diagnostics).

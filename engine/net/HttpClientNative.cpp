@@ -168,6 +168,8 @@ HttpOutcome CurlTransfers::perform(HttpJob const& job)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    if (!job.caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, job.caFile.c_str());
 
     // The multi interface lets a shutdown or a director's end wake the worker at once.
     CURLcode code = CURLE_OK;
@@ -199,7 +201,15 @@ HttpOutcome CurlTransfers::perform(HttpJob const& job)
     } else if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
         outcome.error = "response body larger than " + std::to_string(job.limits.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        outcome.cause = "curl " + std::to_string(code);
+        std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
+        // The two a player can do something about, said plainly; curl's own words follow.
+        if (code == CURLE_PEER_FAILED_VERIFICATION)
+            outcome.error = "certificate not trusted (" + detail + ")";
+        else if (code == CURLE_SSL_CACERT_BADFILE)
+            outcome.error = "cannot read the CA file " + job.caFile + " (" + detail + ")";
+        else
+            outcome.error = detail;
     } else if (outcome.responseCode != 200) {
         outcome.error = "HTTP status " + std::to_string(outcome.responseCode);
     } else {

@@ -16,6 +16,8 @@ struct HttpJob {
     uint64_t id { 0 };
     std::string url;
     HttpLimits limits;
+    // Certificates to check HTTPS servers against; empty: the system's.
+    std::string caFile;
 };
 
 // How a transfer ended, as the response will tell it.
@@ -25,6 +27,9 @@ struct HttpOutcome {
     long responseCode { 0 };
     std::vector<uint8_t> data;
     std::string error;
+    // Why it failed, the same on every try that fails that way (the error's words may carry figures
+    // that change from one try to the next); empty: the error's words themselves.
+    std::string cause;
 };
 
 // The part of the HTTP client that moves bytes: curl on a worker thread natively, the browser's

@@ -26,8 +26,10 @@ inline constexpr size_t kMaxPngBytes = size_t { 32 } << 20;
 // True when a picture of `width` x `height` decodes within the limits above (as RGBA); a refusal is
 // logged. Both decoders ask it with the header's size, before any pixel memory is taken.
 bool pngWithinLimits(unsigned width, unsigned height);
-// Decodes a PNG of any colour type into RGBA; an empty image when the data is not a readable PNG or
-// is over the limits above (checked from the header, before any pixel memory is taken).
+// Decodes a PNG of any colour type into RGBA, the same bytes in every build: samples as written (no
+// gamma or colour profile is applied), 16-bit ones cut to their high byte (see PngDecoding.h). An
+// empty image when the data is not a readable PNG, fails a chunk's CRC, or is over the limits above
+// (checked from the header, before any pixel memory is taken).
 Image decodePng(std::vector<uint8_t> const& data);
 Image loadPng(std::string const& path);
 enum class PngEncoding {

@@ -1,5 +1,5 @@
 // PNG decoding and encoding on libpng, for every build but the browser's.
-#include "engine/render/Image.h"
+#include "engine/render/PngDecoding.h"
 
 #include <png.h>
 
@@ -7,28 +7,91 @@
 
 namespace engine {
 
-Image decodePng(std::vector<uint8_t> const& data)
+namespace png::libpngBackend {
+
+namespace {
+
+struct Source {
+    std::vector<uint8_t> const& bytes;
+    size_t offset { 0 };
+};
+
+void readFromSource(png_structp png, png_bytep data, png_size_t length)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data.data(), data.size()))
-        return {};
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->bytes.size() - source->offset < length)
+        png_error(png, "cut short");
+    std::memcpy(data, source->bytes.data() + source->offset, length);
+    source->offset += length;
+}
+
+// libpng reports errors by jumping back to the caller's setjmp; a decoder that refuses says nothing.
+void onError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) { }
+
+// Reads the picture into `image`, which lives in the caller's frame so that the jump back leaves it whole.
+bool readInto(png_structp png, png_infop info, Image& image)
+{
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    // The chunks' CRCs have been checked before; the zlib checksum is not, as the browser's decoder
+    // does not check it either.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    png_uint_32 const width = png_get_image_width(png, info);
+    png_uint_32 const height = png_get_image_height(png, info);
     // Only the header has been read so far: a forged size is refused before the pixels are allocated.
-    png.format = PNG_FORMAT_RGBA;
-    if (!pngWithinLimits(png.width, png.height)) {
-        png_image_free(&png);
+    if (!pngWithinLimits(width, height))
+        return false;
+    int const colourType = png_get_color_type(png, info);
+    // No gamma or colour-space step: the samples are taken as they are written.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t { width } * 4)
+        return false;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(size_t { width } * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = image.pixel(0, static_cast<int>(y));
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}
+
+Image decode(std::vector<uint8_t> const& data)
+{
+    std::optional<std::vector<uint8_t>> stream = canonicalStream(data);
+    if (!stream)
         return {};
-    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    Source source { *stream };
     Image image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return {};
+    bool read = false;
+    if (info) {
+        png_set_read_fn(png, &source, readFromSource);
+        read = readInto(png, info, image);
     }
-    return image;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return read ? std::move(image) : Image {};
+}
+
 }
 
 namespace {

@@ -34,8 +34,11 @@ Texture* TextureCache::addImage(std::string const& fileName)
     if (Texture* cached = textureForKey(fileName))
         return cached;
     std::string path = FileUtils::shared().fullPathForFilename(fileName);
-    if (path.empty())
+    if (path.empty()) {
+        if (m_missing.insert(fileName).second)
+            log("texture: no picture named %s", fileName.c_str());
         return nullptr;
+    }
     std::optional<FileStamp> stamp = stampOf(path);
     auto failed = m_failures.find(fileName);
     if (failed != m_failures.end() && stamp && failed->second == *stamp)
@@ -50,6 +53,7 @@ Texture* TextureCache::addImage(std::string const& fileName)
         return nullptr;
     }
     m_failures.erase(fileName);
+    m_missing.erase(fileName);
     m_textures[fileName] = texture;
     return texture;
 }
@@ -74,12 +78,14 @@ void TextureCache::removeTextureForKey(std::string const& fileName)
 {
     m_textures.erase(fileName);
     m_failures.erase(fileName);
+    m_missing.erase(fileName);
 }
 
 void TextureCache::removeAllTextures()
 {
     m_textures.clear();
     m_failures.clear();
+    m_missing.clear();
 }
 
 }

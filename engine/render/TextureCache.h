@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,7 @@ public:
     // Loads the PNG found by the file utilities, or returns the cached texture; null when unreadable.
     // A file that failed to load is not read again until it changes (or its key is removed), so a
     // broken picture that is asked for at every refresh costs one look at the file, not a decode.
+    // A failure is logged once: a missing picture by its name, a broken one by its path.
     Texture* addImage(std::string const& fileName);
     Texture* textureForKey(std::string const& fileName) const;
     void removeTexture(Texture* texture);
@@ -41,6 +43,8 @@ private:
     std::map<std::string, Ref<Texture>> m_textures;
     // The version of the file that failed to load, by key.
     std::map<std::string, FileStamp> m_failures;
+    // The keys already logged as naming no file.
+    std::set<std::string> m_missing;
     uint64_t m_decodes { 0 };
 };
 

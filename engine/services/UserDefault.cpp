@@ -146,18 +146,57 @@ void syncDirectoryOf(std::string const& path)
     ::close(fd);
 }
 
-// The entries of a store file; false when it is missing, not a regular file, too large or not our document.
-bool readStore(std::string const& path, std::map<std::string, std::string>& values)
+}
+
+UserDefault::FileReport UserDefault::readStore(std::string const& path, std::map<std::string, std::string>& values,
+    bool& checked) const
 {
-    std::vector<uint8_t> data = FileUtils::shared().getFileData(path, StoreReadLimit);
-    if (data.empty())
-        return false;
-    std::optional<xml::Node> document = xml::parseDocument({ reinterpret_cast<char const*>(data.data()), data.size() });
+    using State = FileReport::State;
+    FileReport report { .path = path };
+    checked = false;
+    auto damaged = [&](std::string reason) {
+        report.state = State::Damaged;
+        report.reason = std::move(reason);
+        return report;
+    };
+
+    FileRead read;
+    if (int fault = m_readFaultHook ? m_readFaultHook(path) : 0) {
+        read.error = fault;
+        read.status = fault == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
+    } else {
+        read = FileUtils::shared().readFile(path, StoreReadLimit);
+    }
+    switch (read.status) {
+    case FileRead::Status::Read:
+        break;
+    case FileRead::Status::NotRegularFile:
+    case FileRead::Status::TooLarge:
+        return damaged(read.reason());
+    case FileRead::Status::Missing:
+    case FileRead::Status::Failed: {
+        // A link to nothing (or to itself) is no store, and moving it aside loses nothing.
+        struct stat status {};
+        bool const link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+        if (link && (read.error == ENOENT || read.error == ELOOP))
+            return damaged("a link that leads to no file");
+        report.state = read.status == FileRead::Status::Missing ? State::Missing : State::Unreadable;
+        report.error = read.error;
+        report.reason = read.reason();
+        return report;
+    }
+    }
+
+    if (read.data.empty())
+        return damaged("empty");
+    // The store writes back any value it was given, control characters included.
+    std::optional<xml::Node> document = xml::parseDocument(
+        { reinterpret_cast<char const*>(read.data.data()), read.data.size() }, xml::Characters::Any);
     if (!document)
-        return false;
+        return damaged("not an XML document");
     xml::Node const* root = document->firstChildElement(RootName);
     if (!root)
-        return false;
+        return damaged(std::string("no ") + RootName + " element");
     EntryChecksum checksum;
     for (xml::Node const& entry : root->children) {
         std::string const* key = entry.isElement() && entry.name == EntryName ? entry.attribute(KeyAttribute) : nullptr;
@@ -169,11 +208,27 @@ bool readStore(std::string const& path, std::map<std::string, std::string>& valu
         value = hasText ? entry.children.front().text : "";
         checksum.add(*key, value);
     }
-    // A file from before the checksum has none and is taken as it is.
+    // A file from before the checksum has none; the caller decides whether that is believable.
     std::string const* stored = root->attribute(ChecksumAttribute);
-    return !stored || checksum.text() == *stored;
+    if (stored && checksum.text() != *stored)
+        return damaged("its checksum does not match its entries");
+    checked = stored != nullptr;
+    report.state = State::Read;
+    return report;
 }
 
+bool UserDefault::LoadReport::unreadable() const
+{
+    return main.state == FileReport::State::Unreadable || lastGood.state == FileReport::State::Unreadable;
+}
+
+std::string UserDefault::LoadReport::message() const
+{
+    for (FileReport const* file : { &main, &lastGood }) {
+        if (file->state == FileReport::State::Unreadable)
+            return "cannot read " + file->path + ": " + file->reason;
+    }
+    return {};
 }
 
 UserDefault& UserDefault::shared()
@@ -191,21 +246,53 @@ void UserDefault::ensureLoaded()
         m_path = FileUtils::shared().getWritablePath() + "UserDefault.xml";
     m_values.clear();
     m_damaged = false;
+    m_report = LoadReport();
+    m_report.lastGood.path = lastGoodPath();
+    using State = FileReport::State;
 
     // The file, else the copy of the last good save beside it; neither: an empty store.
-    if (readStore(m_path, m_values))
-        return;
-    struct stat status {};
-    m_damaged = ::lstat(m_path.c_str(), &status) == 0;
-    if (m_damaged)
-        log("UserDefault: %s cannot be read as a store; it is kept as %s at the next save", m_path.c_str(),
-            damagedPath().c_str());
-    m_values.clear();
-    if (readStore(lastGoodPath(), m_values)) {
-        log("UserDefault: loaded the last good copy %s", lastGoodPath().c_str());
+    bool mainChecked = false;
+    m_report.main = readStore(m_path, m_values, mainChecked);
+    if (m_report.main.state == State::Read && mainChecked) {
+        m_report.source = LoadReport::Source::Main;
         return;
     }
+    std::map<std::string, std::string> copy;
+    bool copyChecked = false;
+    m_report.lastGood = readStore(lastGoodPath(), copy, copyChecked);
+    bool const copyRead = m_report.lastGood.state == State::Read;
+    if (m_report.main.state == State::Read) {
+        // Without a checksum the file is one from before checksums, unless its copy shows that this
+        // folder has had them: then the checksum was lost with who knows what else.
+        if (!copyRead || !copyChecked) {
+            m_report.source = LoadReport::Source::Main;
+            if (m_report.lastGood.state == State::Unreadable)
+                log("UserDefault: %s; nothing is saved until it can be read", m_report.message().c_str());
+            return;
+        }
+        m_report.main.state = State::Damaged;
+        m_report.main.reason = "no checksum, though its last good copy has one";
+    }
+
+    if (m_report.main.state == State::Damaged) {
+        m_damaged = true;
+        std::string const aside = m_access == Access::ReadWrite ? "; it is kept as " + damagedPath() + " at the next save" : "";
+        log("UserDefault: %s is damaged (%s)%s", m_path.c_str(), m_report.main.reason.c_str(), aside.c_str());
+    }
+    if (m_report.unreadable())
+        log("UserDefault: %s; nothing is saved until it can be read", m_report.message().c_str());
     m_values.clear();
+    if (copyRead) {
+        m_values = std::move(copy);
+        m_report.source = LoadReport::Source::LastGood;
+        log("UserDefault: loaded the last good copy %s", lastGoodPath().c_str());
+    }
+}
+
+UserDefault::LoadReport const& UserDefault::loadReport()
+{
+    ensureLoaded();
+    return m_report;
 }
 
 std::string UserDefault::lastGoodPath() const
@@ -261,9 +348,18 @@ bool UserDefault::flush()
 {
     ensureLoaded();
     std::string message;
-    bool ok = writeFile(message);
-    if (!ok)
+    bool ok = false;
+    if (m_access == Access::ReadOnly) {
+        message = m_path + " is open to be read only";
+    } else if (m_report.unreadable()) {
+        // Writing now could replace the very file that holds the progress.
+        message = "not saved: " + m_report.message();
         log("UserDefault: %s", message.c_str());
+    } else {
+        ok = writeFile(message);
+        if (!ok)
+            log("UserDefault: %s", message.c_str());
+    }
     if (m_flushObserver)
         m_flushObserver(ok, message);
     return ok;
@@ -378,9 +474,10 @@ std::string const& UserDefault::getXMLFilePath()
     return m_path;
 }
 
-void UserDefault::setXMLFilePath(std::string path)
+void UserDefault::setXMLFilePath(std::string path, Access access)
 {
     m_path = std::move(path);
+    m_access = access;
     m_loaded = false;
     ensureLoaded();
 }
@@ -392,12 +489,20 @@ void UserDefault::reset()
     m_values.clear();
     m_beforeReplaceHook = nullptr;
     m_flushObserver = nullptr;
+    m_readFaultHook = nullptr;
+    m_access = Access::ReadWrite;
     m_damaged = false;
+    m_report = LoadReport();
 }
 
 void UserDefault::setBeforeReplaceHook(std::function<void(std::string const&)> hook)
 {
     m_beforeReplaceHook = std::move(hook);
+}
+
+void UserDefault::setReadFaultHook(std::function<int(std::string const&)> hook)
+{
+    m_readFaultHook = std::move(hook);
 }
 
 }

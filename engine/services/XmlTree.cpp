@@ -101,12 +101,12 @@ std::string decodeCharacters(std::string_view raw, Entities entities)
     return out;
 }
 
-std::optional<Node> parseDocument(std::string_view bytes)
+std::optional<Node> parseDocument(std::string_view bytes, Characters characters)
 {
 #ifdef __EMSCRIPTEN__
-    return rapidxmlBackend::parseDocument(bytes);
+    return rapidxmlBackend::parseDocument(bytes, characters);
 #else
-    return tinyxml2Backend::parseDocument(bytes);
+    return tinyxml2Backend::parseDocument(bytes, characters);
 #endif
 }
 

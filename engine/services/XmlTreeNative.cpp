@@ -6,7 +6,7 @@ namespace engine::xml::tinyxml2Backend {
 
 namespace {
 
-// tinyxml2 bounds the nesting while it parses, so this walk is bounded too.
+// The well-formedness check bounds the nesting, so this walk is bounded too.
 void copyChildren(tinyxml2::XMLNode const& from, Node& to)
 {
     for (tinyxml2::XMLNode const* child = from.FirstChild(); child; child = child->NextSibling()) {
@@ -31,11 +31,14 @@ void copyChildren(tinyxml2::XMLNode const& from, Node& to)
 
 }
 
-std::optional<Node> parseDocument(std::string_view bytes)
+std::optional<Node> parseDocument(std::string_view bytes, Characters characters)
 {
+    std::optional<std::string> text = wellFormedText(bytes, characters);
+    if (!text)
+        return std::nullopt;
     // Entities are left to `decodeCharacters`, so both builds translate them by the same rule.
     tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS)
+    if (document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS)
         return std::nullopt;
     Node root;
     copyChildren(document, root);

@@ -334,7 +334,10 @@ void GameMainLayer::TouchesBeganStateGame(engine::TouchList const& touches)
 void GameMainLayer::PassTouch(engine::Touch* touch, void (GameMainLayerUINode::*overlay)(engine::Touch*),
     void (GameMainLayerRoomNode::*room)(engine::Touch*))
 {
-    (m_uiNode->*overlay)(touch);
+    // While the door's ending plays, the keys, the menu buttons and the item panel stay still;
+    // the room set passes the touch to the wall, which ignores it then.
+    if (!m_roomNode->IsStateEnding())
+        (m_uiNode->*overlay)(touch);
     // An open item close-up keeps the room out of reach.
     if (m_uiNode->IsEnableTouchScreen())
         (m_roomNode->*room)(touch);

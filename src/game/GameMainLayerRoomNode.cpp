@@ -114,9 +114,15 @@ GameMainLayerRoomNodeBase* GameMainLayerRoomNode::CurrentWall() const
     return m_walls[static_cast<size_t>(m_currentWall)].get();
 }
 
+bool GameMainLayerRoomNode::IsStateEnding() const
+{
+    auto const* door = dynamic_cast<GameMainLayerRoomNode1 const*>(CurrentWall());
+    return door && door->IsStateEnding();
+}
+
 void GameMainLayerRoomNode::Scroll(int direction)
 {
-    if (m_state != StateIdle)
+    if (m_state != StateIdle || IsStateEnding())
         return;
     m_scrollDirection = direction;
     ScrollSub(direction);

@@ -54,11 +54,15 @@ public:
     // Faces the wall stored in the progress store and builds the four walls.
     void Init();
     void InitRooms();
-    // Turns to the next wall (0) or the previous one (any other value); only from Idle.
+    // Turns to the next wall (0) or the previous one (any other value); only from Idle, and not
+    // while the door's ending plays.
     void Scroll(int direction);
     // Steps the wall shown back; once it is back at the whole wall, the room returns to idle.
     void Back();
     bool IsStateScroll() const { return m_state == StateScroll; }
+    // The wall shown plays the door's ending, which nothing may interrupt: only the shown wall is
+    // ticked, so a turn would stall it.
+    bool IsStateEnding() const;
     void TouchBegan(engine::Touch* touch);
     void TouchMoved(engine::Touch* touch);
     void TouchEnded(engine::Touch* touch);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/RecordingHostTransport.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "platform/MyAPI.h"
 #include "platform/PostDelegateTable.h"
@@ -15,6 +16,7 @@
 #include "storage/CSettings.h"
 
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -105,6 +107,9 @@ Result withHost(Result none, Call call)
     } depth;
     return call(*host);
 }
+
+// The progress store's file in the data folder.
+constexpr char const* kStoreFile = "UserDefault.xml";
 
 // The hosts' touch phases, by their number.
 constexpr engine::TouchPhase kTouchPhases[] {
@@ -339,6 +344,20 @@ void exitGame()
     engine::HostStatus status = withLoop([](engine::HostLoop& loop) { return loop.quit(); });
     if (status == engine::HostStatus::WrongThread)
         engine::log("NativeCallExit refused: not called on the drawing thread");
+}
+
+state_report::ShownSave savedProgress(std::string const& dataFolder, std::shared_ptr<engine::HostTransport> transport)
+{
+    if (std::shared_ptr<GameHost> host = currentHost(); host && !host->loop.hasEnded())
+        return { .ok = false, .report = {}, .error = "a game is running in this process" };
+    engine::FileUtils::shared().setWritablePath(dataFolder);
+    engine::HostCalls::shared().setTransport(std::move(transport));
+    state_report::ShownSave shown
+        = state_report::savedProgress((std::filesystem::path(dataFolder) / kStoreFile).string());
+    engine::HostCalls::shared().setTransport(nullptr);
+    // A game started later opens its own store again.
+    engine::UserDefault::shared().reset();
+    return shown;
 }
 
 engine::HostStatus rotateAd()

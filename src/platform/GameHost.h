@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/HostLoop.h"
+#include "platform/StateReport.h"
 
 #include <array>
 #include <cstdint>
@@ -107,6 +108,11 @@ std::optional<int> gameLanguage();
 // game's own effect player (which the state report hears), on the drawing thread. `Invalid` for
 // anything but an Ogg file name.
 engine::HostStatus playEffectFile(std::string_view file, bool loop);
+
+// `--show-save` for every host: the progress stored in `dataFolder` as the game would load it,
+// changing nothing on disk; `transport` answers what a first start asks its host (the device's
+// language). Refused, with the reason, while a game runs in the process.
+state_report::ShownSave savedProgress(std::string const& dataFolder, std::shared_ptr<engine::HostTransport> transport);
 
 // What the host activity's native calls do, for every host.
 // This build is not the one for the other app store.

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/services/UserDefault.h"
 
 #include <nlohmann/json.hpp>
 
@@ -133,12 +134,52 @@ std::string gameState(engine::RecordingAudioBackend const* heard, std::vector<en
     return reportText(report);
 }
 
-std::string savedProgress(std::string const& storePath, bool saved)
+namespace {
+
+char const* stateName(engine::UserDefault::FileReport::State state)
 {
+    using State = engine::UserDefault::FileReport::State;
+    switch (state) {
+    case State::NotRead:
+        return "not read";
+    case State::Missing:
+        return "missing";
+    case State::Read:
+        return "read";
+    case State::Damaged:
+        return "damaged";
+    case State::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+json fileJson(engine::UserDefault::FileReport const& file)
+{
+    using State = engine::UserDefault::FileReport::State;
+    json entry = { { "path", file.path }, { "state", stateName(file.state) } };
+    if (file.state == State::Damaged || file.state == State::Unreadable)
+        entry["reason"] = file.reason;
+    return entry;
+}
+
+}
+
+ShownSave savedProgress(std::string const& storePath)
+{
+    using Source = engine::UserDefault::LoadReport::Source;
+    engine::UserDefault& store = engine::UserDefault::shared();
+    store.setXMLFilePath(storePath, engine::UserDefault::Access::ReadOnly);
+    engine::UserDefault::LoadReport const load = store.loadReport();
+    if (load.unreadable())
+        return { .ok = false, .report = {}, .error = load.message() };
+    // Without a save the game stores its first-start values; the read-only store keeps them in memory.
     CSettings& settings = *CSettings::sharedSettings();
+    settings.Load();
+
     json report = json::object();
     report["store"] = storePath;
-    report["saved"] = saved;
+    report["saved"] = load.source != Source::None;
     report["wall"] = settings.m_currentRoomNo;
     addProgress(report, settings);
     addSettings(report, settings);
@@ -149,7 +190,23 @@ std::string savedProgress(std::string const& storePath, bool saved)
     report["enable_popup_ad"] = settings.enablePopupAd;
     report["play_count"] = settings.playCount;
     report["wait_popup_ad_view_count"] = settings.waitPopupAdViewCount;
-    return reportText(report);
+    // Which file the game loads, by its own name.
+    switch (load.source) {
+    case Source::Main:
+        report["source"] = "main";
+        report["loaded_from"] = load.main.path;
+        break;
+    case Source::LastGood:
+        report["source"] = "last-good";
+        report["loaded_from"] = load.lastGood.path;
+        break;
+    case Source::None:
+        report["source"] = "none";
+        report["loaded_from"] = nullptr;
+        break;
+    }
+    report["files"] = json::array({ fileJson(load.main), fileJson(load.lastGood) });
+    return { .ok = true, .report = reportText(report), .error = {} };
 }
 
 }

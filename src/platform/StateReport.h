@@ -18,8 +18,19 @@ namespace state_report {
 // object. `heard` records what the game asked to play (null: nothing was heard).
 std::string gameState(engine::RecordingAudioBackend const* heard, std::vector<engine::HostCallRecord> const& calls);
 
-// The stored progress and settings as the game loaded them, as one JSON object, with the store's
-// file and whether it held a save (without one the game starts from its first-start values).
-std::string savedProgress(std::string const& storePath, bool saved);
+// What `--show-save` prints: `report` when the store read, else `error`, naming the file and why.
+struct ShownSave {
+    bool ok { false };
+    std::string report;
+    std::string error;
+};
+
+// Loads the progress store from the store file at `storePath` as the game does (the file, else
+// its last good copy) without writing, moving or making any file, and reports it as one JSON
+// object: the progress and settings, whether there was a save (without one the game starts from
+// its first-start values), which file the progress came from (`source`: "main", "last-good" or
+// "none") and what was wrong with each file. A store that cannot be read (not damaged: denied, an
+// I/O error) is not shown, as the game would not start on it.
+ShownSave savedProgress(std::string const& storePath);
 
 }

@@ -78,10 +78,9 @@ void AdMediationManager::resetSharedAdMediationManager()
 void AdMediationManager::Init()
 {
     m_application = AppDelegateBase::sharedApplication();
-    // Start-up calls Init twice; listing the default once keeps the banner from "rotating" between
-    // two identical entries when no settings file has been read.
-    if (std::find(m_adFuncs.begin(), m_adFuncs.end(), kDefaultAdFunc) == m_adFuncs.end())
-        m_adFuncs.push_back(kDefaultAdFunc);
+    // Every call lists the default again: start-up calls Init twice, so until a settings file is
+    // read the banner "rotates" between two entries of the same network.
+    m_adFuncs.push_back(kDefaultAdFunc);
     m_state = MyAPI::IsEnableDownloadSSPSetting() ? StateInitSettingDownload : StateLoadSetting;
 }
 

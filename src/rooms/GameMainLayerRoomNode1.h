@@ -40,6 +40,8 @@ public:
 
     // The readouts, the panel picture and the item mark follow the flags.
     void UpdatePanelValue();
+    // From the door tap with the key on: the game screen keeps its keys and panel still meanwhile.
+    bool IsStateEnding() const { return m_state == StateInitEnding || m_state == StateEnding; }
     void tickStateInitEnding(float dt);
     void tickStateEnding(float dt);
 

@@ -2,7 +2,6 @@
 
 #include "storage/CAutoUnlock.h"
 
-#include "platform/MyAPI.h"
 #include "engine/services/UserDefault.h"
 
 #include <cstdint>
@@ -59,19 +58,13 @@ void CSettingsBase::Save()
 {
     CAutoUnlock lock(m_lock);
 
-    std::string path = m_store->getXMLFilePath();
-    std::string backupPath = path + ".bak";
-
+    // The store keeps its own copy of the last good save beside its file, so no backup file of
+    // ours is kept or put back here.
     m_encryptIndex = drawEncryptIndex();
     m_store->setIntegerForKey(KeyCodeKey().c_str(), m_encryptIndex);
     SaveDataLocal();
     SaveData();
     m_store->flush();
-
-    if (MyAPI::IsFileExist(path.c_str()))
-        std::remove(backupPath.c_str());
-    else
-        std::rename(backupPath.c_str(), path.c_str());
 }
 
 void CSettingsBase::Load()

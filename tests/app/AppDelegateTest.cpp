@@ -134,8 +134,8 @@ TEST_F(AppDelegateTest, StartUpLoadsTheStoreStartsTheServicesAndRunsTheFirstScen
     launch(application, { 640, 960 });
 
     EXPECT_EQ(CSettings::sharedSettings()->m_language, 1) << "the store was loaded";
-    // `Init` runs before the store is loaded and again after it; the default network is listed once.
-    EXPECT_EQ(ads().m_adFuncs, std::vector<std::string> { "performEventAdMob" });
+    // `Init` runs before the store is loaded and again after it, and each call lists the default.
+    EXPECT_EQ(ads().m_adFuncs, (std::vector<std::string> { "performEventAdMob", "performEventAdMob" }));
     EXPECT_EQ(ads().m_state, AdMediationManager::StateInitSettingDownload);
     EXPECT_EQ(ads().m_application, &application);
     EXPECT_EQ(catalogue().m_state, CAppInfoDownloadManager::StateInit);

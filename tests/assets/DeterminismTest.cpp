@@ -1,10 +1,14 @@
 #include "support/HeadlessFixture.h"
 
+#include "engine/services/AssetCheck.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -72,4 +76,24 @@ TEST_F(Generator, RefusesBrokenStringsAndWritesNothingFromThem)
     EXPECT_NE(run({ ESCAPE_ASSETGEN, "--out", out.string(), "--strings", strings.string(), "--font", ESCAPE_PIXEL_FONT }), 0);
     EXPECT_FALSE(fs::exists(tempDir() / "escaped.png"));
     EXPECT_FALSE(fs::exists(out / "dot_font.fnt"));
+}
+
+TEST_F(Generator, TheManifestListsEveryFileItWroteAndNothingElse)
+{
+    std::map<std::string, std::string> files = contents(ESCAPE_ASSET_DIR);
+    auto manifest = files.find(engine::kAssetManifestName);
+    ASSERT_NE(manifest, files.end());
+    std::string error;
+    std::optional<std::vector<engine::AssetEntry>> entries = engine::parseAssetManifest(manifest->second, error);
+    ASSERT_TRUE(entries) << error;
+    files.erase(manifest);
+    std::set<std::string> listed;
+    for (engine::AssetEntry const& entry : *entries) {
+        EXPECT_TRUE(listed.insert(entry.name).second) << entry.name << " is listed twice";
+        EXPECT_EQ(engine::assetKindOfName(entry.name), entry.kind) << entry.name;
+    }
+    std::set<std::string> written;
+    for (auto const& [name, bytes] : files)
+        written.insert(name);
+    EXPECT_EQ(listed, written);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -32,6 +33,15 @@ TEST(DataFolders, FollowTheCommandLineThenXdgThenHome)
         EXPECT_EQ(folders.data, c.data) << c.name;
         EXPECT_EQ(folders.caches, c.caches) << c.name;
     }
+
+    // A folder named relative to where the program started, and a home given so.
+    std::string const here = std::filesystem::current_path().string();
+    DataFolders relative = desktop::chooseDataFolders("rel-data/./saves", { nullptr, nullptr, "/home/p" });
+    EXPECT_EQ(relative.data, here + "/rel-data/saves");
+    EXPECT_EQ(relative.caches, here + "/rel-data/saves/caches");
+    DataFolders home = desktop::chooseDataFolders("", { nullptr, nullptr, "p" });
+    EXPECT_EQ(home.data, here + "/p/.local/share/escape-room");
+    EXPECT_EQ(home.caches, here + "/p/.cache/escape-room");
 }
 
 class PrepareFolderTest : public testing_support::HeadlessFixture { };

@@ -2,7 +2,8 @@
 # screenshots all show different frames.
 
 # Plays SCRIPT with PROGRAM in a fresh WORK_DIR (saved data in WORK_DIR/data), with the extra
-# arguments given; fails unless it exits with status 0 and logs nothing but the seed line.
+# arguments given; fails unless it exits with status 0 and logs nothing but the seed line and the
+# engine's word on downloads that failed (the promotion server of a test run may not be there).
 function(play_script)
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -15,8 +16,9 @@ function(play_script)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "exit status ${status}\n${out}${err}")
   endif()
-  if(NOT err MATCHES "^Init Random = [0-9]+\n$")
-    message(FATAL_ERROR "the log must be exactly one seed line, got:\n${err}")
+  string(REGEX REPLACE "HttpClient: GET [^\n]* failed: [^\n]*\n" "" rest "${err}")
+  if(NOT rest MATCHES "^Init Random = [0-9]+\n$")
+    message(FATAL_ERROR "the log must be one seed line and failed downloads, got:\n${err}")
   endif()
 endfunction()
 

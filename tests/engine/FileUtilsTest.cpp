@@ -150,3 +150,58 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithOneSlash)
         EXPECT_EQ(files().getStringFromFile(files().fullPathForFilename(path + "probe.txt")), "saved");
     }
 }
+
+TEST_F(FileUtilsTest, RelativeFoldersMeanTheFoldersOfWhenTheyWereSet)
+{
+    // A folder named relative to the working directory of the start, as a command line names it.
+    fs::path const start = tempDir() / "start";
+    fs::create_directories(start / "res");
+    std::ofstream(start / "res" / "atlas.png") << "art";
+    struct BackAtTheEnd {
+        fs::path path;
+        ~BackAtTheEnd() { fs::current_path(path); }
+    } back { fs::current_path() };
+    fs::current_path(start);
+    files().setResourceRoot("res");
+    files().setWritablePath("rel-data");
+    files().setSearchPaths({ "hd", (start / "res" / ".." / "res").string() });
+
+    // A download stored under the writable folder, then the working directory changes.
+    std::string const downloaded = files().getWritablePath() + "caches/app_info/app_info_list.txt";
+    fs::create_directories(fs::path(downloaded).parent_path());
+    std::ofstream(downloaded) << "list";
+    fs::create_directories(tempDir() / "elsewhere");
+    fs::current_path(tempDir() / "elsewhere");
+
+    EXPECT_TRUE(fs::path(files().resourceRoot()).is_absolute());
+    EXPECT_EQ(files().getWritablePath(), (start / "rel-data").string() + "/");
+    EXPECT_EQ(files().searchPaths()[1], (start / "res").string());
+    EXPECT_EQ(files().getStringFromFile(files().fullPathForFilename(downloaded)), "list");
+    EXPECT_EQ(files().getStringFromFile(files().fullPathForFilename("atlas.png")), "art");
+    EXPECT_FALSE(fs::exists(tempDir() / "elsewhere" / "rel-data"));
+}
+
+TEST_F(FileUtilsTest, AFileThatDoesNotReadSaysWhy)
+{
+    put("ten.bin", "0123456789");
+    fs::create_directories(m_root / "folder");
+    struct Case {
+        char const* name;
+        size_t limit;
+        FileRead::Status status;
+        char const* reason;
+    };
+    Case const cases[] = {
+        { "ten.bin", 10, FileRead::Status::Read, "" },
+        { "ten.bin", 9, FileRead::Status::TooLarge, "larger than 9 bytes" },
+        { "folder", 10, FileRead::Status::NotRegularFile, "not a regular file" },
+        { "missing", 10, FileRead::Status::Missing, "No such file or directory" },
+        { "ten.bin/below", 10, FileRead::Status::Missing, "Not a directory" },
+    };
+    for (auto const& c : cases) {
+        FileRead read = files().readFile((m_root / c.name).string(), c.limit);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.reason(), c.reason) << c.name;
+        EXPECT_EQ(std::string(read.data.begin(), read.data.end()), read.ok() ? "0123456789" : "") << c.name;
+    }
+}

@@ -1,9 +1,14 @@
 #include "support/HeadlessFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/net/HttpClient.h"
 
+#include <gmock/gmock.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,7 +17,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +83,14 @@ public:
         m_server.Get("/to-file", [](httplib::Request const&, httplib::Response& response) {
             response.set_redirect("file:///etc/passwd");
         });
+        // Unavailable until the test says otherwise.
+        m_server.Get("/flaky", [this](httplib::Request const&, httplib::Response& response) {
+            if (m_flakyWorks) {
+                response.set_content("up", "text/plain");
+            } else {
+                response.status = 503;
+            }
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
@@ -89,11 +106,13 @@ public:
     // Requests of "/ok" and "/slow" that reached the server: a slow one that arrived is in flight.
     int okArrivals() const { return m_okArrivals; }
     int slowArrivals() const { return m_slowArrivals; }
+    void setFlakyWorks(bool works) { m_flakyWorks = works; }
 
 private:
     httplib::Server m_server;
     int m_port { 0 };
     std::atomic<bool> m_released { false };
+    std::atomic<bool> m_flakyWorks { false };
     std::atomic<int> m_okArrivals { 0 };
     std::atomic<int> m_slowArrivals { 0 };
     std::thread m_thread;
@@ -134,6 +153,82 @@ bool waitUntil(std::function<bool()> const& done)
         std::this_thread::sleep_for(2ms);
     }
     return done();
+}
+
+// A throwaway certificate authority and a server certificate it signed for 127.0.0.1, made for
+// one test and written as PEM files into `folder`. No key outlives the test.
+struct TestCertificates {
+    std::string caFile;
+    std::string certificateFile;
+    std::string keyFile;
+};
+
+using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+using Certificate = std::unique_ptr<X509, decltype(&X509_free)>;
+
+bool addExtension(X509* certificate, X509* issuer, int nid, char const* value)
+{
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    bool added = extension && X509_add_ext(certificate, extension, -1) == 1;
+    X509_EXTENSION_free(extension);
+    return added;
+}
+
+// Signed by `issuerKey` as `issuer`, or self-signed when there is no issuer.
+Certificate makeCertificate(EVP_PKEY* key, char const* commonName, long serial, X509* issuer, EVP_PKEY* issuerKey)
+{
+    Certificate certificate(X509_new(), X509_free);
+    X509* made = certificate.get();
+    X509_set_version(made, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(made), serial);
+    X509_gmtime_adj(X509_getm_notBefore(made), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(made), 24 * 3600);
+    X509_set_pubkey(made, key);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(made), "CN", MBSTRING_ASC,
+        reinterpret_cast<unsigned char const*>(commonName), -1, -1, 0);
+    X509* signer = issuer ? issuer : made;
+    X509_set_issuer_name(made, X509_get_subject_name(signer));
+    bool const authority = !issuer;
+    bool ok = addExtension(made, signer, NID_basic_constraints, authority ? "critical,CA:TRUE" : "critical,CA:FALSE")
+        && addExtension(made, signer, NID_subject_key_identifier, "hash")
+        && (authority ? addExtension(made, signer, NID_key_usage, "critical,keyCertSign,cRLSign")
+                      : addExtension(made, signer, NID_subject_alt_name, "IP:127.0.0.1")
+                    && addExtension(made, signer, NID_authority_key_identifier, "keyid:always"));
+    if (!ok || X509_sign(made, issuer ? issuerKey : key, EVP_sha256()) == 0)
+        certificate.reset();
+    return certificate;
+}
+
+bool writePem(std::string const& path, auto write)
+{
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "w"), std::fclose);
+    return file && write(file.get()) == 1;
+}
+
+std::optional<TestCertificates> makeTestCertificates(std::filesystem::path const& folder)
+{
+    Key caKey(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    Key serverKey(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    if (!caKey || !serverKey)
+        return std::nullopt;
+    Certificate ca = makeCertificate(caKey.get(), "Escape test CA", 1, nullptr, nullptr);
+    if (!ca)
+        return std::nullopt;
+    Certificate server = makeCertificate(serverKey.get(), "127.0.0.1", 2, ca.get(), caKey.get());
+    if (!server)
+        return std::nullopt;
+    TestCertificates files { (folder / "ca.pem").string(), (folder / "server.pem").string(), (folder / "server-key.pem").string() };
+    bool written = writePem(files.caFile, [&](FILE* file) { return PEM_write_X509(file, ca.get()); })
+        && writePem(files.certificateFile, [&](FILE* file) { return PEM_write_X509(file, server.get()); })
+        && writePem(files.keyFile, [&](FILE* file) {
+               return PEM_write_PrivateKey(file, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr);
+           });
+    if (!written)
+        return std::nullopt;
+    return files;
 }
 
 }
@@ -361,4 +456,81 @@ TEST_F(HttpClientTest, DestroyingTheClientAbandonsATransferInFlight)
     get(m_server.url("/ok"), "fresh client");
     ASSERT_TRUE(runUntilDone(1));
     EXPECT_EQ(tags(), std::vector<std::string> { "fresh client" });
+}
+
+TEST_F(HttpClientTest, AFailedRequestIsLoggedOnceWithItsAddressAndTheReason)
+{
+    std::vector<std::string> logged;
+    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { engine::setLogSink(nullptr); }
+    } back;
+
+    // A retried failure is logged once; a success forgets it, so the next failure is logged again.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        get(m_server.url("/missing"), "missing");
+    get(m_server.url("/error"), "error");
+    get(m_server.url("/flaky"), "flaky down");
+    get(m_server.url("/ok"), "ok");
+    ASSERT_TRUE(runUntilDone(6));
+    m_server.setFlakyWorks(true);
+    get(m_server.url("/flaky"), "flaky up");
+    ASSERT_TRUE(runUntilDone(7));
+    m_server.setFlakyWorks(false);
+    get(m_server.url("/flaky"), "flaky down again");
+    ASSERT_TRUE(runUntilDone(8));
+
+    std::string const failed = " failed: HTTP status ";
+    EXPECT_EQ(logged,
+        (std::vector<std::string> { "HttpClient: GET " + m_server.url("/missing") + failed + "404",
+            "HttpClient: GET " + m_server.url("/error") + failed + "500", "HttpClient: GET " + m_server.url("/flaky") + failed + "503",
+            "HttpClient: GET " + m_server.url("/flaky") + failed + "503" }));
+}
+
+TEST_F(HttpClientTest, AnUntrustedCertificateIsRefusedWithTheReasonUntilItsCaFileIsTrusted)
+{
+    std::optional<TestCertificates> certificates = makeTestCertificates(tempDir());
+    ASSERT_TRUE(certificates);
+    httplib::SSLServer server(certificates->certificateFile.c_str(), certificates->keyFile.c_str());
+    ASSERT_TRUE(server.is_valid());
+    // One request a connection, so that stopping never waits for an idle one to time out.
+    server.set_keep_alive_max_count(1);
+    server.Get("/ok", [](httplib::Request const&, httplib::Response& response) { response.set_content("secure", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    struct StopAtTheEnd {
+        httplib::SSLServer& server;
+        std::thread& serving;
+        ~StopAtTheEnd()
+        {
+            server.stop();
+            serving.join();
+        }
+    } stop { server, serving };
+    std::string const url = "https://127.0.0.1:" + std::to_string(port) + "/ok";
+
+    std::vector<std::string> logged;
+    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { engine::setLogSink(nullptr); }
+    } back;
+
+    get(url, "system certificates");
+    ASSERT_TRUE(runUntilDone(1));
+    HttpClient::shared().setCaFile((tempDir() / "absent.pem").string());
+    get(url, "a CA file that is not there");
+    ASSERT_TRUE(runUntilDone(2));
+    HttpClient::shared().setCaFile(certificates->caFile);
+    get(url, "the test CA");
+    ASSERT_TRUE(runUntilDone(3));
+
+    EXPECT_FALSE(m_done[0].succeeded);
+    EXPECT_THAT(m_done[0].error, testing::StartsWith("certificate not trusted ("));
+    EXPECT_FALSE(m_done[1].succeeded);
+    EXPECT_THAT(m_done[1].error, testing::StartsWith("cannot read the CA file " + (tempDir() / "absent.pem").string()));
+    EXPECT_TRUE(m_done[2].succeeded) << m_done[2].error;
+    EXPECT_EQ(m_done[2].body, "secure");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "HttpClient: GET " + url + " failed: " + m_done[0].error);
+    EXPECT_EQ(logged[1], "HttpClient: GET " + url + " failed: " + m_done[1].error);
 }

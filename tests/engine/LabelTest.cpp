@@ -1,12 +1,15 @@
 #include "support/FilledImage.h"
 #include "support/HeadlessFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
+
+#include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
@@ -237,40 +240,67 @@ TEST_F(LabelBMFontTest, CorruptMetricsAtTheEdgeOfTheirRangeDoNotOverflow)
     EXPECT_FLOAT_EQ(label->getContentSize().height, 2 * 2147483647.0f);
 }
 
-TEST_F(LabelBMFontTest, MalformedFontsGiveNoLabel)
+TEST_F(LabelBMFontTest, MalformedFontsGiveNoLabelAndSayWhy)
 {
     std::string const common = "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1 packed=0";
+    // A picture the font could name from outside its folder.
+    ASSERT_TRUE(savePng((tempDir() / "outside.png").string(), testing_support::filledImage(32, 16, 255)));
     struct Case {
         char const* what;
         std::string text;
         std::optional<Size> page;
+        std::string logged; // what the log line says after the file's name
     };
+    std::string const fontPath = (tempDir() / "malformed" / "font.fnt").string();
     Case const cases[] = {
-        { "empty file", "", Size(32, 16) },
-        { "a picture, not a font", "\x89PNG\r\n\x1A\n", Size(32, 16) },
-        { "no common line", replaceAll(fixtureFont, common, ""), Size(32, 16) },
-        { "zero line height", replaceAll(fixtureFont, "lineHeight=10", "lineHeight=0"), Size(32, 16) },
-        { "unreadable number", replaceAll(fixtureFont, "scaleW=32", "scaleW=3x2"), Size(32, 16) },
-        { "number out of range", replaceAll(fixtureFont, "xadvance=8", "xadvance=99999999999"), Size(32, 16) },
-        { "missing glyph field", replaceAll(fixtureFont, "xadvance=6 page=0 chnl=15\nchar id=86", "page=0\nchar id=86"), Size(32, 16) },
-        { "page id out of range", replaceAll(fixtureFont, "page id=0", "page id=1"), Size(32, 16) },
-        { "page without a file", replaceAll(fixtureFont, "file=\"page.png\"", "file=\"\""), Size(32, 16) },
-        { "second page never named", replaceAll(fixtureFont, "pages=1", "pages=2"), Size(32, 16) },
-        { "unclosed quote", replaceAll(fixtureFont, "file=\"page.png\"", "file=\"page.png"), Size(32, 16) },
-        { "glyph beyond the page", replaceAll(fixtureFont, "x=16 y=0 width=8", "x=28 y=0 width=8"), Size(32, 16) },
-        { "glyph on a page that does not exist", replaceAll(fixtureFont, "xadvance=8 page=0", "xadvance=8 page=3"), Size(32, 16) },
-        { "page picture missing", fixtureFont, std::nullopt },
-        { "page picture smaller than declared", fixtureFont, Size(16, 16) },
+        { "empty file", "", Size(32, 16), "empty" },
+        { "a picture, not a font", "\x89PNG\r\n\x1A\n", Size(32, 16), "no common line" },
+        { "no common line", replaceAll(fixtureFont, common, ""), Size(32, 16), "line 3: a page line" },
+        { "zero line height", replaceAll(fixtureFont, "lineHeight=10", "lineHeight=0"), Size(32, 16), "line 2: a line height" },
+        { "least line height", replaceAll(fixtureFont, "lineHeight=10", "lineHeight=-2147483648"), Size(32, 16), "line 2: a line height" },
+        { "unreadable number", replaceAll(fixtureFont, "scaleW=32", "scaleW=3x2"), Size(32, 16), "line 2: a number" },
+        { "number out of range", replaceAll(fixtureFont, "xadvance=8", "xadvance=99999999999"), Size(32, 16), "line 8: a number" },
+        { "2^31 characters", replaceAll(fixtureFont, "chars count=4", "chars count=2147483648"), Size(32, 16), "line 4: a character count" },
+        { "missing glyph field", replaceAll(fixtureFont, "xadvance=6 page=0 chnl=15\nchar id=86", "page=0\nchar id=86"), Size(32, 16), "line 5: a number" },
+        { "page id out of range", replaceAll(fixtureFont, "page id=0", "page id=1"), Size(32, 16), "line 3: a page line" },
+        { "page without a file", replaceAll(fixtureFont, "file=\"page.png\"", "file=\"\""), Size(32, 16), "line 3: a page line" },
+        { "page up and out of the folder", replaceAll(fixtureFont, "page.png", "../../etc/passwd"), Size(32, 16),
+            "line 3: the page file \"../../etc/passwd\" is outside the font's folder" },
+        { "page beside the folder", replaceAll(fixtureFont, "page.png", "../outside.png"), Size(32, 16), "is outside the font's folder" },
+        { "page by an absolute path", replaceAll(fixtureFont, "page.png", (tempDir() / "outside.png").string()), Size(32, 16),
+            "is outside the font's folder" },
+        { "second page never named", replaceAll(fixtureFont, "pages=1", "pages=2"), Size(32, 16), "page 1 is never named" },
+        { "unclosed quote", replaceAll(fixtureFont, "file=\"page.png\"", "file=\"page.png"), Size(32, 16), "line 3: a quote is left open" },
+        { "glyph beyond the page", replaceAll(fixtureFont, "x=16 y=0 width=8", "x=28 y=0 width=8"), Size(32, 16),
+            "the glyph of code point 12354 is not inside a page" },
+        { "glyph on a page that does not exist", replaceAll(fixtureFont, "xadvance=8 page=0", "xadvance=8 page=3"), Size(32, 16),
+            "the glyph of code point 12354 is not inside a page" },
+        { "kerning for no code point", replaceAll(fixtureFont, "second=86", "second=-86"), Size(32, 16), "line 10: a kerning pair" },
+        { "page picture missing", fixtureFont, std::nullopt, "page.png of " + fontPath + " cannot be loaded" },
+        { "page picture smaller than declared", fixtureFont, Size(16, 16), "page.png of " + fontPath + " is 16 x 16 pixels, smaller than the font's 32 x 16" },
     };
+    std::vector<std::string> logged;
+    setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { setLogSink(nullptr); }
+    } back;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         LabelBMFont::purgeCachedData();
         TextureCache::shared().removeAllTextures();
         std::filesystem::path folder = tempDir() / "malformed";
         std::filesystem::remove_all(folder);
-        EXPECT_EQ(LabelBMFont::create("AV", writeFont(folder, c.text, c.page)), nullptr);
+        logged.clear();
+        std::string const path = writeFont(folder, c.text, c.page);
+        EXPECT_EQ(LabelBMFont::create("AV", path), nullptr);
+        ASSERT_FALSE(logged.empty());
+        EXPECT_THAT(logged.back(), testing::StartsWith("font: "));
+        EXPECT_THAT(logged.back(), testing::HasSubstr(path));
+        EXPECT_THAT(logged.back(), testing::HasSubstr(c.logged));
     }
+    logged.clear();
     EXPECT_EQ(LabelBMFont::create("AV", (tempDir() / "nowhere.fnt").string()), nullptr);
+    EXPECT_EQ(logged, std::vector<std::string> { "font: no font file " + (tempDir() / "nowhere.fnt").string() });
 }
 
 TEST_F(LabelBMFontTest, CarriageReturnLineEndsReadLikePlainOnes)

@@ -3,12 +3,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
 
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -149,21 +143,17 @@ TEST(PropertyList, AppListShapeKeepsEntriesInOrderWithTheirTexts)
     EXPECT_EQ(text(apps[1].find("group_type")), "<absent>");
 }
 
-TEST(PropertyList, ReadsEveryValueTypeAndNestedArraysOfDictionaries)
+TEST(PropertyList, EveryValueKeepsTheTextItWasWrittenWithInsideNestedContainers)
 {
     auto dictionary = PropertyList::dictionaryFromText(plist(R"(<dict>
         <key>string</key><string>  a &lt;b&gt; &#x263A; <![CDATA[<raw>]]></string>
         <key>empty</key><string/>
-        <key>integer</key><integer> -9223372036854775808 </integer>
-        <key>plus</key><integer>+12</integer>
-        <key>real</key><real>-2.5e3</real>
+        <key>integer</key><integer> -9223372036854775809 </integer>
+        <key>plus</key><integer>+5</integer>
+        <key>real</key><real>1e3</real>
         <key>yes</key><true/>
         <key>no</key><false/>
-        <key>data</key><data>
-            SGVs
-            bG8=
-        </data>
-        <key>unpadded</key><data>SGk</data>
+        <key>data</key><data>SGVs bG8=</data>
         <key>date</key><date>2013-04-01T09:30:00Z</date>
         <!-- comments are allowed anywhere -->
         <key>grid</key>
@@ -175,18 +165,23 @@ TEST(PropertyList, ReadsEveryValueTypeAndNestedArraysOfDictionaries)
     ASSERT_TRUE(dictionary);
     PlistValue top { *dictionary };
 
-    EXPECT_EQ(std::get<std::string>(at(top, "string").value), "  a <b> \xE2\x98\xBA <raw>");
-    EXPECT_EQ(std::get<std::string>(at(top, "empty").value), "");
-    EXPECT_EQ(std::get<int64_t>(at(top, "integer").value), INT64_MIN);
-    EXPECT_EQ(std::get<int64_t>(at(top, "plus").value), 12);
-    EXPECT_EQ(std::get<double>(at(top, "real").value), -2500.0);
-    EXPECT_EQ(std::get<bool>(at(top, "yes").value), true);
-    EXPECT_EQ(std::get<bool>(at(top, "no").value), false);
-    auto const& data = std::get<PlistValue::Data>(at(top, "data").value).bytes;
-    EXPECT_EQ(std::string(data.begin(), data.end()), "Hello");
-    auto const& unpadded = std::get<PlistValue::Data>(at(top, "unpadded").value).bytes;
-    EXPECT_EQ(std::string(unpadded.begin(), unpadded.end()), "Hi");
-    EXPECT_EQ(std::get<PlistValue::Date>(at(top, "date").value).iso8601, "2013-04-01T09:30:00Z");
+    struct Case {
+        char const* key;
+        char const* text;
+    };
+    Case const cases[] = {
+        { "string", "  a <b> \xE2\x98\xBA <raw>" },
+        { "empty", "" },
+        { "integer", " -9223372036854775809 " },
+        { "plus", "+5" },
+        { "real", "1e3" },
+        { "yes", "true" },
+        { "no", "false" },
+        { "data", "SGVs bG8=" },
+        { "date", "2013-04-01T09:30:00Z" },
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(text(top.find(c.key)), c.text) << c.key;
 
     auto const& grid = arrayAt(*dictionary, "grid");
     ASSERT_EQ(grid.size(), 2u);
@@ -195,32 +190,10 @@ TEST(PropertyList, ReadsEveryValueTypeAndNestedArraysOfDictionaries)
     EXPECT_EQ(text((*grid[0].asArray())[0].find("x")), "1");
     EXPECT_TRUE((*grid[0].asArray())[1].isDictionary());
     EXPECT_TRUE(grid[1].asArray()->empty());
-}
-
-TEST(PropertyList, AsStringWritesNumbersAndBooleansAndRefusesTheRest)
-{
-    struct Case {
-        PlistValue value;
-        std::optional<std::string> expected;
-    };
-    Case const cases[] = {
-        { { std::string("text") }, "text" },
-        { { int64_t { -42 } }, "-42" },
-        { { 2.0 }, "2" },
-        { { 0.1 }, "0.1" },
-        { { true }, "true" },
-        { { false }, "false" },
-        { { PlistValue::Date { "2013-04-01T09:30:00Z" } }, std::nullopt },
-        { { PlistValue::Data { { 1, 2 } } }, std::nullopt },
-        { { PlistValue::Array {} }, std::nullopt },
-        { { PlistValue::Dictionary {} }, std::nullopt },
-        { {}, std::nullopt },
-    };
-    for (auto const& c : cases)
-        EXPECT_EQ(c.value.asString(), c.expected) << c.value.value.index();
-
-    PlistValue notADictionary { std::string("x") };
-    EXPECT_EQ(notADictionary.find("x"), nullptr);
+    // Containers have no text.
+    EXPECT_EQ(text(&grid[1]), "<not text>");
+    EXPECT_EQ(top.asString(), std::nullopt);
+    EXPECT_EQ(at(top, "string").find("x"), nullptr);
 }
 
 TEST(PropertyList, OnlyWhatIsNoPropertyListOfOneDictionaryGivesNone)
@@ -247,31 +220,23 @@ TEST(PropertyList, OnlyWhatIsNoPropertyListOfOneDictionaryGivesNone)
         EXPECT_FALSE(PropertyList::dictionaryFromText(c.text)) << c.name;
 }
 
-TEST(PropertyList, ATypoCostsOnlyTheValueItIsIn)
+TEST(PropertyList, AValueWithoutTextStaysPresentAndEmptySoNothingShifts)
 {
     auto dictionary = PropertyList::dictionaryFromText(plist(R"(stray words before
     <dict>
         stray words inside
         <key>seconds</key><integer>20s</integer>
-        <key>blank</key><integer/>
-        <key>days</key><integer> -7 days</integer>
-        <key>words</key><integer>twenty</integer>
-        <key>huge</key><integer>99999999999999999999</integer>
-        <key>tiny</key><integer>-99999999999999999999</integer>
-        <key>ratio</key><real>2.5x</real>
-        <key>fast</key><real>fast</real>
         <key>yes</key><true>no</true>
         <key>unknown</key><float>1</float>
-        <key>bad digit</key><data>SGVs*G8=</data>
-        <key>digit after padding</key><data>SG=Vs</data>
-        <key>odd length</key><data>SGVsb</data>
-        <key>other date</key><date>01/04/2013</date>
         <key>holds an element</key><string>x<b/></string>
+        <key>enable</key><false><b/></false>
         <key><string>key holding an element</string></key><string>held by no key</string>
         <key>lonely</key>
         <key>after lonely</key><string>kept</string>
         <string>value without a key</string>
-        <key>list</key><array>words<integer>3rd</integer><float/><dict><key>x</key></dict><string>b</string></array>
+        <key>list</key><array>words<integer>3rd</integer><string><b/></string><dict><key>x</key></dict><string>b</string></array>
+        <key>twice</key><string>first</string>
+        <key>twice</key><string>second</string>
         <key>last</key>
     </dict>)"));
     ASSERT_TRUE(dictionary);
@@ -280,27 +245,25 @@ TEST(PropertyList, ATypoCostsOnlyTheValueItIsIn)
     for (auto const& [key, value] : *dictionary)
         keys.push_back(key);
     EXPECT_EQ(keys,
-        (std::vector<std::string> { "after lonely", "blank", "days", "fast", "huge", "list", "ratio", "seconds", "tiny",
-            "words", "yes" }));
+        (std::vector<std::string> { "after lonely", "enable", "holds an element", "list", "seconds", "twice", "unknown",
+            "yes" }));
 
     PlistValue top { *dictionary };
-    EXPECT_EQ(std::get<int64_t>(at(top, "seconds").value), 20);
-    EXPECT_EQ(std::get<int64_t>(at(top, "blank").value), 0);
-    EXPECT_EQ(std::get<int64_t>(at(top, "days").value), -7);
-    EXPECT_EQ(std::get<int64_t>(at(top, "words").value), 0);
-    EXPECT_EQ(std::get<int64_t>(at(top, "huge").value), INT64_MAX);
-    EXPECT_EQ(std::get<int64_t>(at(top, "tiny").value), INT64_MIN);
-    EXPECT_EQ(std::get<double>(at(top, "ratio").value), 2.5);
-    EXPECT_EQ(std::get<double>(at(top, "fast").value), 0.0);
-    EXPECT_EQ(std::get<bool>(at(top, "yes").value), true);
+    EXPECT_EQ(text(top.find("seconds")), "20s");
+    EXPECT_EQ(text(top.find("yes")), "true");
+    EXPECT_EQ(text(top.find("unknown")), "1");
+    EXPECT_EQ(text(top.find("holds an element")), "");
+    EXPECT_EQ(text(top.find("enable")), "false");
     EXPECT_EQ(text(top.find("after lonely")), "kept");
+    EXPECT_EQ(text(top.find("twice")), "second");
 
     auto const& list = arrayAt(*dictionary, "list");
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(text(&list[0]), "3");
-    EXPECT_TRUE(list[1].isDictionary());
-    EXPECT_TRUE(list[1].asDictionary()->empty());
-    EXPECT_EQ(text(&list[2]), "b");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(text(&list[0]), "3rd");
+    EXPECT_EQ(text(&list[1]), "");
+    EXPECT_TRUE(list[2].isDictionary());
+    EXPECT_TRUE(list[2].asDictionary()->empty());
+    EXPECT_EQ(text(&list[3]), "b");
 }
 
 TEST(PropertyList, NestingAndSizeCapsAreInclusive)
@@ -344,54 +307,4 @@ TEST_F(PropertyListFile, MissingUnparsableOrOversizedFilesGiveNoDictionary)
     EXPECT_FALSE(PropertyList::dictionaryFromFile(
         write("huge.plist", small + std::string(PropertyList::kMaxInputBytes, ' '))));
     EXPECT_FALSE(PropertyList::dictionaryFromFile(tempDir().string()));
-}
-
-// The browser build has no floating-point from_chars or to_chars; reals must read and print there
-// exactly as the standard library does natively.
-TEST(PropertyList, RealsReadAndPrintAsTheStandardLibraryDoes)
-{
-    std::vector<std::string> texts = { "0", "-0", "1", "2.0", "0.1", "100", "1e15", "1e16", "1e21", "123456789012345678",
-        "1e-5", "0.0001", "1.5e300", "1e309", "-1e309", "1e-320", "1e-400", "4.9e-324", "2.2250738585072014e-308",
-        "inf", "-Infinity", "nan", "-nan", "0x10", ".5", "5.", "-.5e1", "1e", "1e+", "e5", "12abc", "3.14159265358979323846",
-        "9007199254740993", "0.30000000000000004", "1.7976931348623157e308", "  7.25  ", "+8.5" };
-    std::mt19937_64 random(5);
-    for (int index = 0; index < 2000; ++index) {
-        uint64_t bits = random();
-        double real = 0;
-        std::memcpy(&real, &bits, sizeof real);
-        char buffer[64];
-        texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, real).ptr);
-        std::snprintf(buffer, sizeof buffer, "%.*g", static_cast<int>(random() % 17) + 1, static_cast<double>(random() % 1000000) / 997.0);
-        texts.emplace_back(buffer);
-    }
-    // Powers of two, where the numbers that read back lie unevenly around the value.
-    for (int power = -1074; power <= 1023; power += 7) {
-        char buffer[64];
-        texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, std::ldexp(1.0, power)).ptr);
-    }
-
-    std::string body = "<dict>";
-    for (size_t index = 0; index < texts.size(); ++index)
-        body += "<key>" + std::to_string(index) + "</key><real>" + texts[index] + "</real>";
-    auto dictionary = PropertyList::dictionaryFromText(plist(body + "</dict>"));
-    ASSERT_TRUE(dictionary);
-    PlistValue top { *dictionary };
-    for (size_t index = 0; index < texts.size(); ++index) {
-        std::string_view text = texts[index];
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-        if (!text.empty() && text.front() == '+')
-            text.remove_prefix(1);
-        double expected = 0;
-        if (std::from_chars(text.data(), text.data() + text.size(), expected).ec != std::errc())
-            expected = 0;
-        double const read = std::get<double>(at(top, std::to_string(index)).value);
-        char buffer[64];
-        std::string const printed(buffer, std::to_chars(buffer, buffer + sizeof buffer, expected).ptr);
-        if (std::isnan(expected))
-            EXPECT_TRUE(std::isnan(read) && std::signbit(read) == std::signbit(expected)) << texts[index];
-        else
-            EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << texts[index];
-        EXPECT_EQ(at(top, std::to_string(index)).asString(), printed) << texts[index];
-    }
 }

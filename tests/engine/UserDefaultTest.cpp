@@ -5,9 +5,12 @@
 #include "engine/services/UserDefault.h"
 #include "engine/services/XmlTree.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <gmock/gmock.h>
 #include <fcntl.h>
@@ -131,8 +134,8 @@ TEST_F(UserDefaultTest, TheWrittenFileReadsTheSameThroughBothBuildsParsers)
     }
     ASSERT_TRUE(store.flush());
     std::string const file = engine::FileUtils::shared().getStringFromFile(m_path);
-    auto native = engine::xml::tinyxml2Backend::parseDocument(file);
-    auto web = engine::xml::rapidxmlBackend::parseDocument(file);
+    auto native = engine::xml::tinyxml2Backend::parseDocument(file, engine::xml::Characters::Any);
+    auto web = engine::xml::rapidxmlBackend::parseDocument(file, engine::xml::Characters::Any);
     ASSERT_TRUE(native);
     ASSERT_TRUE(web);
     EXPECT_TRUE(*native == *web);
@@ -156,7 +159,7 @@ TEST_F(UserDefaultTest, NonNumericTextReadsAsTheIntegerDefault)
     EXPECT_EQ(store.getIntegerForKey("value", -8), -42);
 }
 
-TEST_F(UserDefaultTest, UnreadableFileFallsBackToTheLastGoodCopyAndIsKeptAside)
+TEST_F(UserDefaultTest, DamagedFileFallsBackToTheLastGoodCopyAndIsKeptAside)
 {
     UserDefault& writer = reopen();
     writer.setIntegerForKey("a", 1);
@@ -203,7 +206,7 @@ TEST_F(UserDefaultTest, UnreadableFileFallsBackToTheLastGoodCopyAndIsKeptAside)
         EXPECT_EQ(engine::FileUtils::shared().getStringFromFile(m_path), valid) << c.name;
     }
 
-    // With the copy unreadable too, the store starts empty and can be written again.
+    // With the copy damaged too, the store starts empty and can be written again.
     writeFile("<UserDefault><entry key=\"a\">");
     std::ofstream(lastGood, std::ios::binary) << "";
     UserDefault& store = reopen();
@@ -222,7 +225,7 @@ TEST_F(UserDefaultTest, FileWithoutAChecksumFromAnEarlierBuildLoads)
     EXPECT_EQ(store.getStringForKey("b", "none"), "");
 }
 
-TEST_F(UserDefaultTest, SpecialFilesAtThePathReadAsUnreadableWithoutBlocking)
+TEST_F(UserDefaultTest, SpecialFilesAtThePathReadAsDamagedWithoutBlocking)
 {
     UserDefault& writer = reopen();
     writer.setIntegerForKey("a", 1);
@@ -255,6 +258,104 @@ TEST_F(UserDefaultTest, SpecialFilesAtThePathReadAsUnreadableWithoutBlocking)
         ASSERT_TRUE(UserDefault::shared().flush());
     }
     ::alarm(0);
+}
+
+TEST_F(UserDefaultTest, LoadReportTellsWhereTheContentCameFromAndWhatWasWrongWithEachFile)
+{
+    UserDefault& writer = reopen();
+    writer.setIntegerForKey("a", 1);
+    ASSERT_TRUE(writer.flush());
+    std::string const valid = engine::FileUtils::shared().getStringFromFile(m_path);
+    std::string const unchecked = replaced(valid, " crc32=", " crc32-lost=");
+    std::string const lastGood = m_path + ".last-good";
+
+    using Source = UserDefault::LoadReport::Source;
+    using State = UserDefault::FileReport::State;
+    struct Case {
+        char const* name;
+        std::optional<std::string> main; // none: no file
+        std::optional<std::string> copy;
+        int mainFault;
+        int copyFault;
+        Source source;
+        State mainState;
+        State copyState;
+        char const* reason; // of the first file that did not read
+    };
+    Case const cases[] = {
+        { "intact", valid, valid, 0, 0, Source::Main, State::Read, State::NotRead, "" },
+        { "main missing", std::nullopt, valid, 0, 0, Source::LastGood, State::Missing, State::Read, "No such file or directory" },
+        { "main not XML", "<<", valid, 0, 0, Source::LastGood, State::Damaged, State::Read, "not an XML document" },
+        { "main without its checksum", unchecked, valid, 0, 0, Source::LastGood, State::Damaged, State::Read,
+            "no checksum, though its last good copy has one" },
+        { "both from before checksums", unchecked, unchecked, 0, 0, Source::Main, State::Read, State::Read, "" },
+        { "from before checksums, no copy", unchecked, std::nullopt, 0, 0, Source::Main, State::Read, State::Missing,
+            "No such file or directory" },
+        { "main not permitted", valid, valid, EACCES, 0, Source::LastGood, State::Unreadable, State::Read, "Permission denied" },
+        { "main damaged, copy with an I/O error", "<<", valid, 0, EIO, Source::None, State::Damaged, State::Unreadable,
+            "not an XML document" },
+        { "neither", std::nullopt, std::nullopt, 0, 0, Source::None, State::Missing, State::Missing, "No such file or directory" },
+    };
+    for (Case const& c : cases) {
+        std::filesystem::remove(m_path);
+        std::filesystem::remove(lastGood);
+        if (c.main)
+            writeFile(*c.main);
+        if (c.copy)
+            std::ofstream(lastGood, std::ios::binary) << *c.copy;
+        UserDefault::shared().reset();
+        UserDefault::shared().setReadFaultHook([&](std::string const& path) { return path == m_path ? c.mainFault : c.copyFault; });
+        UserDefault::shared().setXMLFilePath(m_path);
+        UserDefault::LoadReport const& report = UserDefault::shared().loadReport();
+        EXPECT_EQ(report.source, c.source) << c.name;
+        EXPECT_EQ(report.main.path, m_path) << c.name;
+        EXPECT_EQ(report.lastGood.path, lastGood) << c.name;
+        EXPECT_EQ(report.main.state, c.mainState) << c.name;
+        EXPECT_EQ(report.lastGood.state, c.copyState) << c.name;
+        EXPECT_EQ(report.main.state != State::Read ? report.main.reason : report.lastGood.reason, c.reason) << c.name;
+        EXPECT_EQ(UserDefault::shared().getIntegerForKey("a", -1), c.source == Source::None ? -1 : 1) << c.name;
+        bool const unreadable = c.mainFault || c.copyFault;
+        EXPECT_EQ(report.unreadable(), unreadable) << c.name;
+        if (unreadable) {
+            std::string const failing = c.mainFault ? m_path : lastGood;
+            EXPECT_EQ(report.message(), "cannot read " + failing + ": " + std::strerror(c.mainFault ? c.mainFault : c.copyFault))
+                << c.name;
+        }
+    }
+}
+
+TEST_F(UserDefaultTest, ReadOnlyStoreLoadsAsTheGameWouldAndChangesNothing)
+{
+    UserDefault& writer = reopen();
+    writer.setIntegerForKey("a", 1);
+    ASSERT_TRUE(writer.flush());
+    writeFile("damaged");
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (auto const& entry : std::filesystem::directory_iterator(tempDir()))
+            files[entry.path().filename().string()] = engine::FileUtils::shared().getStringFromFile(entry.path().string());
+        return files;
+    };
+    auto const before = listing();
+
+    std::vector<std::string> reports;
+    UserDefault& store = UserDefault::shared();
+    store.reset();
+    store.setFlushObserver([&](bool ok, std::string const& message) { reports.push_back(ok ? "ok" : message); });
+    store.setXMLFilePath(m_path, UserDefault::Access::ReadOnly);
+    EXPECT_EQ(store.loadReport().source, UserDefault::LoadReport::Source::LastGood);
+    EXPECT_EQ(store.getIntegerForKey("a", -1), 1);
+    store.setIntegerForKey("a", 2);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(reports, std::vector<std::string> { m_path + " is open to be read only" });
+    EXPECT_EQ(listing(), before);
+
+    // A folder that holds no store is not made either.
+    std::string const nowhere = (tempDir() / "never-played" / "UserDefault.xml").string();
+    store.setXMLFilePath(nowhere, UserDefault::Access::ReadOnly);
+    EXPECT_EQ(store.loadReport().source, UserDefault::LoadReport::Source::None);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(std::filesystem::exists(tempDir() / "never-played"));
 }
 
 TEST_F(UserDefaultTest, FlushRemovesTemporariesOfDeadWritersOnly)

@@ -68,10 +68,15 @@ std::string dump(std::optional<xml::Node> const& document)
     return document ? dump(*document) : "refused";
 }
 
-// Both parsers' readings of the bytes, as text; equal when they agree.
+// Both parsers' readings of the bytes under both character rules, as text; equal when they agree.
 std::pair<std::string, std::string> readings(std::string const& bytes)
 {
-    return { dump(xml::tinyxml2Backend::parseDocument(bytes)), dump(xml::rapidxmlBackend::parseDocument(bytes)) };
+    std::pair<std::string, std::string> both;
+    for (auto characters : { xml::Characters::Xml, xml::Characters::Any }) {
+        both.first += dump(xml::tinyxml2Backend::parseDocument(bytes, characters)) + "\n";
+        both.second += dump(xml::rapidxmlBackend::parseDocument(bytes, characters)) + "\n";
+    }
+    return both;
 }
 
 std::vector<std::string> corpus(char const* name)
@@ -83,6 +88,14 @@ std::vector<std::string> corpus(char const* name)
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::string attributes(size_t count)
+{
+    std::string text = "<e";
+    for (size_t index = 0; index < count; ++index)
+        text += " a" + std::to_string(index) + "=\"\"";
+    return text + "/>";
 }
 
 std::string nested(int open, bool emptyInnermost)
@@ -148,6 +161,9 @@ TEST(XmlTree, BothParsersReadTheSameTreeFromTheSameBytes)
         std::string("<e>a\0b</e>", 10),
         std::string("<e/>\0garbage", 12),
         "\xEF\xBB\xBF<e/>",
+        // Attributes around the cap.
+        attributes(xml::kMaxAttributesPerElement),
+        attributes(xml::kMaxAttributesPerElement + 1),
         // Nesting around the cap.
         nested(xml::kMaxOpenElementDepth, false),
         nested(xml::kMaxOpenElementDepth, true),
@@ -219,4 +235,41 @@ TEST(XmlTree, CharactersAreDecodedByOneRule)
     };
     for (auto const& c : cases)
         EXPECT_EQ(xml::decodeCharacters(c.raw, c.entities), c.decoded) << c.raw;
+}
+
+TEST(XmlTree, TheStoreMayHoldAnyCharacterButItsMarkupIsXml)
+{
+    struct Case {
+        std::string document;
+        bool xml;
+        bool any;
+    };
+    Case const cases[] = {
+        { "<UserDefault><entry key=\"\x01\">\v\f&#11;&#1;</entry></UserDefault>", false, true },
+        { "<UserDefault><entry key=\"a\">\xFF\xFE</entry></UserDefault>", false, true },
+        { std::string("<UserDefault><entry key=\"a\">\0</entry></UserDefault>", 51), false, false },
+        { "<UserDefault><entry key=\"a\">&#0;</entry></UserDefault>", false, false },
+        { "<UserDefault><entry key=\"a\">a & b</entry></UserDefault>", false, false },
+        { "<UserDefault><entry\fkey=\"a\"/></UserDefault>", false, false },
+        { "<UserDefault/><UserDefault/>", false, false },
+        { "<UserDefault><entry key=\"a\">&#x263A;</entry></UserDefault>", true, true },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(visible(c.document));
+        EXPECT_EQ(xml::parseDocument(c.document, xml::Characters::Xml).has_value(), c.xml);
+        EXPECT_EQ(xml::parseDocument(c.document, xml::Characters::Any).has_value(), c.any);
+    }
+    auto const store = xml::parseDocument(cases[0].document, xml::Characters::Any);
+    ASSERT_TRUE(store);
+    xml::Node const& entry = store->children.at(0).children.at(0);
+    EXPECT_EQ(*entry.attribute("key"), "\x01");
+    EXPECT_EQ(entry.children.at(0).text, "\v\f\v\x01");
+}
+
+TEST(XmlTree, TheNestingAndAttributeCapsAreInclusive)
+{
+    EXPECT_TRUE(xml::parseDocument(attributes(xml::kMaxAttributesPerElement)));
+    EXPECT_FALSE(xml::parseDocument(attributes(xml::kMaxAttributesPerElement + 1)));
+    EXPECT_TRUE(xml::parseDocument(nested(xml::kMaxOpenElementDepth, true)));
+    EXPECT_FALSE(xml::parseDocument(nested(xml::kMaxOpenElementDepth + 1, false)));
 }

@@ -1,3 +1,5 @@
+#include "faults/StoreChild.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,19 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <poll.h>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using store_faults::Child;
 
 // The number of kills: a few tens by default, STORE_FAULT_KILLS for a long run.
 int killCount()
@@ -25,88 +24,6 @@ int killCount()
     char const* text = std::getenv("STORE_FAULT_KILLS");
     return text ? std::max(1, std::atoi(text)) : 40;
 }
-
-// A running store_fault_child with its standard output on a pipe.
-class Child {
-public:
-    explicit Child(std::vector<std::string> arguments)
-    {
-        int channel[2];
-        if (::pipe(channel) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, channel[0]);
-        posix_spawn_file_actions_addclose(&actions, channel[1]);
-        std::vector<char*> argv;
-        std::string program = STORE_FAULT_CHILD;
-        argv.push_back(program.data());
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(channel[1]);
-        m_output = channel[0];
-    }
-    ~Child()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output >= 0)
-            ::close(m_output);
-    }
-
-    bool running() const { return m_pid > 0; }
-
-    // The next whole line of output, or nothing when the child ends or stays silent that long.
-    std::optional<std::string> readLine(std::chrono::seconds timeout = std::chrono::seconds(120))
-    {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (size_t end = m_buffer.find('\n'); end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd ready { m_output, POLLIN, 0 };
-            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char chunk[4096];
-            ssize_t got = ::read(m_output, chunk, sizeof chunk);
-            if (got <= 0)
-                return std::nullopt;
-            m_buffer.append(chunk, static_cast<size_t>(got));
-        }
-    }
-
-    // Kills the child and returns every line it had written; `status` is how it ended.
-    std::vector<std::string> killAndDrain(int& status)
-    {
-        ::kill(m_pid, SIGKILL);
-        return waitAndDrain(status);
-    }
-
-    std::vector<std::string> waitAndDrain(int& status)
-    {
-        std::vector<std::string> lines;
-        while (std::optional<std::string> line = readLine())
-            lines.push_back(*line);
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return lines;
-    }
-
-private:
-    pid_t m_pid { -1 };
-    int m_output { -1 };
-    std::string m_buffer;
-};
 
 std::vector<fs::path> temporariesIn(fs::path const& directory)
 {

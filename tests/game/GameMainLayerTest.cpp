@@ -39,6 +39,9 @@ constexpr Vec2 kLeftKey { 56, 328 };
 constexpr Vec2 kBackKey { 160, 328 };
 constexpr Vec2 kRightKey { 264, 328 };
 constexpr Vec2 kWall1Corner { 289, 64 + 206 };
+constexpr Vec2 kWall1Door { 128, 64 + 149 };
+constexpr Vec2 kFirstCell { 30, 376 };
+constexpr Vec2 kPageButton { 290, 373 };
 constexpr Vec2 kNowhere { 160, 20 };
 
 class GameScreenTest : public testing_support::DialogTest {
@@ -351,4 +354,36 @@ TEST_F(GameScreenTest, TheOpenDoorEndsPlay)
     EXPECT_EQ(m_screen->m_state, GameMainLayer::StateEnding);
     EXPECT_EQ(m_screen->m_endingStep, 1);
     EXPECT_FLOAT_EQ(m_screen->m_endingWait, 0.5f);
+}
+
+TEST_F(GameScreenTest, NothingInterruptsTheDoorsEnding)
+{
+    progress().SetGameFlg(GameFlag::GachaPrize, 2);
+    progress().AddItem(GameItem::ExitKey);
+    start();
+    tapAt(kFirstCell);
+    ASSERT_TRUE(m_screen->m_uiNode->IsEquipItem(GameItem::ExitKey));
+    m_host.calls.clear();
+    tapAt(kWall1Door);
+    ASSERT_THAT(m_host.effectsPlayed(), ElementsAre("se06"));
+
+    // The turn keys, Back, the page button and the selected item (which would open its close-up)
+    // all pressed while the door opens.
+    step(0.1f);
+    for (Vec2 press : { kRightKey, kLeftKey, kBackKey, kPageButton, kFirstCell }) {
+        tapAt(press);
+        step(0.1f);
+    }
+    EXPECT_EQ(m_screen->m_roomNode->m_currentWall, 0);
+    EXPECT_EQ(m_screen->m_roomNode->m_state, GameMainLayerRoomNode::StateIdle);
+    EXPECT_EQ(m_screen->m_uiNode->m_state, GameMainLayerUINode::StateIdle);
+    EXPECT_FALSE(m_screen->m_uiNode->IsStateScroll());
+    EXPECT_THAT(m_host.effectsPlayed(), ElementsAre("se06", "se18"));
+
+    // The ending screens take over 3.45 s after the tap, give or take the frames of its steps.
+    step(3.3f - 0.6f);
+    EXPECT_EQ(m_screen->m_state, GameMainLayer::StateGame);
+    step(0.3f);
+    EXPECT_EQ(m_screen->m_state, GameMainLayer::StateEnding);
+    EXPECT_NE(m_screen->m_endingBatch, nullptr);
 }

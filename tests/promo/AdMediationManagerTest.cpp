@@ -2,9 +2,11 @@
 
 #include "promo/AdMediationManager.h"
 #include "promo/PromoRandom.h"
+#include "engine/base/Log.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -76,7 +78,8 @@ TEST_F(AdMediationManagerTest, NetworksComeFromEnabledEntriesInIndexOrderWithThe
             network(value("index", "0") + value("func", "A") + value("rate", "1"))
                 + network(value("index", "0") + value("func", "B") + value("rate", "2")),
             { "A" }, { 0, 0, 0 } },
-        { "an empty root keeps the default, listed once for both Init calls", "", { "performEventAdMob" }, {} },
+        { "an empty root keeps the default, listed once for each Init call", "", { "performEventAdMob", "performEventAdMob" },
+            {} },
         { "no func makes no network, no rate and rates below 1 add no weight",
             network(value("index", "0") + value("func", "A"))
                 + network(value("index", "1") + "<key>rate</key><integer>3</integer>")
@@ -93,6 +96,10 @@ TEST_F(AdMediationManagerTest, NetworksComeFromEnabledEntriesInIndexOrderWithThe
                 + network(value("index", "2") + value("enable", "yes") + value("func", "A") + value("rate", "1"))
                 + network(value("index", "3") + "<key>enable</key><true/>" + value("func", "B") + value("rate", "1")),
             { "A", "B" }, { 0, 1 } },
+        { "an enable without text is empty, so false, and still counted",
+            network(value("index", "0") + "<key>enable</key><string><b/></string>" + value("func", "X") + value("rate", "1"))
+                + network(value("index", "1") + value("func", "A") + value("rate", "1")),
+            { "A" }, { 0 } },
         { "an index is its leading decimal number", network(value("index", " 1x") + value("func", "A") + value("rate", "2abc")),
             { "A" }, { 1, 1 } },
     };
@@ -300,6 +307,7 @@ TEST_F(AdMediationManagerTest, ApplicationSettingsAreSavedOnlyWhenTheFileChanges
         { "an interval written with its unit beside typos elsewhere",
             "stray words<key>note</key><comment>x</comment><key>timeAdRefreshTime</key><integer>20s</integer><key>lonely</key>",
             1, false, 20 },
+        { "an interval written as a real is read from its text", "<key>timeAdRefreshTime</key><real>1e3</real>", 1, false, 1 },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,10 +363,16 @@ TEST_F(AdMediationManagerTest, AFailedDownloadKeepsTheCachedFileAndGoesOnToSelec
     useShortTimeouts();
     std::string cached = plist(root(network(value("index", "0") + value("func", "A") + value("rate", "1"))
         + network(value("index", "1") + value("func", "B") + value("rate", "1"))));
+    std::vector<std::string> logged;
+    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { engine::setLogSink(nullptr); }
+    } back;
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
         resetManagers();
         m_host.calls.clear();
+        logged.clear();
         writeFile(caches() / kSettingFile, cached);
         m_server.serve(kSettingPath, fault.body, fault.status, fault.behaviour);
 
@@ -368,6 +382,11 @@ TEST_F(AdMediationManagerTest, AFailedDownloadKeepsTheCachedFileAndGoesOnToSelec
         EXPECT_EQ(readFile(caches() / kSettingFile), cached);
         EXPECT_THAT(ads()->m_adFuncs, ElementsAre("A", "B"));
         EXPECT_THAT(selected(), ElementsAre("A"));
+        // A failed transfer is said once, with its address; a body that arrived whole is not one.
+        bool const transferFails = fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve;
+        std::string const start = "HttpClient: GET " + m_server.baseURL() + std::string(kSettingPath).substr(1) + " failed: ";
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [&](std::string const& line) { return line.starts_with(start); }),
+            transferFails ? 1 : 0);
     }
 }
 
@@ -377,9 +396,13 @@ TEST_F(AdMediationManagerTest, WithoutAnyFileTheDefaultNetworkIsSelected)
     ads()->Init();
     ads()->Init();
     runUntil([&] { return ads()->m_state == AdMediationManager::StateIdle; });
-    // Two Init calls at start list the default network once: there is nothing to rotate between.
-    EXPECT_THAT(ads()->m_adFuncs, ElementsAre("performEventAdMob"));
+    // Each of the two Init calls at start lists the default network, so a rotation steps between
+    // two entries of the same network.
+    EXPECT_THAT(ads()->m_adFuncs, ElementsAre("performEventAdMob", "performEventAdMob"));
     EXPECT_THAT(selected(), ElementsAre("performEventAdMob"));
     EXPECT_TRUE(m_server.requests().empty());
-    EXPECT_FALSE(ads()->IsEnableRotateAd());
+    EXPECT_TRUE(ads()->IsEnableRotateAd());
+    ads()->RotateAd();
+    runUntil([&] { return ads()->m_state == AdMediationManager::StateIdle; });
+    EXPECT_THAT(selected(), ElementsAre("performEventAdMob", "performEventAdMob"));
 }

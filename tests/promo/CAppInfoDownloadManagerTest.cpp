@@ -1,6 +1,7 @@
 #include "PromoFixture.h"
 
 #include "promo/CAppInfoDownloadManager.h"
+#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <gmock/gmock.h>
@@ -315,16 +316,19 @@ TEST_F(CAppInfoDownloadManagerTest, BothListsStayWholeButThisGameIsLeftOut)
                                 "<dict><key>index</key><string>21</string><key>app_id_android</key><string>jp.co.kestrowe.dotroomescape</string></dict>"
                                 "<dict><key>index</key><string>22</string><key>app_id_android</key><string></string></dict>"
                                 "<dict><key>index</key><string>23</string><key>group_type</key><integer>4</integer></dict>"
+                                "<dict><key>index</key><integer>+5</integer><key>group_type</key><real>2e1</real></dict>"
                                 "</array>");
     writeFile(appInfo() / kOldList, appList({ listed("7", "seven"), listed("8", "eight") }));
     writeFile(appInfo() / kNewList, newList);
     loadCachedCatalogue();
 
-    EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "23"));
-    auto const& last = *apps()->m_appInfos[3];
-    EXPECT_EQ(last.m_groupType, 4);
-    EXPECT_EQ(last.m_appId, "");
-    EXPECT_EQ(last.m_md5Hd, "");
+    // Values are their texts whatever their element: "+5" names its icons as written, "2e1" is group 2.
+    EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "23", "+5"));
+    auto const& fourth = *apps()->m_appInfos[3];
+    EXPECT_EQ(fourth.m_groupType, 4);
+    EXPECT_EQ(fourth.m_appId, "");
+    EXPECT_EQ(fourth.m_md5Hd, "");
+    EXPECT_EQ(apps()->m_appInfos[4]->m_groupType, 2);
 
     std::string index;
     std::string appId;
@@ -345,7 +349,7 @@ TEST_F(CAppInfoDownloadManagerTest, BothListsStayWholeButThisGameIsLeftOut)
 
     // A position outside the catalogue changes nothing.
     std::string untouched = "kept";
-    apps()->GetAppURL(4, untouched);
+    apps()->GetAppURL(5, untouched);
     apps()->GetAppIconFileName(-1, untouched);
     EXPECT_EQ(untouched, "kept");
 }
@@ -357,10 +361,16 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
     // App 8's icons are current: whatever the server does, they are neither requested nor touched.
     std::string cachedList = appList({ app, listed("8", "eight") });
     std::string staleHd = "a stale picture";
+    std::vector<std::string> logged;
+    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
+    struct SinkBack {
+        ~SinkBack() { engine::setLogSink(nullptr); }
+    } back;
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
         resetManagers();
         m_server.clearRequests();
+        logged.clear();
         writeFile(appInfo() / kOldList, cachedList);
         writeFile(appInfo() / kNewList, cachedList);
         writeFile(appInfo() / "app_icon_7.png", iconsOf("7").normal);
@@ -381,5 +391,14 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
         EXPECT_EQ(m_server.requestCount(serverPath("app_icon_8-hd.png")) + m_server.requestCount(serverPath("app_icon_8.png")), 0u);
         EXPECT_THAT(catalogueIndexes(), ElementsAre("7", "8", "7", "8"));
         EXPECT_EQ(apps()->m_state, CAppInfoDownloadManager::StateIdle);
+        // A transfer that failed is logged once with its address, the icon asked for three times too;
+        // a body that arrived whole is no failed download.
+        bool const transferFails = fault.status != 200 || fault.behaviour != PromoTestServer::Behaviour::Serve;
+        for (std::string name : { kOldList, kNewList, "app_icon_7-hd.png" }) {
+            std::string const start = "HttpClient: GET " + m_server.baseURL() + serverPath(name).substr(1) + " failed: ";
+            EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [&](std::string const& line) { return line.starts_with(start); }),
+                transferFails ? 1 : 0)
+                << name;
+        }
     }
 }

@@ -122,27 +122,6 @@ TEST_F(CSettingsBaseTest, RemovedMusicCheckTurnsMusicBackOnAndKeepsTheRest)
     EXPECT_EQ(loaded.playCount, 4);
 }
 
-TEST_F(CSettingsBaseTest, BackupTakesThePlaceOfAMissingStoreFile)
-{
-    // An older store kept as the backup; the new store's flush never lands.
-    std::ofstream(m_storePath + ".bak") << "<?xml version=\"1.0\"?><UserDefault><entry key=\"marker\">old</entry></UserDefault>";
-    store().setBeforeReplaceHook([](std::string const& temporaryPath) { std::filesystem::remove(temporaryPath); });
-    CSettings::sharedSettings()->Save();
-
-    EXPECT_FALSE(std::filesystem::exists(m_storePath + ".bak"));
-    ASSERT_TRUE(std::filesystem::exists(m_storePath));
-    restart();
-    EXPECT_EQ(store().getStringForKey("marker"), "old");
-}
-
-TEST_F(CSettingsBaseTest, BackupIsDroppedOnceTheStoreFileIsWritten)
-{
-    std::ofstream(m_storePath + ".bak") << "stale";
-    CSettings::sharedSettings()->Save();
-    EXPECT_FALSE(std::filesystem::exists(m_storePath + ".bak"));
-    EXPECT_TRUE(std::filesystem::exists(m_storePath));
-}
-
 TEST_F(CSettingsBaseTest, KeyCodeEditedOutsideTheProgramStaysInsideTheTable)
 {
     struct Case {

@@ -126,4 +126,30 @@ engine::Image scaled(engine::Image const& image, int factor)
     return out.release();
 }
 
+engine::Image shrunk(engine::Image const& image, int divisor)
+{
+    Canvas source(image);
+    Canvas out(image.width / divisor, image.height / divisor);
+    int const area = divisor * divisor;
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int red = 0, green = 0, blue = 0, alpha = 0;
+            for (int dy = 0; dy < divisor; ++dy) {
+                for (int dx = 0; dx < divisor; ++dx) {
+                    Rgba pixel = source.at(x * divisor + dx, y * divisor + dy);
+                    red += pixel.r * pixel.a;
+                    green += pixel.g * pixel.a;
+                    blue += pixel.b * pixel.a;
+                    alpha += pixel.a;
+                }
+            }
+            if (alpha == 0)
+                continue;
+            auto channel = [&](int sum) { return uint8_t((sum + alpha / 2) / alpha); };
+            out.set(x, y, { channel(red), channel(green), channel(blue), uint8_t((alpha + area / 2) / area) });
+        }
+    }
+    return out.release();
+}
+
 }

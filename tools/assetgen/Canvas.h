@@ -48,5 +48,8 @@ private:
 
 // The picture enlarged by a whole factor, each pixel a square block.
 engine::Image scaled(engine::Image const& image, int factor);
+// The picture made smaller by a whole divisor, each block of divisor x divisor pixels averaged
+// (weighted by their opacity, so transparent pixels lend no colour to an edge).
+engine::Image shrunk(engine::Image const& image, int divisor);
 
 }

@@ -1,10 +1,12 @@
 // assetgen: writes every asset file the game loads by name into one folder, deterministically:
 // the same sources always give the same bytes.
 //
-//   assetgen --out DIR --strings DIR --font FILE [--preview DIR]
+//   assetgen --out DIR --strings DIR --font FILE [--icons DIR] [--preview DIR]
 //
-// --preview also writes enlarged copies of the pictures and proof sheets of the texts, for a
-// person to look at; the game never reads them.
+// --icons also writes the program's icon at the sizes a desktop's menus and docks ask for, as
+// DIR/<size>x<size>/apps/escape-room.png (the layout of an icon theme); --preview writes enlarged
+// copies of the pictures and proof sheets of the texts, for a person to look at. The game reads
+// neither.
 
 #include "BitmapFont.h"
 #include "OggVorbis.h"
@@ -14,8 +16,11 @@
 #include "Strings.h"
 #include "atlas/MainAtlas.h"
 
+#include "engine/services/AssetCheck.h"
+
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -28,6 +33,7 @@ struct Options {
     fs::path out;
     fs::path strings;
     fs::path font;
+    fs::path icons;
     fs::path preview;
 };
 
@@ -43,6 +49,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.strings = argv[i + 1];
         else if (flag == "--font")
             options.font = argv[i + 1];
+        else if (flag == "--icons")
+            options.icons = argv[i + 1];
         else if (flag == "--preview")
             options.preview = argv[i + 1];
         else
@@ -72,19 +80,25 @@ public:
 
     void bytes(fs::path const& name, void const* data, size_t size)
     {
-        fs::path path = m_root / name;
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
-        if (!file || size == 0)
-            fail("cannot write " + path.string());
+        // Every file the game loads is listed in the manifest, which the game checks at start.
+        std::optional<engine::AssetKind> kind = engine::assetKindOfName(name.generic_string());
+        if (!kind)
+            fail("no kind of asset is named like " + name.generic_string());
+        else
+            m_written.push_back({ *kind, name.generic_string() });
+        write(name, data, size);
     }
     void text(fs::path const& name, std::string const& content) { bytes(name, content.data(), content.size()); }
     void png(fs::path const& name, engine::Image const& image)
     {
         std::vector<uint8_t> encoded = engine::encodePng(image);
         bytes(name, encoded.data(), encoded.size());
+    }
+    // The list of every file written so far, as the last file.
+    void manifest()
+    {
+        std::string content = engine::formatAssetManifest(m_written);
+        write(engine::kAssetManifestName, content.data(), content.size());
     }
     void fail(std::string const& message)
     {
@@ -94,9 +108,46 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    void write(fs::path const& name, void const* data, size_t size)
+    {
+        fs::path path = m_root / name;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
+        if (!file || size == 0)
+            fail("cannot write " + path.string());
+    }
+
     fs::path m_root;
+    std::vector<engine::AssetEntry> m_written;
     bool m_failed { false };
 };
+
+// The icon's sizes for an icon theme, each made from the 32-pixel drawing: enlarged by a whole
+// factor, then, where the size is not a whole multiple, shrunk by averaging.
+struct IconSize {
+    int size;
+    int scale;
+    int divisor;
+};
+constexpr IconSize kIconSizes[] = {
+    { 16, 1, 2 }, { 32, 1, 1 }, { 48, 3, 2 }, { 64, 2, 1 }, { 128, 4, 1 }, { 256, 8, 1 },
+};
+
+void writeIcons(fs::path const& folder, engine::Image const& drawing, Writer& failures)
+{
+    Writer icons(folder);
+    for (IconSize const& icon : kIconSizes) {
+        std::string size = std::to_string(icon.size);
+        engine::Image picture = shrunk(scaled(drawing, icon.scale), icon.divisor);
+        if (picture.width != icon.size || picture.height != icon.size)
+            failures.fail("the icon does not come out at " + size + " pixels");
+        icons.png(fs::path(size + "x" + size) / "apps" / "escape-room.png", picture);
+    }
+    if (icons.failed())
+        failures.fail("cannot write the icons in " + folder.string());
+}
 
 struct LoadedLanguage {
     Language language;
@@ -110,7 +161,7 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: assetgen --out DIR --strings DIR --font FILE [--preview DIR]\n");
+        std::fprintf(stderr, "usage: assetgen --out DIR --strings DIR --font FILE [--icons DIR] [--preview DIR]\n");
         return 2;
     }
     Writer out(options.out);
@@ -172,7 +223,10 @@ int main(int argc, char** argv)
     engine::Image loading = buildLoadingMark(*font);
     out.png("loading.png", loading);
     out.png("hd/loading.png", scaled(loading, 2));
-    out.png("icon.png", scaled(buildIcon(), 4));
+    engine::Image const icon = buildIcon();
+    out.png("icon.png", scaled(icon, 4));
+    if (!options.icons.empty())
+        writeIcons(options.icons, icon, out);
     for (LoadedLanguage const& loaded : languages) {
         out.png(*loaded.table.find("ReviewRequestWindowName"),
             buildReviewWindow(*font, reviewWindowTexts(loaded.language.index)));
@@ -190,6 +244,8 @@ int main(int argc, char** argv)
         else
             out.bytes(std::string(recipe.name) + ".ogg", ogg.data(), ogg.size());
     }
+
+    out.manifest();
 
     if (!options.preview.empty() && !out.failed()) {
         PreviewInput input { *font, options.out, {} };

@@ -169,8 +169,8 @@ public final class Launcher {
 
     private static int showSave(DataFolders folders) {
         String report = HostLoop.nativeSavedProgress(folders.data.getPath());
-        if (report == null) {
-            System.err.println(PROGRAM + ": cannot read the saved progress in " + folders.data);
+        if (report == null || !report.startsWith("{")) {
+            System.err.println(PROGRAM + ": " + (report != null ? report : "cannot read the saved progress in " + folders.data));
             return GAME_FAILED;
         }
         System.out.print(report);

@@ -21,7 +21,6 @@ namespace {
 // The flags of nativeInitWith: keep every host call and sound for nativeStateReport.
 constexpr jint kRecordForReport = 1;
 constexpr jint kKnownInitFlags = kRecordForReport;
-// The file names the game asks its host to play end in this.
 
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {

@@ -3,6 +3,8 @@
 //   store_fault_child save DIR [COUNT]  loads the store in DIR, then saves generation after generation
 //                                       (COUNT of them, or until killed), printing each number once saved
 //   store_fault_child load DIR          loads the store and prints the generation it holds, or "mixed ..."
+//   store_fault_child report DIR        prints "unreadable: <why>" or "readable", then loads and saves
+//                                       once, printing "saved" (a refused save prints "flush failed: ...")
 #include "faults/StoreProgress.h"
 #include "support/RecordingHost.h"
 
@@ -36,6 +38,15 @@ int main(int argc, char** argv)
         }
     });
 
+    if (mode == "report") {
+        engine::UserDefault::LoadReport const& report = engine::UserDefault::shared().loadReport();
+        if (report.unreadable())
+            std::printf("unreadable: %s\n", report.message().c_str());
+        else
+            std::printf("readable\n");
+        std::fflush(stdout);
+    }
+
     CSettings& settings = *CSettings::sharedSettings();
     settings.Load();
     Progress loaded = capture(settings);
@@ -47,6 +58,11 @@ int main(int argc, char** argv)
             std::printf("%d\n", current);
         else
             std::printf("mixed %s\n", describe(loaded).c_str());
+        return 0;
+    }
+    if (mode == "report") {
+        settings.Save();
+        std::printf("saved\n");
         return 0;
     }
     if (mode != "save")
