@@ -7,6 +7,7 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
+#include "engine/app/Runtime.h"
 #include "engine/render/SoftwareRenderer.h"
 
 #include <memory>
@@ -63,6 +64,8 @@ private:
     int showSave();
     std::string windowSizeFile() const;
 
+    // The engine, made first and gone last: everything below uses it.
+    engine::Runtime m_runtime;
     CommandLine m_options;
     DataFolders m_folders;
     engine::SoftwareRenderer m_renderer;

@@ -3,6 +3,7 @@
 
 #include "FuzzCheck.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 
@@ -12,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    static bool const quiet = (engine::setLogSink([](std::string const&) { }), true);
-    (void)quiet;
+    engine::Runtime runtime;
+    engine::setLogSink([](std::string const&) { });
     engine::Image const image = engine::decodePng(std::vector<uint8_t>(data, data + size));
     if (image.empty()) {
         FUZZ_CHECK(image.pixels.empty());

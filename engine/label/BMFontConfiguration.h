@@ -30,10 +30,6 @@ class BMFontConfiguration {
 public:
     // Parses the text of a ".fnt" file; page files are resolved against `folder`.
     static std::shared_ptr<BMFontConfiguration const> parse(std::string_view text, std::string const& folder);
-    // The font of a file found through the file utilities, parsed once per resolved path.
-    static std::shared_ptr<BMFontConfiguration const> forFile(std::string const& fntFile);
-    // Forgets every parsed font, so changed files are read again.
-    static void purgeCache();
 
     // Null when the font has no glyph for the code point.
     BMFontGlyph const* glyph(char32_t codePoint) const;

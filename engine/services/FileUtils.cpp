@@ -14,12 +14,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-FileUtils& FileUtils::shared()
-{
-    static FileUtils utils;
-    return utils;
-}
-
 void FileUtils::setResourceRoot(std::string root)
 {
     m_resourceRoot = std::move(root);
@@ -127,13 +121,6 @@ std::string FileUtils::getWritablePath() const
 void FileUtils::setWritablePath(std::string path)
 {
     m_writablePath = std::move(path);
-}
-
-void FileUtils::reset()
-{
-    m_resourceRoot.clear();
-    m_searchPaths.clear();
-    m_writablePath.clear();
 }
 
 }

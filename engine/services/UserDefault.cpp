@@ -147,9 +147,9 @@ void syncDirectoryOf(std::string const& path)
 }
 
 // The entries of a store file; false when it is missing, not a regular file, too large or not our document.
-bool readStore(std::string const& path, std::map<std::string, std::string>& values)
+bool readStore(FileUtils const& files, std::string const& path, std::map<std::string, std::string>& values)
 {
-    std::vector<uint8_t> data = FileUtils::shared().getFileData(path, StoreReadLimit);
+    std::vector<uint8_t> data = files.getFileData(path, StoreReadLimit);
     if (data.empty())
         return false;
     std::optional<xml::Node> document = xml::parseDocument({ reinterpret_cast<char const*>(data.data()), data.size() });
@@ -176,24 +176,18 @@ bool readStore(std::string const& path, std::map<std::string, std::string>& valu
 
 }
 
-UserDefault& UserDefault::shared()
-{
-    static UserDefault store;
-    return store;
-}
-
 void UserDefault::ensureLoaded()
 {
     if (m_loaded)
         return;
     m_loaded = true;
     if (m_path.empty())
-        m_path = FileUtils::shared().getWritablePath() + "UserDefault.xml";
+        m_path = m_files.getWritablePath() + "UserDefault.xml";
     m_values.clear();
     m_damaged = false;
 
     // The file, else the copy of the last good save beside it; neither: an empty store.
-    if (readStore(m_path, m_values))
+    if (readStore(m_files, m_path, m_values))
         return;
     struct stat status {};
     m_damaged = ::lstat(m_path.c_str(), &status) == 0;
@@ -201,7 +195,7 @@ void UserDefault::ensureLoaded()
         log("UserDefault: %s cannot be read as a store; it is kept as %s at the next save", m_path.c_str(),
             damagedPath().c_str());
     m_values.clear();
-    if (readStore(lastGoodPath(), m_values)) {
+    if (readStore(m_files, lastGoodPath(), m_values)) {
         log("UserDefault: loaded the last good copy %s", lastGoodPath().c_str());
         return;
     }
@@ -383,16 +377,6 @@ void UserDefault::setXMLFilePath(std::string path)
     m_path = std::move(path);
     m_loaded = false;
     ensureLoaded();
-}
-
-void UserDefault::reset()
-{
-    m_path.clear();
-    m_loaded = false;
-    m_values.clear();
-    m_beforeReplaceHook = nullptr;
-    m_flushObserver = nullptr;
-    m_damaged = false;
 }
 
 void UserDefault::setBeforeReplaceHook(std::function<void(std::string const&)> hook)

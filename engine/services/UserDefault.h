@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FileUtils;
+
 // The application's key-value store, kept in one XML file. Changes stay in memory until `flush`,
 // which replaces the file atomically: after a crash at any instant the file holds either the old
 // or the new content. The file carries a checksum of its entries, so that a damaged byte is seen
@@ -16,7 +18,17 @@ namespace engine {
 // readable, the store reads as empty.
 class UserDefault {
 public:
+    // The current runtime's store (engine/app/Runtime.h).
     static UserDefault& shared();
+
+    // Reads and writes through `files`, which outlives the store; nothing is read before the
+    // first access.
+    explicit UserDefault(FileUtils& files)
+        : m_files(files)
+    {
+    }
+    UserDefault(UserDefault const&) = delete;
+    UserDefault& operator=(UserDefault const&) = delete;
 
     int getIntegerForKey(char const* key, int defaultValue = 0);
     void setIntegerForKey(char const* key, int value);
@@ -35,9 +47,6 @@ public:
     // Points the store at another file and reads it; unflushed changes are dropped.
     void setXMLFilePath(std::string path);
 
-    // Forgets the loaded content, the path, the replace hook and the flush observer (for tests).
-    void reset();
-
     // Called by `flush` after the new content is written and synced to `temporaryPath`, just
     // before it replaces the backing file. Lets a test stop a writer at the worst instant.
     void setBeforeReplaceHook(std::function<void(std::string const& temporaryPath)> hook);
@@ -54,6 +63,7 @@ private:
     std::string lastGoodPath() const;
     std::string damagedPath() const;
 
+    FileUtils& m_files;
     std::string m_path;
     bool m_loaded { false };
     // The file exists but did not read; the next flush moves it aside first.

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/NativePostDelegate.h"
+#include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HostAudioBackend.h"
 #include "engine/base/Log.h"
@@ -22,6 +23,8 @@ struct GameHost {
         engine::AudioEngine::shared().setBackend(audio);
     }
 
+    // The engine first and gone last: the application and the loop use it from start to end.
+    engine::Runtime runtime;
     AppDelegate application;
     engine::HostLoop loop;
     std::shared_ptr<engine::HostAudioBackend> audio { std::make_shared<engine::HostAudioBackend>() };
@@ -134,7 +137,8 @@ void exitGame()
             engine::log("NativeCallExit refused: not called on the drawing thread");
         return;
     }
-    engine::Director::shared().end();
+    if (engine::Runtime::exists())
+        engine::Director::shared().end();
 }
 
 void sendTweetEnd(intptr_t delegate, int result)

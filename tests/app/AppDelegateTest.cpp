@@ -72,8 +72,7 @@ TEST_F(AppDelegateTest, WindowSizeChoosesResourcesScaleAndViewPort)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Director::resetShared();
-        engine::FileUtils::shared().reset();
+        relaunch();
         m_host.calls.clear();
         AppDelegate application;
         application.m_orientationMode = c.orientation;
@@ -153,7 +152,7 @@ TEST_F(AppDelegateTest, BackgroundTellsOnlyScreenLayersThenStopsTheLoopAndSound)
 {
     for (bool keepRunning : { false, true }) {
         SCOPED_TRACE(keepRunning ? "keep running" : "stop the loop");
-        engine::Director::resetShared();
+        relaunch();
         m_journal.clear();
         m_audio->calls.clear();
         testing_support::TestApplication application;

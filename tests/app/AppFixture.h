@@ -22,25 +22,18 @@
 // and every singleton of the shell made afresh.
 class AppFixture : public testing_support::HeadlessFixture {
 protected:
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
+        HeadlessFixture::engineStarted();
         resetSingletons();
-        engine::UserDefault::shared().reset();
         engine::UserDefault::shared().setXMLFilePath((tempDir() / "UserDefault.xml").string());
         engine::AudioEngine::shared().setBackend(m_audio);
         engine::setLogSink([this](std::string const& line) { m_log.push_back(line); });
+        m_host.install();
         m_host.online = false;
     }
 
-    void TearDown() override
-    {
-        HeadlessFixture::TearDown();
-        engine::setLogSink(nullptr);
-        engine::AudioEngine::shared().setBackend(nullptr);
-        engine::UserDefault::shared().reset();
-        resetSingletons();
-    }
+    void TearDown() override { resetSingletons(); }
 
     static void resetSingletons()
     {

@@ -45,7 +45,7 @@ TEST_F(PixelSprite, ShowsAtlasPixelsAtTheSameOnScreenSizeAtEveryContentScale)
     std::string atlas = writeAtlas("atlas.png");
     for (float contentScale : { 1.0f, 2.0f }) {
         SCOPED_TRACE(contentScale);
-        TextureCache::shared().removeAllTextures();
+        relaunch();
         director().setContentScaleFactor(contentScale);
         CCSpriteUnRetina* sprite = CCSpriteUnRetina::create(atlas.c_str(), { 504, 784, 160, 240 });
         ASSERT_NE(sprite, nullptr);

@@ -265,8 +265,6 @@ TEST_F(DesktopHostTest, AsynchronousEffectsPlayOnTheEngineOnce)
     ASSERT_EQ(audio->fileNames(Kind::PlayEffect), (std::vector<std::string> { "se03.ogg", "se07.ogg" }));
     EXPECT_TRUE(audio->calls[0].loop);
     EXPECT_FALSE(audio->calls[1].loop);
-
-    engine::AudioEngine::shared().setBackend(nullptr);
     CSettings::resetSharedSettings();
 }
 

@@ -21,12 +21,6 @@ protected:
         CSettings::sharedSettings();
         m_host.calls.clear();
     }
-    void TearDown() override
-    {
-        engine::Director::resetShared();
-        m_application.reset();
-        AppFixture::TearDown();
-    }
 
     // The bitmap-font labels among a node's children, in drawing order.
     static std::vector<engine::LabelBMFont*> labelsOf(engine::Node const* node)

@@ -69,9 +69,9 @@ private:
 
 class HostLoopTest : public testing_support::HeadlessFixture {
 protected:
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
+        HeadlessFixture::engineStarted();
         // The loop brings its own renderer, as a host's glue does.
         director().setRenderer(nullptr);
     }
@@ -244,7 +244,7 @@ TEST_F(HostLoopTest, QuitAndAFailedStartUpEndTheGame)
         EXPECT_EQ(loop.pause(), HostStatus::Ended);
         EXPECT_EQ(loop.frameNumber(), 0u);
     }
-    Director::resetShared();
+    relaunch();
     take();
 
     m_application.launches = false;
@@ -268,7 +268,6 @@ TEST_F(HostLoopTest, TheHostSoundQueueHandsOverEveryRequestOnceInOrder)
     audio.pauseBackgroundMusic();
 
     std::vector<RecordingAudioBackend::Call> taken = queue->takeRequests();
-    AudioEngine::shared().setBackend(nullptr);
     ASSERT_EQ(taken.size(), 4u);
     EXPECT_EQ(taken[0].kind, RecordingAudioBackend::Kind::PlayEffect);
     EXPECT_EQ(taken[0].fileName(), "se06.ogg");

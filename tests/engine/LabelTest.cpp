@@ -105,13 +105,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        LabelBMFont::purgeCachedData();
         m_fontPath = writeFont(tempDir(), fixtureFont);
-    }
-    void TearDown() override
-    {
-        LabelBMFont::purgeCachedData();
-        HeadlessFixture::TearDown();
     }
 
     std::string m_fontPath;
@@ -264,8 +258,8 @@ TEST_F(LabelBMFontTest, MalformedFontsGiveNoLabel)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        LabelBMFont::purgeCachedData();
-        TextureCache::shared().removeAllTextures();
+        // Each case's files, written at the same place, are read by an engine that has seen no other.
+        relaunch();
         std::filesystem::path folder = tempDir() / "malformed";
         std::filesystem::remove_all(folder);
         EXPECT_EQ(LabelBMFont::create("AV", writeFont(folder, c.text, c.page)), nullptr);

@@ -27,19 +27,14 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        UserDefault::shared().reset();
         m_path = (tempDir() / "store.xml").string();
     }
-    void TearDown() override
-    {
-        UserDefault::shared().reset();
-        HeadlessFixture::TearDown();
-    }
 
-    // A fresh store reading the file, as the next start of the program would.
+    // A fresh store reading the file, as the next start of the program would: a store got
+    // before is gone with its engine.
     UserDefault& reopen()
     {
-        UserDefault::shared().reset();
+        relaunch();
         UserDefault::shared().setXMLFilePath(m_path);
         return UserDefault::shared();
     }

@@ -311,8 +311,7 @@ TEST_F(GameScreenTest, GoingToTheBackgroundKeepsWhatWasGained)
     m_screen->applicationDidEnterBackground();
 
     CSettings::resetSharedSettings();
-    engine::UserDefault::shared().reset();
-    engine::UserDefault::shared().setXMLFilePath((tempDir() / "UserDefault.xml").string());
+    relaunch();
     progress().Load();
     EXPECT_THAT(progress().m_item, ElementsAre(7));
     EXPECT_EQ(progress().GetGameFlg(GameFlag::PanelCover), 3);

@@ -1,5 +1,6 @@
 #include "platform/MyAPI.h"
 
+#include "engine/app/Runtime.h"
 #include "platform/FormatText.h"
 #include "promo/AdMediationManager.h"
 #include "support/RecordingHost.h"
@@ -27,6 +28,7 @@ protected:
 
     void TearDown() override { CSettings::resetSharedSettings(); }
 
+    engine::Runtime m_runtime;
     testing_support::RecordingHost m_host;
 };
 

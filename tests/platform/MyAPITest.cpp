@@ -35,12 +35,7 @@ protected:
         m_host.calls.clear();
     }
 
-    void TearDown() override
-    {
-        engine::AudioEngine::shared().setBackend(nullptr);
-        CSettings::resetSharedSettings();
-        HeadlessFixture::TearDown();
-    }
+    void TearDown() override { CSettings::resetSharedSettings(); }
 
     std::string readFile(std::filesystem::path const& path)
     {

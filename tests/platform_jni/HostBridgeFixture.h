@@ -3,19 +3,23 @@
 #include "JavaCalls.h"
 #include "TestJvm.h"
 
+#include "engine/app/Runtime.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/JniHostTransport.h"
 #include "storage/CSettings.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace bridge_jni {
 
 // Loads the game's library from Java once per process, as the host activity does; its load hook
-// connects the host-call service to this VM, so no test installs a transport itself. Each test
+// hands the library this VM. Each test runs on an engine of its own whose host calls go to the VM,
 // starts from a fresh progress store and an empty host log, and must leave the VM without a warning.
 class HostBridgeFixture : public ::testing::Test {
 protected:
@@ -23,6 +27,7 @@ protected:
 
     void SetUp() override
     {
+        engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
         clearHostAnswers();
         CSettings::resetSharedSettings();
         CSettings::sharedSettings();
@@ -52,6 +57,7 @@ protected:
         }
     }
 
+    engine::Runtime m_runtime;
     testing_support::TestApplication m_application;
 };
 

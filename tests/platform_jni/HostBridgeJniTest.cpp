@@ -119,11 +119,9 @@ TEST_F(HostBridgeJni, JavaReachesEveryNativeMethod)
     callStatic(s_driver, "rotateAd", "()V");
     EXPECT_EQ(manager->m_currentAd, before + 1);
 
-    engine::Director::resetShared();
     ASSERT_FALSE(engine::Director::shared().hasEnded());
     callStatic(s_driver, "exit", "()V");
     EXPECT_TRUE(engine::Director::shared().hasEnded());
-    engine::Director::resetShared();
 }
 
 TEST_F(HostBridgeJni, TenThousandCallsLeaveNoLocalReferenceBehind)

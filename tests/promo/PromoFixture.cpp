@@ -20,8 +20,6 @@ namespace promo_testing {
 void PromoFixture::SetUp()
 {
     HeadlessFixture::SetUp();
-    // Saves go to this test's folder.
-    engine::UserDefault::shared().reset();
     m_caches = tempDir() / "caches";
     std::filesystem::create_directories(m_caches);
     m_host.cachesPath = m_caches.string();
@@ -41,9 +39,6 @@ void PromoFixture::TearDown()
     m_server.release();
     resetManagers();
     PromoServerSettings::SetBaseURL("");
-    engine::HttpClient::shared().setLimits(m_limits);
-    engine::UserDefault::shared().reset();
-    HeadlessFixture::TearDown();
 }
 
 void PromoFixture::useShortTimeouts()

@@ -89,16 +89,20 @@ void WallTest::SetUp()
 {
     HeadlessFixture::SetUp();
     providePicture("main_dot.png", 1024, 1024);
+}
+
+void WallTest::engineStarted()
+{
+    HeadlessFixture::engineStarted();
     CSettings::resetSharedSettings();
     CSettings::sharedSettings();
+    m_host.install();
     m_host.calls.clear();
 }
 
 void WallTest::TearDown()
 {
-    engine::Director::resetShared();
     CSettings::resetSharedSettings();
-    HeadlessFixture::TearDown();
 }
 
 engine::Vec2 WallTest::viewPointOf(GameMainLayerRoomNodeBase const& wall, engine::Vec2 wallPoint)

@@ -86,6 +86,7 @@ public:
 class WallTest : public HeadlessFixture {
 protected:
     void SetUp() override;
+    void engineStarted() override;
     void TearDown() override;
 
     // Puts the wall on the stage at its unzoomed place and runs one frame.

@@ -14,28 +14,22 @@
 // progress store, and a recording host that knows no texts yet. `restart` is the next start of the program.
 class StorageFixture : public testing_support::HeadlessFixture {
 protected:
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
+        HeadlessFixture::engineStarted();
         CSettings::resetSharedSettings();
-        m_storePath = (tempDir() / "UserDefault.xml").string();
-        openStore();
+        store().setXMLFilePath(m_storePath);
+        m_host.install();
     }
 
-    void TearDown() override
-    {
-        CSettings::resetSharedSettings();
-        engine::UserDefault::shared().reset();
-        HeadlessFixture::TearDown();
-    }
+    void TearDown() override { CSettings::resetSharedSettings(); }
 
     engine::UserDefault& store() { return engine::UserDefault::shared(); }
 
     // Forgets every object in memory, reads the file again and loads the progress store from it.
     CSettings& restart()
     {
-        CSettings::resetSharedSettings();
-        openStore();
+        relaunch();
         CSettings& settings = *CSettings::sharedSettings();
         settings.Load();
         return settings;
@@ -78,13 +72,6 @@ protected:
         m_host.localized["AppID"] = url;
     }
 
-    std::string m_storePath;
+    std::string m_storePath = (tempDir() / "UserDefault.xml").string();
     testing_support::RecordingHost m_host;
-
-private:
-    void openStore()
-    {
-        store().reset();
-        store().setXMLFilePath(m_storePath);
-    }
 };

@@ -14,6 +14,7 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
+#include "engine/app/Runtime.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     std::filesystem::path data = std::filesystem::temp_directory_path() / "framecapture-data";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(out);
+    engine::Runtime runtime;
     engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
     engine::FileUtils::shared().setWritablePath(data.string());
     desktop::DesktopHost host({ .language = 1, .online = true, .headless = true });

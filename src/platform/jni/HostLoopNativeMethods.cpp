@@ -4,10 +4,13 @@
 #include "platform/GameHost.h"
 
 #include "engine/app/HostLoop.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/JniHostTransport.h"
 
 #include <jni.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +36,12 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
     JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed)
 {
-    return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot).value_or(""),
-        stringFromJava(env, writablePath).value_or(""), double(seed)));
+    engine::HostStatus status = game_host::init(stringFromJava(env, resourceRoot).value_or(""),
+        stringFromJava(env, writablePath).value_or(""), double(seed));
+    // The game's host calls go to this VM, from the runtime the game was made on.
+    if (status == engine::HostStatus::Done)
+        engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
+    return game_host::statusCode(status);
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIEnv*, jclass, jint width, jint height)

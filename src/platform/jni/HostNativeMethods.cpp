@@ -1,20 +1,16 @@
 // The native methods the host activity calls, and the library's load hook that hands the Java VM
-// to the host-call service. Built only into the game's shared library.
-#include "engine/host/HostCalls.h"
+// to the host-call transport. Built only into the game's shared library.
 #include "engine/host/JniHostTransport.h"
 #include "platform/GameHost.h"
 #include "platform/MyAPI.h"
 
 #include <jni.h>
 
-#include <memory>
-
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
     engine::JniHostTransport::setJavaVM(vm);
-    engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
     return JNI_VERSION_1_6;
 }
 

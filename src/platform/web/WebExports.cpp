@@ -41,12 +41,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writablePath, double seed)
 {
-    if (game_host::hostLoop())
-        return game_host::statusCode(engine::HostStatus::Invalid);
+    engine::HostStatus status = game_host::init(textOrEmpty(resourceRoot), textOrEmpty(writablePath), seed);
+    if (status != engine::HostStatus::Done)
+        return game_host::statusCode(status);
+    // On the runtime the game was made on, before its first surface.
     engine::HostCalls::shared().setTransport(std::make_shared<WebHostTransport>());
     engine::UserDefault::shared().setFlushObserver(
         [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); });
-    return game_host::statusCode(game_host::init(textOrEmpty(resourceRoot), textOrEmpty(writablePath), seed));
+    return game_host::statusCode(status);
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_surface_created(int width, int height)
