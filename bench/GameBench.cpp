@@ -10,7 +10,7 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
-#include "app/TextureUpdateManager.h"
+#include "app/GameContext.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -18,8 +18,6 @@
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
-#include "promo/AdMediationManager.h"
-#include "promo/CAppInfoDownloadManager.h"
 #include "storage/CSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -57,31 +55,21 @@ std::filesystem::path freshDataDir()
     return dir;
 }
 
-// Every singleton the game keeps between runs, made afresh as a new process would have it.
-void resetEverything()
-{
-    CSettings::resetSharedSettings();
-    AdMediationManager::resetSharedAdMediationManager();
-    CAppInfoDownloadManager::resetSharedAppInfoDownloadManager();
-    TextureUpdateManager::purgeSharedTextureUpdateManager();
-}
-
 // The game logs its seed line at every start; a benchmark prints only its figures.
 void quietLog()
 {
     engine::setLogSink([](std::string const&) { });
 }
 
-// The game as the desktop host runs it headless, on an engine of its own: host answers,
-// application object, a 640 x 960 software framebuffer, then the launch. Drawing is left to the
-// caller.
+// The game as the desktop host runs it headless, on an engine and a game context of its own, as a
+// new process would have them: host answers, application object, a 640 x 960 software
+// framebuffer, then the launch. Drawing is left to the caller.
 class Session {
 public:
     explicit Session(std::filesystem::path const& dataDir)
         : m_host({ .language = 1, .online = false, .headless = true })
     {
         quietLog();
-        resetEverything();
         engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
         engine::FileUtils::shared().setWritablePath(dataDir.string());
         m_host.loadStrings();
@@ -98,13 +86,13 @@ public:
         engine::Director::shared().end();
         engine::Director::shared().setRenderer(nullptr);
         m_application.reset();
-        resetEverything();
     }
     bool launched() const { return m_launched; }
     engine::SoftwareRenderer& renderer() { return m_renderer; }
 
 private:
     engine::Runtime m_runtime;
+    GameContext m_game;
     desktop::DesktopHost m_host;
     std::optional<AppDelegate> m_application;
     engine::SoftwareRenderer m_renderer;
@@ -279,7 +267,6 @@ void Walkthrough(benchmark::State& state)
         options.offline = true;
         options.scriptPath = ESCAPE_WALKTHROUGH;
         options.dataDir = freshDataDir().string();
-        resetEverything();
         state.ResumeTiming();
         desktop::DesktopApp app(options);
         quietLog();
@@ -290,7 +277,6 @@ void Walkthrough(benchmark::State& state)
         state.ResumeTiming();
     }
     std::filesystem::current_path(previous);
-    resetEverything();
 }
 BENCHMARK(Walkthrough)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -7,6 +7,7 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameContext.h"
 #include "engine/app/Runtime.h"
 #include "engine/render/SoftwareRenderer.h"
 
@@ -64,8 +65,9 @@ private:
     int showSave();
     std::string windowSizeFile() const;
 
-    // The engine, made first and gone last: everything below uses it.
+    // The engine and the game's state, made first and gone last: everything below uses them.
     engine::Runtime m_runtime;
+    GameContext m_game;
     CommandLine m_options;
     DataFolders m_folders;
     engine::SoftwareRenderer m_renderer;

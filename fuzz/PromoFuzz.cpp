@@ -10,6 +10,7 @@
 #include "support/RecordingHost.h"
 #include "support/TestApplication.h"
 
+#include "app/GameContext.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
@@ -26,7 +27,6 @@
 #include "promo/MyIconAdNode.h"
 #include "promo/PromoPlistText.h"
 #include "promo/PromoServerSettings.h"
-#include "storage/CSettings.h"
 
 #include <unistd.h>
 
@@ -80,22 +80,13 @@ struct Game {
         limits.totalTimeoutSeconds = 2;
         engine::HttpClient::shared().setLimits(limits);
         engine::FileUtils::shared().setWritablePath((w.root / "data").string() + "/");
-        resetGame();
         engine::Director& director = engine::Director::shared();
         director.setFrameSize({ 320, 480 });
         director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
         director.setRenderer(&renderer);
     }
-    ~Game() { resetGame(); }
-
-    static void resetGame()
-    {
-        CSettings::resetSharedSettings();
-        AdMediationManager::resetSharedAdMediationManager();
-        CAppInfoDownloadManager::resetSharedAppInfoDownloadManager();
-    }
-
     engine::Runtime runtime;
+    GameContext context;
     testing_support::RecordingHost host;
     testing_support::TestApplication application;
     engine::RecordingRenderer renderer;

@@ -1,6 +1,7 @@
 #include "platform/GameHost.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameContext.h"
 #include "app/NativePostDelegate.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
@@ -23,8 +24,10 @@ struct GameHost {
         engine::AudioEngine::shared().setBackend(audio);
     }
 
-    // The engine first and gone last: the application and the loop use it from start to end.
+    // The engine and the game's state first and gone last: the application and the loop use them
+    // from start to end.
     engine::Runtime runtime;
+    GameContext game;
     AppDelegate application;
     engine::HostLoop loop;
     std::shared_ptr<engine::HostAudioBackend> audio { std::make_shared<engine::HostAudioBackend>() };

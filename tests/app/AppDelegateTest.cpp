@@ -82,7 +82,6 @@ TEST_F(AppDelegateTest, WindowSizeChoosesResourcesScaleAndViewPort)
         EXPECT_EQ(engine::FileUtils::shared().searchPaths(), c.hd ? std::vector<std::string> { "hd" } : std::vector<std::string> {});
         EXPECT_EQ(director().getWinSize(), c.design);
         EXPECT_EQ(viewPortSent(), c.viewPort);
-        resetSingletons();
     }
 }
 
@@ -126,7 +125,7 @@ TEST_F(AppDelegateTest, StartUpLoadsTheStoreStartsTheServicesAndRunsTheFirstScen
         CSettings::sharedSettings()->m_language = 1;
         CSettings::sharedSettings()->Save();
     }
-    resetSingletons();
+    relaunch();
 
     AppDelegate application;
     EXPECT_EQ(application.GetSetting(), CSettings::sharedSettings());
@@ -216,7 +215,7 @@ TEST_F(AppDelegateTest, ForegroundResetsRolloverAndMayRequestAPopup)
     m_host.online = true;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        resetSingletons();
+        relaunch();
         m_host.calls.clear();
         SwitchableAdsApplication application;
         application.showAds = c.showAds;

@@ -16,8 +16,14 @@ class DialogTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
         m_application = std::make_unique<TestApplication>();
+        AppFixture::SetUp();
+    }
+    // The progress store is made before the test counts its host calls, in every engine.
+    void engineStarted() override
+    {
+        AppFixture::engineStarted();
+        GameContext::current().setApplication(m_application.get());
         CSettings::sharedSettings();
         m_host.calls.clear();
     }

@@ -374,7 +374,7 @@ TEST_F(RoomSetTest, OnlyTheWholeWalkWithTheCurtainOpenAndNoItemDroppedCounts)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        CSettings::resetSharedSettings();
+        relaunch();
         setFlag(GameFlag::Curtain, c.curtain);
         setFlag(GameFlag::CurtainItem, c.item15);
         m_screen = {};

@@ -4,7 +4,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "promo/AdMediationManager.h"
 #include "engine/scene/Node.h"
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 #include "support/TestApplication.h"
 
@@ -23,19 +23,16 @@ using testing_support::describe;
 
 namespace {
 
-class MyAPITest : public testing_support::HeadlessFixture {
+class MyAPITest : public testing_support::GameFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
+        GameFixture::SetUp();
         engine::AudioEngine::shared().setBackend(m_audio);
         // Made now, so its language lookup is not counted among a test's host calls.
-        CSettings::resetSharedSettings();
         CSettings::sharedSettings();
         m_host.calls.clear();
     }
-
-    void TearDown() override { CSettings::resetSharedSettings(); }
 
     std::string readFile(std::filesystem::path const& path)
     {

@@ -3,6 +3,7 @@
 #include "JavaCalls.h"
 #include "TestJvm.h"
 
+#include "app/GameContext.h"
 #include "engine/app/Runtime.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
@@ -29,7 +30,6 @@ protected:
     {
         engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
         clearHostAnswers();
-        CSettings::resetSharedSettings();
         CSettings::sharedSettings();
         takeHostCalls();
         testing_jni::takeJvmOutput();
@@ -37,7 +37,6 @@ protected:
 
     void TearDown() override
     {
-        CSettings::resetSharedSettings();
         EXPECT_EQ(testing_jni::takeJvmOutput(), "");
     }
 
@@ -58,6 +57,7 @@ protected:
     }
 
     engine::Runtime m_runtime;
+    GameContext m_game;
     testing_support::TestApplication m_application;
 };
 

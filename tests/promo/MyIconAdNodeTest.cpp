@@ -78,7 +78,7 @@ TEST_F(MyIconAdNodeTest, TheRowIsCentredOnItsPositionWithOneStepPerIcon)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.apps << " apps");
-        resetManagers();
+        relaunch();
         std::filesystem::remove_all(appInfo());
         catalogueOf(c.apps);
         MyIconAdNode* node = titleRow();

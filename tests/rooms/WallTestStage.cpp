@@ -87,22 +87,17 @@ void WallStageLayer::update(float dt)
 
 void WallTest::SetUp()
 {
-    HeadlessFixture::SetUp();
+    GameFixture::SetUp();
     providePicture("main_dot.png", 1024, 1024);
 }
 
 void WallTest::engineStarted()
 {
-    HeadlessFixture::engineStarted();
-    CSettings::resetSharedSettings();
+    GameFixture::engineStarted();
+    GameContext::current().setApplication(&m_application);
     CSettings::sharedSettings();
     m_host.install();
     m_host.calls.clear();
-}
-
-void WallTest::TearDown()
-{
-    CSettings::resetSharedSettings();
 }
 
 engine::Vec2 WallTest::viewPointOf(GameMainLayerRoomNodeBase const& wall, engine::Vec2 wallPoint)

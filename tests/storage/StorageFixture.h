@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 
 #include "engine/services/UserDefault.h"
@@ -12,17 +12,14 @@
 
 // A temporary store file read and written through the engine's user-default store, a fresh
 // progress store, and a recording host that knows no texts yet. `restart` is the next start of the program.
-class StorageFixture : public testing_support::HeadlessFixture {
+class StorageFixture : public testing_support::GameFixture {
 protected:
     void engineStarted() override
     {
-        HeadlessFixture::engineStarted();
-        CSettings::resetSharedSettings();
+        GameFixture::engineStarted();
         store().setXMLFilePath(m_storePath);
         m_host.install();
     }
-
-    void TearDown() override { CSettings::resetSharedSettings(); }
 
     engine::UserDefault& store() { return engine::UserDefault::shared(); }
 

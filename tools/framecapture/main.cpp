@@ -14,6 +14,7 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameContext.h"
 #include "engine/app/Runtime.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Director.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(out);
     engine::Runtime runtime;
+    GameContext game;
     engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
     engine::FileUtils::shared().setWritablePath(data.string());
     desktop::DesktopHost host({ .language = 1, .online = true, .headless = true });

@@ -68,13 +68,11 @@ Session::Session(Assets const& assets, std::string const& tool)
     director.setRenderer(&m_renderer);
     // Not black, so that a veil or a dim reaching past its area would show.
     director.setClearColor({ 96, 104, 120, 255 });
-    CSettings::resetSharedSettings();
     CSettings::sharedSettings();
 }
 
 Session::~Session()
 {
-    CSettings::resetSharedSettings();
     std::error_code error;
     std::filesystem::remove_all(m_scratch, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GameContext.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -49,6 +50,7 @@ public:
 
 private:
     engine::Runtime m_runtime;
+    GameContext m_game;
     std::filesystem::path m_scratch;
     engine::SoftwareRenderer m_renderer;
 };
