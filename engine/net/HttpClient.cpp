@@ -79,11 +79,6 @@ void HttpClient::end()
     m_state->dropAll();
 }
 
-bool HttpClient::hasEnded() const
-{
-    return m_state->ended;
-}
-
 void HttpClient::send(HttpRequest* request)
 {
     // After the end no frame would deliver the completion.

@@ -81,7 +81,6 @@ public:
     void dispatchCompletions();
     // Drops every request and refuses later ones: the frames that would deliver them have ended.
     void end();
-    bool hasEnded() const;
     // Finished requests waiting for the next frame (for tests and diagnostics).
     size_t completionsWaiting() const;
     // Requests the worker has not finished with: queued, or the one in flight, abandoned or not
