@@ -17,7 +17,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/UserDefault.h"
 #include "storage/CSettings.h"
 
 #include <benchmark/benchmark.h>

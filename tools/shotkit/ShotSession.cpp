@@ -2,10 +2,8 @@
 
 #include "Strings.h"
 
-#include "engine/base/Object.h"
 #include "engine/host/HostCalls.h"
 #include "engine/input/Touch.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "storage/CSettings.h"
