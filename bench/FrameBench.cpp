@@ -12,6 +12,7 @@
 
 #include "DisplayListFile.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/base/Object.h"
 #include "engine/render/SoftwareRenderer.h"
 
@@ -483,6 +484,8 @@ int main(int argc, char** argv)
         } else
             wanted.push_back(argument);
     }
+    // The textures the frames draw are engine objects; the engine outlives them.
+    Runtime runtime;
     bool ok = true;
     std::vector<Frame> frames = loadFrames(wanted, ok);
 

@@ -10,15 +10,13 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
-#include "app/TextureUpdateManager.h"
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/UserDefault.h"
-#include "promo/AdMediationManager.h"
-#include "promo/CAppInfoDownloadManager.h"
 #include "storage/CSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -56,31 +54,24 @@ std::filesystem::path freshDataDir()
     return dir;
 }
 
-// Every singleton the game keeps between runs, made afresh as a new process would have it.
-void resetEverything()
+// The game logs its seed line at every start; a benchmark prints only its figures.
+void quietLog()
 {
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    CSettings::resetSharedSettings();
-    AdMediationManager::resetSharedAdMediationManager();
-    CAppInfoDownloadManager::resetSharedAppInfoDownloadManager();
-    TextureUpdateManager::purgeSharedTextureUpdateManager();
-    engine::UserDefault::shared().reset();
-    engine::FileUtils::shared().reset();
-    engine::AutoreleasePool::shared().drain();
+    engine::setLogSink([](std::string const&) { });
 }
 
-// The game as the desktop host runs it headless: host answers, application object, a 640 x 960
-// software framebuffer, then the launch. Drawing is left to the caller.
+// The game as the desktop host runs it headless, on an engine and a game context of its own, as a
+// new process would have them: host answers, application object, a 640 x 960 software
+// framebuffer, then the launch. Drawing is left to the caller.
 class Session {
 public:
     explicit Session(std::filesystem::path const& dataDir)
         : m_host({ .language = 1, .online = false, .headless = true })
     {
-        resetEverything();
+        quietLog();
         engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
         engine::FileUtils::shared().setWritablePath(dataDir.string());
-        m_host.loadStrings();
+        m_host.loadStrings(ESCAPE_ASSET_DIR);
         m_host.install();
         m_application.emplace();
         m_application->initSurfaceAttributes();
@@ -94,22 +85,17 @@ public:
         engine::Director::shared().end();
         engine::Director::shared().setRenderer(nullptr);
         m_application.reset();
-        resetEverything();
     }
     bool launched() const { return m_launched; }
     engine::SoftwareRenderer& renderer() { return m_renderer; }
 
 private:
+    engine::Runtime m_runtime;
+    GameContext m_game;
     desktop::DesktopHost m_host;
     std::optional<AppDelegate> m_application;
     engine::SoftwareRenderer m_renderer;
     bool m_launched { false };
-};
-
-// The game logs its seed line at every start; a benchmark prints only its figures.
-struct QuietLog {
-    QuietLog() { engine::setLogSink([](std::string const&) { }); }
-    ~QuietLog() { engine::setLogSink(nullptr); }
 };
 
 std::vector<desktop::ScriptStep> walkthroughSteps()
@@ -126,7 +112,6 @@ std::vector<desktop::ScriptStep> walkthroughSteps()
 // From nothing (no director, no textures, no store) to the first frame in the framebuffer.
 void StartUpToFirstFrame(benchmark::State& state)
 {
-    QuietLog quiet;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::path dataDir = freshDataDir();
@@ -148,7 +133,6 @@ BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 // its atlases from PNG files, which takes milliseconds and happens once per screen change.
 void TickOfEachScreen(benchmark::State& state)
 {
-    QuietLog quiet;
     std::vector<desktop::ScriptStep> steps = walkthroughSteps();
     struct Ticks {
         std::string screen;
@@ -255,7 +239,6 @@ BENCHMARK(TickOfEachScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Save and Load of the whole store (every flag, item and setting) on tmpfs.
 void SaveAndLoad(benchmark::State& state, bool save)
 {
-    QuietLog quiet;
     Session session(freshDataDir());
     CSettings* settings = CSettings::sharedSettings();
     settings->Save();
@@ -272,7 +255,6 @@ BENCHMARK_CAPTURE(SaveAndLoad, Load, false)->Unit(benchmark::kMicrosecond);
 // The whole headless walkthrough with its screenshots, as `escape-room --script` plays it.
 void Walkthrough(benchmark::State& state)
 {
-    QuietLog quiet;
     std::filesystem::path shots = workDir() / "shots";
     std::filesystem::create_directories(shots);
     std::filesystem::path previous = std::filesystem::current_path();
@@ -284,16 +266,16 @@ void Walkthrough(benchmark::State& state)
         options.offline = true;
         options.scriptPath = ESCAPE_WALKTHROUGH;
         options.dataDir = freshDataDir().string();
-        resetEverything();
         state.ResumeTiming();
-        int status = desktop::DesktopApp(options).run();
+        desktop::DesktopApp app(options);
+        quietLog();
+        int status = app.run();
         state.PauseTiming();
         if (status != 0)
             state.SkipWithError("the walkthrough failed");
         state.ResumeTiming();
     }
     std::filesystem::current_path(previous);
-    resetEverything();
 }
 BENCHMARK(Walkthrough)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -187,12 +187,11 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
     options.promoServer = m_options.promoServer;
     // Only a script reads the calls and sounds back; a window that stays open for hours keeps no log.
     options.recordForReport = m_options.headless;
+    m_host.loadStrings(options.settings.resourceRoot);
     if (game_host::start(std::move(options)) != engine::HostStatus::Done) {
         std::fprintf(stderr, "escape-room: cannot start the game: another one is running\n");
         return false;
     }
-    // The strings come from the resources the game host has just set up.
-    m_host.loadStrings();
     return true;
 }
 
@@ -401,9 +400,8 @@ std::string DesktopApp::windowSizeFile() const
 int DesktopApp::showSave()
 {
     // No game runs for a look: the store is read with the host's answers behind it, as at a start.
-    engine::FileUtils::shared().setResourceRoot(resourceFolder());
-    m_host.loadStrings();
-    state_report::ShownSave shown = game_host::savedProgress(m_folders.data, m_host.transport());
+    m_host.loadStrings(resourceFolder());
+    state_report::ShownSave shown = game_host::savedProgress(resourceFolder(), m_folders.data, m_host.transport());
     if (!shown.ok) {
         std::fprintf(stderr, "escape-room: %s\n", shown.error.c_str());
         return 1;

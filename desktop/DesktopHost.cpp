@@ -1,5 +1,7 @@
 #include "DesktopHost.h"
 
+#include "engine/app/Runtime.h"
+
 #include "engine/services/FileUtils.h"
 #include "platform/MyAPI.h"
 #include "storage/CSettings.h"
@@ -89,24 +91,26 @@ DesktopHost::~DesktopHost()
 {
     if (!m_table)
         return;
-    engine::HostCalls& calls = engine::HostCalls::shared();
-    if (calls.transport() == m_table.get())
-        calls.setTransport(nullptr);
+    if (engine::Runtime::exists()) {
+        engine::HostCalls& calls = engine::HostCalls::shared();
+        if (calls.transport() == m_table.get())
+            calls.setTransport(nullptr);
+    }
     // Whoever still holds the table gets "not found" from now on, never an answer from a host
     // that is gone.
     *m_table = engine::TableHostTransport();
 }
 
-bool DesktopHost::loadStrings()
+bool DesktopHost::loadStrings(std::string const& resourceRoot)
 {
     bool complete = true;
-    engine::FileUtils& files = engine::FileUtils::shared();
     for (assetgen::Language const& language : assetgen::kLanguages) {
-        std::string path = files.fullPathForFilename(language.fileName);
+        std::filesystem::path path = std::filesystem::path(resourceRoot) / language.fileName;
         std::string error = "missing from the resources";
         std::optional<assetgen::StringTable> table;
-        if (!path.empty())
-            table = assetgen::StringTable::parse(files.getStringFromFile(path), error);
+        std::error_code code;
+        if (std::filesystem::is_regular_file(path, code))
+            table = assetgen::StringTable::load(path, error);
         if (!table) {
             std::fprintf(stderr, "escape-room: cannot use %s: %s\n", language.fileName, error.c_str());
             complete = false;

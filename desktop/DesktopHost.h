@@ -49,9 +49,9 @@ public:
     DesktopHost(DesktopHost const&) = delete;
     DesktopHost& operator=(DesktopHost const&) = delete;
 
-    // Reads the strings files from the resources; false (and a line on stderr) when one is
+    // Reads the strings files from the resource folder; false (and a line on stderr) when one is
     // missing or malformed, in which case its texts fall back as a missing host method would.
-    bool loadStrings();
+    bool loadStrings(std::string const& resourceRoot);
     // The table of the host's answers, for the game host to call through; made on first use and
     // answering as long as this host lives.
     std::shared_ptr<engine::HostTransport> transport();

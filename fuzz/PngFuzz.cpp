@@ -4,6 +4,7 @@
 
 #include "FuzzCheck.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/PngDecoding.h"
 
@@ -13,8 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    static bool const quiet = (engine::setLogSink([](std::string const&) { }), true);
-    (void)quiet;
+    engine::Runtime runtime;
+    engine::setLogSink([](std::string const&) { });
     std::vector<uint8_t> const bytes(data, data + size);
     engine::Image const image = engine::png::libpngBackend::decode(bytes);
     engine::Image const web = engine::png::stbBackend::decode(bytes);

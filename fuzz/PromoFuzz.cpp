@@ -10,22 +10,21 @@
 #include "support/RecordingHost.h"
 #include "support/TestApplication.h"
 
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RecordingRenderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
-#include "engine/services/UserDefault.h"
 #include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/MyIconAdNode.h"
 #include "promo/PromoPlistText.h"
 #include "promo/PromoServerSettings.h"
-#include "storage/CSettings.h"
 
 #include <unistd.h>
 
@@ -46,28 +45,11 @@ constexpr char const* kSettingFile = "ad_mediation.plist";
 constexpr char const* kListFiles[] = { "app_info_list_old.txt", "app_info_list.txt" };
 constexpr double kRefreshSeconds = 20;
 
+// The server and the folder, kept for the whole run: a server per input would cost more than the
+// input.
 struct World {
-    World()
-    {
-        engine::setLogSink([](std::string const&) { });
-        host.localized = {
-            { "AdMediationFileName", kSettingFile },
-            { "AppID", "jp.co.kestrowe.dotroomescape" },
-            { "AppURLFormatGoogle", "https://store.example/details?id=%s" },
-        };
-        PromoServerSettings::SetBaseURL(server.baseURL());
-        // A silent or trickling answer gives up soon, so one input cannot stall the run.
-        engine::HttpLimits limits = engine::HttpClient::shared().limits();
-        limits.connectTimeoutSeconds = 1;
-        limits.totalTimeoutSeconds = 2;
-        engine::HttpClient::shared().setLimits(limits);
-    }
-
     std::filesystem::path const root { std::filesystem::temp_directory_path() / ("escape-fuzz-promo-" + std::to_string(::getpid())) };
-    testing_support::RecordingHost host;
-    testing_support::TestApplication application;
     promo_testing::PromoTestServer server;
-    engine::RecordingRenderer renderer;
     std::vector<std::string> iconPaths;
 };
 
@@ -76,6 +58,37 @@ World& world()
     static auto* s_world = new World();
     return *s_world;
 }
+
+// One input's game, from nothing: the engine, the host, the application object and a headless
+// director, with the promotion server's base URL at the world's server.
+struct Game {
+    explicit Game(World& w)
+    {
+        engine::setLogSink([](std::string const&) { });
+        host.localized = {
+            { "AdMediationFileName", kSettingFile },
+            { "AppID", "jp.co.kestrowe.dotroomescape" },
+            { "AppURLFormatGoogle", "https://store.example/details?id=%s" },
+        };
+        host.cachesPath = (w.root / "caches").string();
+        PromoServerSettings::SetBaseURL(w.server.baseURL());
+        // A silent or trickling answer gives up soon, so one input cannot stall the run.
+        engine::HttpLimits limits = engine::HttpClient::shared().limits();
+        limits.connectTimeoutSeconds = 1;
+        limits.totalTimeoutSeconds = 2;
+        engine::HttpClient::shared().setLimits(limits);
+        engine::FileUtils::shared().setWritablePath((w.root / "data").string() + "/");
+        engine::Director& director = engine::Director::shared();
+        director.setFrameSize({ 320, 480 });
+        director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        director.setRenderer(&renderer);
+    }
+    engine::Runtime runtime;
+    GameContext context;
+    testing_support::RecordingHost host;
+    testing_support::TestApplication application;
+    engine::RecordingRenderer renderer;
+};
 
 std::vector<std::string> partsOf(std::string const& input)
 {
@@ -103,19 +116,6 @@ std::vector<std::string> indexesIn(std::string const& list)
             if (auto index = PromoPlistText::Text(entry, "index"))
                 indexes.push_back(*index);
     return indexes;
-}
-
-void resetEngine(World& w)
-{
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::AutoreleasePool::shared().drain();
-    engine::FileUtils::shared().reset();
-    engine::FileUtils::shared().setWritablePath((w.root / "data").string() + "/");
-    engine::UserDefault::shared().reset();
-    CSettings::resetSharedSettings();
-    AdMediationManager::resetSharedAdMediationManager();
-    CAppInfoDownloadManager::resetSharedAppInfoDownloadManager();
 }
 
 bool refreshing()
@@ -171,8 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     std::filesystem::remove_all(w.root, error);
     std::filesystem::create_directories(w.root / "caches");
     std::filesystem::create_directories(w.root / "data");
-    w.host.cachesPath = (w.root / "caches").string();
-    w.host.calls.clear();
     w.server.clearRequests();
     // The icons of the last input answer as any unknown path does, so each run depends on its input alone.
     for (std::string const& path : w.iconPaths)
@@ -189,12 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         }
     }
 
-    resetEngine(w);
+    Game game(w);
     engine::Director& director = engine::Director::shared();
-    director.setFrameSize({ 320, 480 });
-    director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    director.setRenderer(&w.renderer);
-
     AdMediationManager* ads = AdMediationManager::sharedAdMediationManager();
     CAppInfoDownloadManager* catalogue = CAppInfoDownloadManager::sharedAppInfoDownloadManager();
     ads->Init();
@@ -234,7 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             }
     }
 
-    resetEngine(w);
     std::filesystem::remove_all(w.root, error);
     return 0;
 }

@@ -4,22 +4,10 @@
 
 namespace engine {
 
-namespace {
-
-// A name that no search path finds goes to the backend unchanged: it fails softly there, and a
-// recording backend still sees what was asked for.
-std::string resolve(std::string const& fileName)
+std::string AudioEngine::resolve(std::string const& fileName) const
 {
-    std::string path = FileUtils::shared().fullPathForFilename(fileName);
+    std::string path = m_files.fullPathForFilename(fileName);
     return path.empty() ? fileName : path;
-}
-
-}
-
-AudioEngine& AudioEngine::shared()
-{
-    static AudioEngine engine;
-    return engine;
 }
 
 void AudioEngine::preloadEffect(std::string const& fileName)

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class FileUtils;
+
 // Plays sound: short effects, several at once, each with an id, and one music channel.
 // It gets full paths: the audio engine resolves file names first.
 class AudioBackend {
@@ -26,7 +28,16 @@ public:
 // find is passed on unchanged, and the backend fails softly on it.
 class AudioEngine {
 public:
+    // The current runtime's audio engine (engine/app/Runtime.h).
     static AudioEngine& shared();
+
+    // Finds the sound files through `files`, which outlives the engine.
+    explicit AudioEngine(FileUtils& files)
+        : m_files(files)
+    {
+    }
+    AudioEngine(AudioEngine const&) = delete;
+    AudioEngine& operator=(AudioEngine const&) = delete;
 
     // The engine plays nothing until a backend is set.
     void setBackend(std::shared_ptr<AudioBackend> backend) { m_backend = std::move(backend); }
@@ -42,6 +53,11 @@ public:
     bool isBackgroundMusicPlaying() const;
 
 private:
+    // A name the search paths do not find goes to the backend unchanged: it fails softly there,
+    // and a recording backend still sees what was asked for.
+    std::string resolve(std::string const& fileName) const;
+
+    FileUtils& m_files;
     std::shared_ptr<AudioBackend> m_backend;
 };
 

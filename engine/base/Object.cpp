@@ -1,15 +1,18 @@
 #include "engine/base/Object.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 
 namespace {
-uint64_t s_nextObjectId = 1;
+// Process-wide on purpose, unlike everything the runtime holds: an id is never given twice, not
+// even by a later runtime, so nothing keyed by one can mistake a new object for a gone one.
+std::atomic<uint64_t> s_nextObjectId { 1 };
 }
 
 Object::Object()
-    : m_objectId(s_nextObjectId++)
+    : m_objectId(s_nextObjectId.fetch_add(1, std::memory_order_relaxed))
 {
 }
 
@@ -45,10 +48,9 @@ Object* Object::autorelease()
     return this;
 }
 
-AutoreleasePool& AutoreleasePool::shared()
+AutoreleasePool::~AutoreleasePool()
 {
-    static AutoreleasePool pool;
-    return pool;
+    drain();
 }
 
 void AutoreleasePool::add(Object* object)

@@ -58,7 +58,14 @@ private:
 // Holds the references handed over by `autorelease` until `drain`, which the director calls once per frame.
 class AutoreleasePool {
 public:
+    // The current runtime's pool (engine/app/Runtime.h).
     static AutoreleasePool& shared();
+
+    AutoreleasePool() = default;
+    // Drains what is still queued, so nothing handed over leaks.
+    ~AutoreleasePool();
+    AutoreleasePool(AutoreleasePool const&) = delete;
+    AutoreleasePool& operator=(AutoreleasePool const&) = delete;
 
     void add(Object* object);
     // Releases every queued reference, including those queued while draining.

@@ -48,12 +48,6 @@ HostResult TableHostTransport::call(std::string const& classPath, std::string co
     return { true, function(arguments) };
 }
 
-HostCalls& HostCalls::shared()
-{
-    static HostCalls calls;
-    return calls;
-}
-
 HostResult HostCalls::call(std::string const& classPath, std::string const& method, std::string const& signature,
     std::vector<HostArgument> const& arguments)
 {

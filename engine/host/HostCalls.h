@@ -58,6 +58,7 @@ private:
 // The host-call service. Without a transport every method is "not found".
 class HostCalls {
 public:
+    // The current runtime's service (engine/app/Runtime.h).
     static HostCalls& shared();
 
     void setTransport(std::shared_ptr<HostTransport> transport) { m_transport = std::move(transport); }

@@ -1,6 +1,5 @@
 #include "engine/label/BMFontConfiguration.h"
 
-#include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <charconv>
@@ -109,12 +108,6 @@ bool fitsOnPage(BMFontGlyph const& glyph, int pageWidth, int pageHeight, int pag
         && glyph.height <= pageHeight - glyph.y && glyph.page >= 0 && glyph.page < pageCount;
 }
 
-std::map<std::string, std::shared_ptr<BMFontConfiguration const>>& cache()
-{
-    static std::map<std::string, std::shared_ptr<BMFontConfiguration const>> fonts;
-    return fonts;
-}
-
 }
 
 std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::parse(std::string_view text, std::string const& folder,
@@ -198,43 +191,6 @@ std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::parse(std::strin
         font->m_glyphs[static_cast<char32_t>(id)] = glyph;
     }
     return font;
-}
-
-std::shared_ptr<BMFontConfiguration const> BMFontConfiguration::forFile(std::string const& fntFile)
-{
-    FileUtils& files = FileUtils::shared();
-    std::string path = files.fullPathForFilename(fntFile);
-    if (path.empty()) {
-        log("font: no font file %s", fntFile.c_str());
-        return nullptr;
-    }
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return nullptr;
-    std::string key = absolute.lexically_normal().string();
-    auto found = cache().find(key);
-    if (found != cache().end())
-        return found->second;
-    // A failed parse is not remembered, so a repaired file is picked up on the next try.
-    FileRead read = files.readFile(path);
-    if (!read.ok()) {
-        log("font: cannot read %s: %s", key.c_str(), read.reason().c_str());
-        return nullptr;
-    }
-    std::string reason;
-    auto font = parse({ reinterpret_cast<char const*>(read.data.data()), read.data.size() }, absolute.parent_path().string(), &reason);
-    if (!font) {
-        log("font: %s is not a font we can use: %s", key.c_str(), reason.c_str());
-        return nullptr;
-    }
-    cache()[key] = font;
-    return font;
-}
-
-void BMFontConfiguration::purgeCache()
-{
-    cache().clear();
 }
 
 BMFontGlyph const* BMFontConfiguration::glyph(char32_t codePoint) const

@@ -33,11 +33,6 @@ public:
     // `error` (when given) says what is wrong, for a message that names the file.
     static std::shared_ptr<BMFontConfiguration const> parse(std::string_view text, std::string const& folder,
         std::string* error = nullptr);
-    // The font of a file found through the file utilities, parsed once per resolved path. A font
-    // that is missing or refused is logged with the reason.
-    static std::shared_ptr<BMFontConfiguration const> forFile(std::string const& fntFile);
-    // Forgets every parsed font, so changed files are read again.
-    static void purgeCache();
 
     // Null when the font has no glyph for the code point.
     BMFontGlyph const* glyph(char32_t codePoint) const;

@@ -1,5 +1,6 @@
 #include "engine/label/LabelBMFont.h"
 
+#include "engine/label/BMFontCache.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
@@ -55,7 +56,7 @@ LabelBMFont* LabelBMFont::create(std::string const& text, std::string const& fnt
 
 bool LabelBMFont::init(std::string const& text, std::string const& fntFile, TextAlignment alignment)
 {
-    m_font = BMFontConfiguration::forFile(fntFile);
+    m_font = BMFontCache::shared().fontForFile(fntFile);
     if (!m_font)
         return false;
     for (std::string const& path : m_font->pagePaths()) {
@@ -111,7 +112,7 @@ void LabelBMFont::setOpacity(uint8_t opacity)
 
 void LabelBMFont::purgeCachedData()
 {
-    BMFontConfiguration::purgeCache();
+    BMFontCache::shared().clear();
 }
 
 void LabelBMFont::updateLabel()

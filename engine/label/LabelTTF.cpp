@@ -140,7 +140,7 @@ void LabelTTF::updateTexture()
         image = text::compose(*rendered, boxWidth, boxHeight, m_hAlignment, m_vAlignment);
     Texture* texture = Texture::createWithImage(std::move(image));
     setTexture(texture);
-    Size size = texture ? texture->getContentSize() : Size(static_cast<float>(boxWidth), static_cast<float>(boxHeight)) * (1 / scale);
+    Size size = texture ? texture->getContentSize(scale) : Size(static_cast<float>(boxWidth), static_cast<float>(boxHeight)) * (1 / scale);
     setTextureRect(Rect(Vec2(), size));
 }
 

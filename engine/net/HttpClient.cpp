@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpTransfers.h"
-#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,8 +26,6 @@ void HttpRequest::setResponseCallback(Object* target, std::function<void(HttpRes
 
 namespace {
 
-HttpClient* s_client = nullptr;
-
 HttpLimits sanitized(HttpLimits limits)
 {
     limits.connectTimeoutSeconds = std::max(1L, limits.connectTimeoutSeconds);
@@ -40,7 +37,8 @@ HttpLimits sanitized(HttpLimits limits)
 }
 
 struct HttpClient::State {
-    std::unique_ptr<HttpTransfers> transfers { HttpTransfers::create() };
+    // Made with the first request, so a client that never fetches starts no thread.
+    std::unique_ptr<HttpTransfers> transfers;
     mutable std::mutex settingsLock;
     HttpLimits limits;
     std::string caFile;
@@ -51,8 +49,7 @@ struct HttpClient::State {
     // The requests sent and not yet completed or dropped, by id.
     std::map<uint64_t, Ref<HttpRequest>> pending;
     uint64_t nextId { 1 };
-    // The director whose frames deliver our completions; cleared when it ends.
-    Director* director { nullptr };
+    bool ended { false };
 
     // Forgets every request: queued, in flight, finished and undelivered.
     void dropAll();
@@ -77,23 +74,12 @@ bool HttpClient::State::isNewFailure(std::string const& url, HttpOutcome const& 
 
 void HttpClient::State::dropAll()
 {
-    transfers->dropAll();
+    if (transfers)
+        transfers->dropAll();
     // Released after the transfers forgot them: a target's destructor may send again.
     std::map<uint64_t, Ref<HttpRequest>> dropped;
     dropped.swap(pending);
     dropped.clear();
-}
-
-HttpClient& HttpClient::shared()
-{
-    if (!s_client)
-        s_client = new HttpClient();
-    return *s_client;
-}
-
-void HttpClient::destroyShared()
-{
-    delete std::exchange(s_client, nullptr);
 }
 
 HttpClient::HttpClient()
@@ -103,32 +89,26 @@ HttpClient::HttpClient()
 
 HttpClient::~HttpClient()
 {
-    // The transfers stop first, so nothing finishes while the requests are let go.
+    m_state->ended = true;
     m_state->transfers.reset();
-    m_state->pending.clear();
+    // Released after the transfers are gone: a target's destructor may try to send again.
+    std::map<uint64_t, Ref<HttpRequest>> dropped;
+    dropped.swap(m_state->pending);
+}
+
+void HttpClient::end()
+{
+    m_state->ended = true;
+    m_state->dropAll();
 }
 
 void HttpClient::send(HttpRequest* request)
 {
-    if (!request)
+    // After the end no frame would deliver the completion.
+    if (!request || m_state->ended)
         return;
-    Director& director = Director::shared();
-    // An ended director never steps again, so the completion could never be delivered.
-    if (director.hasEnded())
-        return;
-    if (m_state->director != &director) {
-        m_state->director = &director;
-        director.setNetworkPump([] {
-            if (s_client)
-                s_client->dispatchCompletions();
-        });
-        director.addEndHandler([ended = &director] {
-            if (s_client && s_client->m_state->director == ended) {
-                s_client->m_state->director = nullptr;
-                s_client->m_state->dropAll();
-            }
-        });
-    }
+    if (!m_state->transfers)
+        m_state->transfers = HttpTransfers::create();
     uint64_t id = m_state->nextId++;
     m_state->pending.emplace(id, request);
     m_state->transfers->start({ id, request->getUrl(), limits(), caFile() });
@@ -164,20 +144,22 @@ std::string HttpClient::caFile() const
 
 size_t HttpClient::completionsWaiting() const
 {
-    return m_state->transfers->finishedWaiting();
+    return m_state->transfers ? m_state->transfers->finishedWaiting() : 0;
 }
 
 size_t HttpClient::transfersUnfinished() const
 {
-    return m_state->transfers->unfinished();
+    return m_state->transfers ? m_state->transfers->unfinished() : 0;
 }
 
 void HttpClient::dispatchCompletions()
 {
+    if (!m_state->transfers)
+        return;
     std::deque<HttpOutcome> batch = m_state->transfers->takeFinished();
     for (HttpOutcome& outcome : batch) {
-        // A callback may end the director, which drops the rest, or even destroy this client.
-        if (s_client != this)
+        // A callback may end the frames, which drops the rest.
+        if (m_state->ended)
             return;
         auto found = m_state->pending.find(outcome.id);
         if (found == m_state->pending.end())

@@ -58,16 +58,23 @@ struct HttpLimits {
     long maxRedirects { 5 };
 };
 
-// Sends GET requests one at a time on a worker thread; completions are queued and delivered in order
-// on the main thread during the director's frame. After the director ends no completion runs, and its
-// unfinished requests are dropped. Only http and https are fetched, redirects included. A failed
-// request is logged with its address and the reason, once while the same address keeps failing the
-// same way (an owner that retries does not fill the log).
+// Sends GET requests one at a time on a worker thread, started with the first request; completions
+// are queued and delivered in order on the main thread by `dispatchCompletions`, which whatever
+// steps the frames calls once per frame (the runtime hands it to the director). After `end` no
+// completion runs, unfinished requests are dropped and new ones are refused. Only http and https
+// are fetched, redirects included. A failed request is logged with its address and the reason,
+// once while the same address keeps failing the same way (an owner that retries does not fill the
+// log).
 class HttpClient {
 public:
+    // The current runtime's client (engine/app/Runtime.h).
     static HttpClient& shared();
-    // Stops the worker and drops queued work (for tests and shutdown).
-    static void destroyShared();
+
+    HttpClient();
+    // Stops the worker first, so nothing finishes while the requests are let go.
+    ~HttpClient();
+    HttpClient(HttpClient const&) = delete;
+    HttpClient& operator=(HttpClient const&) = delete;
 
     void send(HttpRequest* request);
     void setLimits(HttpLimits const& limits);
@@ -77,18 +84,17 @@ public:
     // made absolute when set. The browser build checks with the browser's certificates only.
     void setCaFile(std::string path);
     std::string caFile() const;
-    // Delivers finished requests; the director calls this once per frame.
+    // Delivers finished requests, oldest first.
     void dispatchCompletions();
+    // Drops every request and refuses later ones: the frames that would deliver them have ended.
+    void end();
     // Finished requests waiting for the next frame (for tests and diagnostics).
     size_t completionsWaiting() const;
     // Requests the worker has not finished with: queued, or the one in flight, abandoned or not
     // (for tests and diagnostics).
     size_t transfersUnfinished() const;
 
-    ~HttpClient();
-
 private:
-    HttpClient();
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -1,13 +1,12 @@
 #include "engine/render/Texture.h"
 
-#include "engine/scene/Director.h"
-
 #include <atomic>
 
 namespace engine {
 
 namespace {
-// Starts above 0, so no texture ever has the generation a solid quad records.
+// Starts above 0, so no texture ever has the generation a solid quad records. Process-wide on
+// purpose: a generation is never given twice, not even by a later runtime.
 std::atomic<uint64_t> s_nextGeneration { 1 };
 
 uint64_t nextGeneration() { return s_nextGeneration.fetch_add(1, std::memory_order_relaxed); }
@@ -34,10 +33,9 @@ Texture* Texture::createWithImage(Image image, std::string key)
     return texture;
 }
 
-Size Texture::getContentSize() const
+Size Texture::getContentSize(float contentScaleFactor) const
 {
-    float scale = Director::shared().getContentScaleFactor();
-    return { m_image.width / scale, m_image.height / scale };
+    return { m_image.width / contentScaleFactor, m_image.height / contentScaleFactor };
 }
 
 bool Texture::updateImage(Image image)

@@ -22,8 +22,8 @@ public:
 
     int pixelsWide() const { return m_image.width; }
     int pixelsHigh() const { return m_image.height; }
-    // Size in points: pixels divided by the content scale factor in force.
-    Size getContentSize() const;
+    // Size in points: pixels divided by the content scale factor (pixels per point) of the screen.
+    Size getContentSize(float contentScaleFactor) const;
     Image const& image() const { return m_image; }
     // Every texel has alpha 255, so the picture hides whatever it is drawn over.
     bool isOpaque() const { return m_opaque; }

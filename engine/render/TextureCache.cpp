@@ -23,17 +23,11 @@ std::optional<TextureCache::FileStamp> stampOf(std::string const& path)
 
 }
 
-TextureCache& TextureCache::shared()
-{
-    static TextureCache cache;
-    return cache;
-}
-
 Texture* TextureCache::addImage(std::string const& fileName)
 {
     if (Texture* cached = textureForKey(fileName))
         return cached;
-    std::string path = FileUtils::shared().fullPathForFilename(fileName);
+    std::string path = m_files.fullPathForFilename(fileName);
     if (path.empty()) {
         if (m_missing.insert(fileName).second)
             log("texture: no picture named %s", fileName.c_str());
@@ -44,7 +38,7 @@ Texture* TextureCache::addImage(std::string const& fileName)
     if (failed != m_failures.end() && stamp && failed->second == *stamp)
         return nullptr;
     ++m_decodes;
-    Texture* texture = Texture::createWithImage(decodePng(FileUtils::shared().getFileData(path)), fileName);
+    Texture* texture = Texture::createWithImage(decodePng(m_files.getFileData(path)), fileName);
     if (!texture) {
         // Said once per version of the file, as it is read once.
         log("texture: cannot load the picture %s", path.c_str());

@@ -10,10 +10,21 @@
 
 namespace engine {
 
+class FileUtils;
+
 // Loaded pictures by file name; the cache keeps one reference to each texture it holds.
 class TextureCache {
 public:
+    // The current runtime's cache (engine/app/Runtime.h).
     static TextureCache& shared();
+
+    // Finds the pictures through `files`, which outlives the cache.
+    explicit TextureCache(FileUtils& files)
+        : m_files(files)
+    {
+    }
+    TextureCache(TextureCache const&) = delete;
+    TextureCache& operator=(TextureCache const&) = delete;
 
     // Loads the PNG found by the file utilities, or returns the cached texture; null when unreadable.
     // A file that failed to load is not read again until it changes (or its key is removed), so a
@@ -40,6 +51,7 @@ public:
     };
 
 private:
+    FileUtils& m_files;
     std::map<std::string, Ref<Texture>> m_textures;
     // The version of the file that failed to load, by key.
     std::map<std::string, FileStamp> m_failures;

@@ -7,38 +7,13 @@
 
 namespace engine {
 
-namespace {
-// Never destroyed at exit, so objects released late can still reach it.
-Director* s_director = nullptr;
-}
-
-Director& Director::shared()
-{
-    if (!s_director)
-        s_director = new Director();
-    return *s_director;
-}
-
-void Director::resetShared()
-{
-    if (!s_director)
-        return;
-    s_director->end();
-    Director* old = s_director;
-    s_director = nullptr;
-    delete old;
-}
-
 Director::Director() = default;
 
 Director::~Director()
 {
-    // Nodes released below may look up the director; let them find this one until it is gone.
-    Director* previous = s_director;
-    s_director = this;
+    // The runtime keeps this director reachable while it goes, for the nodes released here.
     end();
     m_touches.clear();
-    s_director = previous == this ? nullptr : previous;
 }
 
 void Director::setFrameSize(Size const& pixels)
@@ -264,7 +239,7 @@ void Director::deliverTouches(InputEvent const& event)
         if (event.phase == TouchPhase::Began) {
             if (it != m_touches.end())
                 continue;
-            auto* touch = new Touch(point.id, point.windowLocation);
+            auto* touch = new Touch(point.id, point.windowLocation, m_designSize.height);
             m_touches[point.id] = touch;
             touch->release();
             keep.emplace_back(touch);

@@ -39,9 +39,8 @@ enum class ResolutionPolicy {
 // While the frame loop is stopped, or after `end`, none of them does anything.
 class Director {
 public:
+    // The current runtime's director (engine/app/Runtime.h), which makes it.
     static Director& shared();
-    // Ends the current director and starts a fresh one (for tests).
-    static void resetShared();
 
     // Window size in pixels, as the host reports it.
     void setFrameSize(Size const& pixels);
@@ -124,9 +123,13 @@ public:
     ActionManager& getActionManager() { return m_actionManager; }
     Scheduler& getScheduler() { return m_scheduler; }
 
+    // Ends first, if nothing else did.
     ~Director();
+    Director(Director const&) = delete;
+    Director& operator=(Director const&) = delete;
 
 private:
+    friend class Runtime;
     Director();
     struct InputEvent {
         bool isKey { false };

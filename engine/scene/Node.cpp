@@ -6,11 +6,14 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
 namespace {
-uint64_t s_nextOrderOfArrival = 1;
+// Only ever compared between siblings; process-wide, like the object ids, so that it keeps growing
+// across runtimes instead of repeating.
+std::atomic<uint64_t> s_nextOrderOfArrival { 1 };
 
 // The key of `scheduleUpdate`, distinct from any member-function key.
 ScheduleKey const s_updateKey = [] {
@@ -89,7 +92,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
     child->m_parent = this;
     child->m_zOrder = zOrder;
     child->m_tag = tag;
-    child->m_orderOfArrival = s_nextOrderOfArrival++;
+    child->m_orderOfArrival = s_nextOrderOfArrival.fetch_add(1, std::memory_order_relaxed);
     m_children.push_back(child);
     m_childrenDirty = true;
     if (m_running) {
@@ -142,7 +145,7 @@ void Node::reorderChild(Node* child, int zOrder)
     if (!child || child->m_parent != this)
         return;
     child->m_zOrder = zOrder;
-    child->m_orderOfArrival = s_nextOrderOfArrival++;
+    child->m_orderOfArrival = s_nextOrderOfArrival.fetch_add(1, std::memory_order_relaxed);
     m_childrenDirty = true;
 }
 

@@ -59,7 +59,7 @@ bool Sprite::initWithTexture(Texture* texture)
 {
     if (!texture)
         return false;
-    Size size = texture->getContentSize();
+    Size size = texture->getContentSize(Director::shared().getContentScaleFactor());
     return initWithTexture(texture, { 0, 0, size.width, size.height });
 }
 

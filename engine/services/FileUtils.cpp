@@ -15,12 +15,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-FileUtils& FileUtils::shared()
-{
-    static FileUtils utils;
-    return utils;
-}
-
 namespace {
 
 // The folder as an absolute, normalised path; an empty one stays empty (not set).
@@ -188,13 +182,6 @@ std::string FileUtils::getWritablePath() const
 void FileUtils::setWritablePath(std::string path)
 {
     m_writablePath = absoluteFolder(std::move(path));
-}
-
-void FileUtils::reset()
-{
-    m_resourceRoot.clear();
-    m_searchPaths.clear();
-    m_writablePath.clear();
 }
 
 }

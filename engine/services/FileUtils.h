@@ -25,6 +25,7 @@ struct FileRead {
 // Finds resource files by name: each search path under the resource root is tried in order, then the root.
 class FileUtils {
 public:
+    // The current runtime's file utilities (engine/app/Runtime.h).
     static FileUtils& shared();
 
     // The folders below are made absolute when they are set, so that a path built from them means
@@ -57,9 +58,6 @@ public:
     // chooses it (`setWritablePath`); until then it is the working directory.
     std::string getWritablePath() const;
     void setWritablePath(std::string path);
-
-    // Back to the state of a fresh process (for tests).
-    void reset();
 
 private:
     std::string m_resourceRoot;

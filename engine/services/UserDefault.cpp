@@ -165,7 +165,7 @@ UserDefault::FileReport UserDefault::readStore(std::string const& path, std::map
         read.error = fault;
         read.status = fault == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
     } else {
-        read = FileUtils::shared().readFile(path, StoreReadLimit);
+        read = m_files.readFile(path, StoreReadLimit);
     }
     switch (read.status) {
     case FileRead::Status::Read:
@@ -231,19 +231,13 @@ std::string UserDefault::LoadReport::message() const
     return {};
 }
 
-UserDefault& UserDefault::shared()
-{
-    static UserDefault store;
-    return store;
-}
-
 void UserDefault::ensureLoaded()
 {
     if (m_loaded)
         return;
     m_loaded = true;
     if (m_path.empty())
-        m_path = FileUtils::shared().getWritablePath() + "UserDefault.xml";
+        m_path = m_files.getWritablePath() + "UserDefault.xml";
     m_values.clear();
     m_damaged = false;
     m_report = LoadReport();
@@ -480,19 +474,6 @@ void UserDefault::setXMLFilePath(std::string path, Access access)
     m_access = access;
     m_loaded = false;
     ensureLoaded();
-}
-
-void UserDefault::reset()
-{
-    m_path.clear();
-    m_loaded = false;
-    m_values.clear();
-    m_beforeReplaceHook = nullptr;
-    m_flushObserver = nullptr;
-    m_readFaultHook = nullptr;
-    m_access = Access::ReadWrite;
-    m_damaged = false;
-    m_report = LoadReport();
 }
 
 void UserDefault::setBeforeReplaceHook(std::function<void(std::string const&)> hook)

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FileUtils;
+
 // The application's key-value store, kept in one XML file. Changes stay in memory until `flush`,
 // which replaces the file atomically: after a crash at any instant the file holds either the old
 // or the new content. The file carries a checksum of its entries, so that a damaged byte is seen
@@ -49,7 +51,18 @@ public:
     // ReadOnly loads exactly as ReadWrite does but never writes, moves or removes a file.
     enum class Access { ReadWrite, ReadOnly };
 
+
+    // The current runtime's store (engine/app/Runtime.h).
     static UserDefault& shared();
+
+    // Reads and writes through `files`, which outlives the store; nothing is read before the
+    // first access.
+    explicit UserDefault(FileUtils& files)
+        : m_files(files)
+    {
+    }
+    UserDefault(UserDefault const&) = delete;
+    UserDefault& operator=(UserDefault const&) = delete;
 
     int getIntegerForKey(char const* key, int defaultValue = 0);
     void setIntegerForKey(char const* key, int value);
@@ -70,9 +83,6 @@ public:
     void setXMLFilePath(std::string path, Access access = Access::ReadWrite);
     // What the load found (loading the store first if it has not been).
     LoadReport const& loadReport();
-
-    // Forgets the loaded content, the path, the hooks and the flush observer (for tests).
-    void reset();
 
     // Called by `flush` after the new content is written and synced to `temporaryPath`, just
     // before it replaces the backing file. Lets a test stop a writer at the worst instant.
@@ -95,6 +105,7 @@ private:
     std::string lastGoodPath() const;
     std::string damagedPath() const;
 
+    FileUtils& m_files;
     std::string m_path;
     Access m_access { Access::ReadWrite };
     bool m_loaded { false };

@@ -3,7 +3,8 @@
 #include "app/AppDelegateBase.h"
 
 // The game's application object: the progress store is the settings, and start-up ends by loading
-// it and running the first scene. One is made by the host glue and lives as long as the process.
+// it and running the first scene. One is made by the host glue, in a game context, and lives as
+// long as the game.
 class AppDelegate : public AppDelegateBase {
 public:
     // Undoes the links between the screens that start-up made.

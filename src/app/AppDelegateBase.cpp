@@ -1,5 +1,6 @@
 #include "app/AppDelegateBase.h"
 
+#include "app/GameContext.h"
 #include "app/LayerBase.h"
 #include "app/TextureUpdateManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-AppDelegateBase* s_current = nullptr;
-
 constexpr float kDesignWidth = 320;
 constexpr float kDesignHeight = 480;
 
@@ -28,18 +27,14 @@ constexpr float kDesignHeight = 480;
 
 AppDelegateBase::AppDelegateBase()
 {
-    s_current = this;
+    GameContext::current().setApplication(this);
 }
 
 AppDelegateBase::~AppDelegateBase()
 {
-    if (s_current == this)
-        s_current = nullptr;
-}
-
-AppDelegateBase* AppDelegateBase::sharedApplication()
-{
-    return s_current;
+    // An application object may outlive the game it served, when a test starts the game again.
+    if (GameContext::exists() && GameContext::current().application() == this)
+        GameContext::current().setApplication(nullptr);
 }
 
 void AppDelegateBase::initSurfaceAttributes()

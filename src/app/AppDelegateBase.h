@@ -12,12 +12,12 @@ class CSettingsBase;
 // library reaches the settings only through the current application object's `GetSetting`.
 class AppDelegateBase : public engine::Application {
 public:
-    // The newest application object becomes the current one; destroying it clears the slot again,
-    // so no test leaves an application behind.
+    // The newest application object becomes the current one of the game context (which must
+    // exist); destroying it clears the slot again, so no test leaves an application behind.
     AppDelegateBase();
     ~AppDelegateBase() override;
 
-    // The current application object, or null before one exists.
+    // The current game context's application object, or null before one exists.
     static AppDelegateBase* sharedApplication();
 
     // Red, green, blue and alpha 8 bits, depth 24, stencil 8, no multisampling.

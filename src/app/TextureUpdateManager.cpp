@@ -2,23 +2,6 @@
 
 #include "engine/render/TextureCache.h"
 
-namespace {
-TextureUpdateManager* s_manager = nullptr;
-}
-
-TextureUpdateManager* TextureUpdateManager::sharedTextureUpdateManager()
-{
-    if (!s_manager)
-        s_manager = new TextureUpdateManager();
-    return s_manager;
-}
-
-void TextureUpdateManager::purgeSharedTextureUpdateManager()
-{
-    delete s_manager;
-    s_manager = nullptr;
-}
-
 void TextureUpdateManager::Add(engine::Texture* texture)
 {
     if (!texture)

@@ -10,9 +10,8 @@
 // application returns to the foreground, and a texture leaves the texture cache with its last user.
 class TextureUpdateManager {
 public:
+    // The game context's registry.
     static TextureUpdateManager* sharedTextureUpdateManager();
-    // Forgets the instance (for tests); the next access makes a new one.
-    static void purgeSharedTextureUpdateManager();
 
     void Add(engine::Texture* texture);
     void Delete(engine::Texture* texture);

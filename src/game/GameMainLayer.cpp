@@ -1,5 +1,6 @@
 #include "game/GameMainLayer.h"
 
+#include "app/GameContext.h"
 #include "dialogs/ReviewRequestWindow.h"
 #include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
@@ -47,9 +48,6 @@ constexpr int kShareKindPlaying = 0;
 constexpr int kShareKindEscaped = 1;
 
 }
-
-GameMainLayer::TitleSceneFactory GameMainLayer::s_titleScene = nullptr;
-GameMainLayer::OptionSceneFactory GameMainLayer::s_optionScene = nullptr;
 
 engine::Scene* GameMainLayer::scene()
 {
@@ -122,8 +120,9 @@ void GameMainLayer::GameMainLayerUINodeDelegatePushKey(int key)
     }
     case KeyOptions:
         MyAPI::ShowHideIconAdView(m_iconAdViewId, false);
-        if (s_optionScene)
-            engine::Director::shared().pushScene(s_optionScene(true));
+        // The options screen is made elsewhere and linked at start-up; unlinked, the key does nothing.
+        if (auto const& optionScene = GameContext::current().screens.optionScene)
+            engine::Director::shared().pushScene(optionScene(true));
         m_iconShowWait = kIconShowAfterOptions;
         break;
     case KeyReview:
@@ -270,8 +269,9 @@ void GameMainLayer::tickStateInitChangeToTitle(float)
 {
     CSettings::sharedSettings()->Save();
     MyAPI::DestroyIconAdView(m_iconAdViewId);
-    if (s_titleScene)
-        engine::Director::shared().replaceScene(engine::TransitionFade::create(kTitleFadeTime, s_titleScene()));
+    // The title is linked at start-up too; unlinked, the game screen stays where it is.
+    if (auto const& titleScene = GameContext::current().screens.titleScene)
+        engine::Director::shared().replaceScene(engine::TransitionFade::create(kTitleFadeTime, titleScene()));
     m_state = StateLeaving;
 }
 

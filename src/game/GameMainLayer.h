@@ -59,14 +59,6 @@ public:
         KeyTitle = 7,
     };
 
-    // The screens this one leads to are made elsewhere and registered here at start-up: the title
-    // scene, and the options screen (told whether it is opened from the game). While one is not
-    // registered, the game screen stays where it is instead of going there.
-    using TitleSceneFactory = engine::Scene* (*)();
-    using OptionSceneFactory = engine::Scene* (*)(bool fromGame);
-    static TitleSceneFactory s_titleScene;
-    static OptionSceneFactory s_optionScene;
-
     // A new scene holding a new game screen; the caller runs it.
     static engine::Scene* scene();
 

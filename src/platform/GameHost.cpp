@@ -1,7 +1,9 @@
 #include "platform/GameHost.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameContext.h"
 #include "app/NativePostDelegate.h"
+#include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HostAudioBackend.h"
 #include "engine/base/Log.h"
@@ -56,6 +58,10 @@ struct GameHost {
         engine::HostCalls::shared().setTransport(nullptr);
     }
 
+    // The engine and the game's state first and gone last: the application and the loop use them
+    // from start to end.
+    engine::Runtime runtime;
+    GameContext game;
     AppDelegate application;
     engine::HostLoop loop;
     // The sound requests, when the host takes them rather than handing the game its own player.
@@ -346,18 +352,19 @@ void exitGame()
         engine::log("NativeCallExit refused: not called on the drawing thread");
 }
 
-state_report::ShownSave savedProgress(std::string const& dataFolder, std::shared_ptr<engine::HostTransport> transport)
+state_report::ShownSave savedProgress(std::string const& resourceRoot, std::string const& dataFolder,
+    std::shared_ptr<engine::HostTransport> transport)
 {
-    if (std::shared_ptr<GameHost> host = currentHost(); host && !host->loop.hasEnded())
-        return { .ok = false, .report = {}, .error = "a game is running in this process" };
-    engine::FileUtils::shared().setWritablePath(dataFolder);
+    // A game in the process owns the engine, and its store is the one loaded.
+    if (currentHost())
+        return { .ok = false, .report = {}, .error = "a game has been started in this process" };
+    engine::Runtime runtime;
+    GameContext game;
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.setResourceRoot(resourceRoot);
+    files.setWritablePath(dataFolder);
     engine::HostCalls::shared().setTransport(std::move(transport));
-    state_report::ShownSave shown
-        = state_report::savedProgress((std::filesystem::path(dataFolder) / kStoreFile).string());
-    engine::HostCalls::shared().setTransport(nullptr);
-    // A game started later opens its own store again.
-    engine::UserDefault::shared().reset();
-    return shown;
+    return state_report::savedProgress((std::filesystem::path(dataFolder) / kStoreFile).string());
 }
 
 engine::HostStatus rotateAd()

@@ -110,9 +110,11 @@ std::optional<int> gameLanguage();
 engine::HostStatus playEffectFile(std::string_view file, bool loop);
 
 // `--show-save` for every host: the progress stored in `dataFolder` as the game would load it,
-// changing nothing on disk; `transport` answers what a first start asks its host (the device's
-// language). Refused, with the reason, while a game runs in the process.
-state_report::ShownSave savedProgress(std::string const& dataFolder, std::shared_ptr<engine::HostTransport> transport);
+// changing nothing on disk, on an engine of its own; `transport` answers what a first start asks
+// its host (the device's language). Refused, with the reason, once a game was started in the
+// process (it owns the engine then).
+state_report::ShownSave savedProgress(std::string const& resourceRoot, std::string const& dataFolder,
+    std::shared_ptr<engine::HostTransport> transport);
 
 // What the host activity's native calls do, for every host.
 // This build is not the one for the other app store.

@@ -3,6 +3,7 @@
 #include "platform/MyAPI.h"
 
 #include "app/AppDelegateBase.h"
+#include "app/GameContext.h"
 #include "engine/audio/AudioEngine.h"
 #include "promo/AdMediationManager.h"
 #include "engine/scene/Node.h"
@@ -21,8 +22,11 @@ namespace MyAPI {
 
 namespace {
 
+// None before the game is made or after it went, when a host's call may still come.
 CSettingsBase* settings()
 {
+    if (!GameContext::exists())
+        return nullptr;
     AppDelegateBase* application = AppDelegateBase::sharedApplication();
     return application ? application->GetSetting() : nullptr;
 }
@@ -165,7 +169,8 @@ bool IsHit(engine::Node const* sprite, engine::Vec2 const& point, engine::Rect c
 
 void RotateAd()
 {
-    if (IsInternetConnection())
+    // The host's rotation timer may fire before the game is made or after it went.
+    if (GameContext::exists() && IsInternetConnection())
         AdMediationManager::sharedAdMediationManager()->RotateAd();
 }
 

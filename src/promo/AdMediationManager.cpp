@@ -20,12 +20,6 @@ constexpr char const* kDefaultAdFunc = "performEventAdMob";
 constexpr char const* kSettingFolder = "quandrel/ad_info/";
 constexpr float kEmptyListRetrySeconds = 5;
 
-AdMediationManager*& sharedInstance()
-{
-    static AdMediationManager* s_manager = nullptr;
-    return s_manager;
-}
-
 // States that are busy downloading or loading: a rotation request only advances the position then.
 bool isLoading(int state)
 {
@@ -59,20 +53,6 @@ int drawFrom(std::vector<int> const& list)
     return list[static_cast<size_t>(PromoRandom::DrawIndex(static_cast<int>(list.size())))];
 }
 
-}
-
-AdMediationManager* AdMediationManager::sharedAdMediationManager()
-{
-    AdMediationManager*& manager = sharedInstance();
-    if (!manager)
-        manager = new AdMediationManager();
-    return manager;
-}
-
-void AdMediationManager::resetSharedAdMediationManager()
-{
-    if (AdMediationManager* manager = std::exchange(sharedInstance(), nullptr))
-        manager->release();
 }
 
 void AdMediationManager::Init()

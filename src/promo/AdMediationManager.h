@@ -37,11 +37,8 @@ public:
         StateSelectAd = 4,
     };
 
-    // The one manager, created on first use and kept until the process ends.
+    // The game context's manager, made with it and kept until it goes.
     static AdMediationManager* sharedAdMediationManager();
-    // Lets the next `sharedAdMediationManager` start from scratch (for tests). A download in flight
-    // keeps the old manager alive until its completion has run.
-    static void resetSharedAdMediationManager();
 
     // Lists the default network, unless it is listed already, and starts a download (or, where
     // downloads are off, a load).

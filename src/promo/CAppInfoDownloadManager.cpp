@@ -25,12 +25,6 @@ constexpr char const* kServerFolder = "quandrel/app_info/";
 // Every installed app of the publisher has a package name of this form (see `MyAPI::IsInstalledApp`).
 constexpr char const* kPackagePrefix = "jp.co.kestrowe.";
 
-CAppInfoDownloadManager*& sharedInstance()
-{
-    static CAppInfoDownloadManager* s_manager = nullptr;
-    return s_manager;
-}
-
 // "<caches>/app_info", where the lists and icons are kept.
 bool appInfoDirectory(std::string& out)
 {
@@ -81,20 +75,6 @@ bool iconIsCurrent(std::string const& path, std::string const& expectedDigest)
     return digestsMatch(digest, expectedDigest);
 }
 
-}
-
-CAppInfoDownloadManager* CAppInfoDownloadManager::sharedAppInfoDownloadManager()
-{
-    CAppInfoDownloadManager*& manager = sharedInstance();
-    if (!manager)
-        manager = new CAppInfoDownloadManager();
-    return manager;
-}
-
-void CAppInfoDownloadManager::resetSharedAppInfoDownloadManager()
-{
-    if (CAppInfoDownloadManager* manager = std::exchange(sharedInstance(), nullptr))
-        manager->release();
 }
 
 void CAppInfoDownloadManager::Init()

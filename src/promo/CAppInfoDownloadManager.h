@@ -59,10 +59,8 @@ public:
     // the next `Init`, so a broken server never sees an endless stream of requests.
     static constexpr int kMaxIconRequests = 3;
 
-    // The one catalogue, created on first use and kept until the process ends.
+    // The game context's catalogue, made with it and kept until it goes.
     static CAppInfoDownloadManager* sharedAppInfoDownloadManager();
-    // Lets the next `sharedAppInfoDownloadManager` start from scratch (for tests).
-    static void resetSharedAppInfoDownloadManager();
 
     // Starts a full refresh.
     void Init();

@@ -1,26 +1,25 @@
 #include "promo/PromoServerSettings.h"
 
+#include "app/GameContext.h"
+
 namespace {
 
 // A reserved name that never resolves: a build that was not told about a server asks no one.
 constexpr std::string_view kDefaultBaseURL = "http://promo.kestrowe.example/";
 
-std::string& baseURL()
-{
-    static std::string s_url { kDefaultBaseURL };
-    return s_url;
-}
-
 }
 
 std::string const& PromoServerSettings::GetBaseURL()
 {
-    return baseURL();
+    std::string& url = GameContext::current().addresses.promotionServer;
+    if (url.empty())
+        url = kDefaultBaseURL;
+    return url;
 }
 
 void PromoServerSettings::SetBaseURL(std::string_view url)
 {
-    std::string& current = baseURL();
+    std::string& current = GameContext::current().addresses.promotionServer;
     current = url.empty() ? kDefaultBaseURL : url;
     if (current.back() != '/')
         current += '/';

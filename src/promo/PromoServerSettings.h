@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Where the promotion server lives. The one place that knows its base URL; the desktop host may
-// replace it from its command line before the managers start.
+// Where the promotion server lives. The one place that knows its base URL, which the game context
+// holds; the desktop host may replace it from its command line before the managers start.
 class PromoServerSettings {
 public:
     // Ends with '/', so the fixed folders can follow it directly.

@@ -1,20 +1,28 @@
 #include "promo/PublisherSiteSettings.h"
 
+#include "app/GameContext.h"
+
 namespace {
 
 constexpr std::string_view kDefaultSiteURL = "http://www.kestrowe.example/";
 constexpr std::string_view kDefaultFacebookURL = "https://www.facebook.com/kestrowe.example";
 
+// The address the context holds, or the default until one is set.
+std::string& stored(std::string& url, std::string_view fallback)
+{
+    if (url.empty())
+        url = fallback;
+    return url;
+}
+
 std::string& siteURL()
 {
-    static std::string url(kDefaultSiteURL);
-    return url;
+    return stored(GameContext::current().addresses.site, kDefaultSiteURL);
 }
 
 std::string& facebookURL()
 {
-    static std::string url(kDefaultFacebookURL);
-    return url;
+    return stored(GameContext::current().addresses.facebook, kDefaultFacebookURL);
 }
 
 }

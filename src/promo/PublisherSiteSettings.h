@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Where the publisher's own web pages live: its site (catalogue pages, privacy policy) and its
-// page on the social network. The one place that holds these addresses.
+// page on the social network. The one place that knows these addresses, which the game context holds.
 class PublisherSiteSettings {
 public:
     // Plain HTTP; ends with '/', so a page's path can follow it directly.

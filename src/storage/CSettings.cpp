@@ -4,7 +4,6 @@
 #include "platform/MyAPI.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -29,12 +28,6 @@ constexpr unsigned char EncryptDataArray[256] = {
     0xF8, 0x19, 0x86, 0x28, 0xDF, 0x36, 0x6E, 0xFA, 0x96, 0x41, 0x6A, 0x8F, 0xC8, 0x00, 0x7F, 0x76,
 };
 
-std::unique_ptr<CSettings>& sharedInstance()
-{
-    static std::unique_ptr<CSettings> s_instance;
-    return s_instance;
-}
-
 std::string itemKey(int index)
 {
     return "m_item_" + std::to_string(index);
@@ -45,19 +38,6 @@ std::string gameFlgKey(int index)
     return "m_gameFlg_" + std::to_string(index);
 }
 
-}
-
-CSettings* CSettings::sharedSettings()
-{
-    std::unique_ptr<CSettings>& instance = sharedInstance();
-    if (!instance)
-        instance = std::make_unique<CSettings>();
-    return instance.get();
-}
-
-void CSettings::resetSharedSettings()
-{
-    sharedInstance().reset();
 }
 
 std::array<int, CSettings::GameFlgCount> const& CSettings::NewGameFlags()

@@ -12,10 +12,8 @@ class CSettings : public CSettingsBase {
 public:
     static constexpr int GameFlgCount = 27;
 
-    // The one progress store, created on first use.
+    // The game context's progress store, created on first use.
     static CSettings* sharedSettings();
-    // Drops the instance so that the next `sharedSettings` starts from scratch (for tests).
-    static void resetSharedSettings();
 
     CSettings();
     ~CSettings() override;

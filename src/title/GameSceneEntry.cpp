@@ -1,30 +1,22 @@
 #include "title/GameSceneEntry.h"
 
+#include "app/GameContext.h"
+
 namespace GameSceneEntry {
-
-namespace {
-
-Factory& registered()
-{
-    static Factory factory;
-    return factory;
-}
-
-}
 
 void SetFactory(Factory factory)
 {
-    registered() = std::move(factory);
+    GameContext::current().screens.gameScene = std::move(factory);
 }
 
 bool HasGameScene()
 {
-    return static_cast<bool>(registered());
+    return static_cast<bool>(GameContext::current().screens.gameScene);
 }
 
 engine::Scene* CreateGameScene()
 {
-    Factory const& factory = registered();
+    Factory const& factory = GameContext::current().screens.gameScene;
     return factory ? factory() : nullptr;
 }
 

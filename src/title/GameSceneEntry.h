@@ -7,7 +7,8 @@ class Scene;
 }
 
 // How the title screen reaches the game screen, which sits above it: the game screen registers
-// the function that builds its scene. Until one is registered, play and continue stay on the title.
+// the function that builds its scene, in the game context's screen links. Until one is registered,
+// play and continue stay on the title.
 namespace GameSceneEntry {
 
 using Factory = std::function<engine::Scene*()>;

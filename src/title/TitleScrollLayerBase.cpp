@@ -318,7 +318,8 @@ void TitleScrollLayerBase::SimulateSwipe(int step)
     m_scrollOwnsTouch = 0;
     m_arrowTouched = 0;
     m_trackedTouch = nullptr;
-    engine::Ref<engine::Touch> synthetic(new engine::Touch(-1, { 160, 0 }));
+    float const viewHeight = engine::Director::shared().getWinSize().height;
+    engine::Ref<engine::Touch> synthetic(new engine::Touch(-1, { 160, 0 }, viewHeight));
     synthetic->release();
     engine::TouchList const list { synthetic.get() };
     ToucheBegan(list);

@@ -72,8 +72,7 @@ TEST_F(AppDelegateTest, WindowSizeChoosesResourcesScaleAndViewPort)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Director::resetShared();
-        engine::FileUtils::shared().reset();
+        relaunch();
         m_host.calls.clear();
         AppDelegate application;
         application.m_orientationMode = c.orientation;
@@ -83,7 +82,6 @@ TEST_F(AppDelegateTest, WindowSizeChoosesResourcesScaleAndViewPort)
         EXPECT_EQ(engine::FileUtils::shared().searchPaths(), c.hd ? std::vector<std::string> { "hd" } : std::vector<std::string> {});
         EXPECT_EQ(director().getWinSize(), c.design);
         EXPECT_EQ(viewPortSent(), c.viewPort);
-        resetSingletons();
     }
 }
 
@@ -127,7 +125,7 @@ TEST_F(AppDelegateTest, StartUpLoadsTheStoreStartsTheServicesAndRunsTheFirstScen
         CSettings::sharedSettings()->m_language = 1;
         CSettings::sharedSettings()->Save();
     }
-    resetSingletons();
+    relaunch();
 
     AppDelegate application;
     EXPECT_EQ(application.GetSetting(), CSettings::sharedSettings());
@@ -153,7 +151,7 @@ TEST_F(AppDelegateTest, BackgroundTellsOnlyScreenLayersThenStopsTheLoopAndSound)
 {
     for (bool keepRunning : { false, true }) {
         SCOPED_TRACE(keepRunning ? "keep running" : "stop the loop");
-        engine::Director::resetShared();
+        relaunch();
         m_journal.clear();
         m_audio->calls.clear();
         testing_support::TestApplication application;
@@ -217,7 +215,7 @@ TEST_F(AppDelegateTest, ForegroundResetsRolloverAndMayRequestAPopup)
     m_host.online = true;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        resetSingletons();
+        relaunch();
         m_host.calls.clear();
         SwitchableAdsApplication application;
         application.showAds = c.showAds;

@@ -10,44 +10,27 @@
 #include "promo/CAppInfoDownloadManager.h"
 #include "engine/services/UserDefault.h"
 #include "storage/CSettings.h"
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The application shell on a headless director: a recording host (offline, so the services never
-// reach the network), recording audio, captured log lines, a store file in the temporary folder,
-// and every singleton of the shell made afresh.
-class AppFixture : public testing_support::HeadlessFixture {
+// The application shell on a headless director and a game context of its own: a recording host
+// (offline, so the services never reach the network), recording audio, captured log lines and a
+// store file in the temporary folder.
+class AppFixture : public testing_support::GameFixture {
 protected:
-    void SetUp() override
+    AppFixture() { m_host.online = false; }
+
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
-        resetSingletons();
-        engine::UserDefault::shared().reset();
+        GameFixture::engineStarted();
         engine::UserDefault::shared().setXMLFilePath((tempDir() / "UserDefault.xml").string());
         engine::AudioEngine::shared().setBackend(m_audio);
         engine::setLogSink([this](std::string const& line) { m_log.push_back(line); });
-        m_host.online = false;
-    }
-
-    void TearDown() override
-    {
-        HeadlessFixture::TearDown();
-        engine::setLogSink(nullptr);
-        engine::AudioEngine::shared().setBackend(nullptr);
-        engine::UserDefault::shared().reset();
-        resetSingletons();
-    }
-
-    static void resetSingletons()
-    {
-        CSettings::resetSharedSettings();
-        AdMediationManager::resetSharedAdMediationManager();
-        CAppInfoDownloadManager::resetSharedAppInfoDownloadManager();
-        TextureUpdateManager::purgeSharedTextureUpdateManager();
+        m_host.install();
     }
 
     AdMediationManager& ads() { return *AdMediationManager::sharedAdMediationManager(); }

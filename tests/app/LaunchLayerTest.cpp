@@ -22,12 +22,6 @@ protected:
         AppFixture::SetUp();
         m_application = std::make_unique<testing_support::TestApplication>();
     }
-    void TearDown() override
-    {
-        engine::Director::resetShared();
-        m_application.reset();
-        AppFixture::TearDown();
-    }
 
     LaunchLayer* run()
     {

@@ -145,8 +145,8 @@ TYPED_TEST_SUITE(GetTouchRules, Trackers);
 TYPED_TEST(GetTouchRules, PicksTheTrackedTouchOrANewOneWhenAllowed)
 {
     engine::Ref<TypeParam> tracker = owned(new TypeParam());
-    engine::Ref<engine::Touch> first = owned(new engine::Touch(1, {}));
-    engine::Ref<engine::Touch> second = owned(new engine::Touch(2, {}));
+    engine::Ref<engine::Touch> first = owned(new engine::Touch(1, {}, 480));
+    engine::Ref<engine::Touch> second = owned(new engine::Touch(2, {}, 480));
 
     EXPECT_EQ(tracker->GetTouch({}, true), nullptr);
     EXPECT_EQ(tracker->GetTouch({ first.get() }, false), nullptr);
@@ -183,8 +183,8 @@ TEST_F(LayerBaseTest, EndAndCancelRulesDifferBetweenScreensAndNodes)
         { "node, cancelled, another finger", false, Handler::Cancelled, List::Other, true, 1 },
         { "node, cancelled, the tracked finger", false, Handler::Cancelled, List::Tracked, false, 1 },
     };
-    engine::Ref<engine::Touch> tracked = owned(new engine::Touch(1, {}));
-    engine::Ref<engine::Touch> other = owned(new engine::Touch(2, {}));
+    engine::Ref<engine::Touch> tracked = owned(new engine::Touch(1, {}, 480));
+    engine::Ref<engine::Touch> other = owned(new engine::Touch(2, {}, 480));
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         engine::TouchList list;
@@ -260,7 +260,7 @@ TEST_F(LayerBaseTest, BackKeyAsksToQuitOnEveryScreen)
 {
     for (bool takesTouches : { false, true }) {
         SCOPED_TRACE(takesTouches ? "a screen that takes touches" : "a plain screen");
-        engine::Director::resetShared();
+        relaunch();
         m_host.calls.clear();
         LayerBase* screen = FingerScreen::create();
         if (!takesTouches) {

@@ -1,4 +1,4 @@
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 
 #include "app/CCSpriteUnRetina.h"
 #include "app/TextureUpdateManager.h"
@@ -12,19 +12,8 @@ using namespace engine;
 
 namespace {
 
-class PixelSprite : public testing_support::HeadlessFixture {
+class PixelSprite : public testing_support::GameFixture {
 protected:
-    void SetUp() override
-    {
-        HeadlessFixture::SetUp();
-        TextureUpdateManager::purgeSharedTextureUpdateManager();
-    }
-    void TearDown() override
-    {
-        TextureUpdateManager::purgeSharedTextureUpdateManager();
-        HeadlessFixture::TearDown();
-    }
-
     // A 1024 by 1024 picture saved as a PNG the texture cache can load by name.
     std::string writeAtlas(char const* name)
     {
@@ -45,7 +34,7 @@ TEST_F(PixelSprite, ShowsAtlasPixelsAtTheSameOnScreenSizeAtEveryContentScale)
     std::string atlas = writeAtlas("atlas.png");
     for (float contentScale : { 1.0f, 2.0f }) {
         SCOPED_TRACE(contentScale);
-        TextureCache::shared().removeAllTextures();
+        relaunch();
         director().setContentScaleFactor(contentScale);
         CCSpriteUnRetina* sprite = CCSpriteUnRetina::create(atlas.c_str(), { 504, 784, 160, 240 });
         ASSERT_NE(sprite, nullptr);

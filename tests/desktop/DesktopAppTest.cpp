@@ -1,20 +1,38 @@
 #include "DesktopApp.h"
 
-#include "engine/host/HostCalls.h"
+#include "engine/app/Runtime.h"
 #include "platform/GameHost.h"
-#include "support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
 // The desktop program's own run, headless and in this process, playing scripts written here into
-// the fixture's temporary folder, which also holds the data folder.
-class DesktopAppTest : public testing_support::HeadlessFixture {
+// a temporary folder, which also holds the data folder. The program makes its own engine, so the
+// test has none.
+class DesktopAppTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "escape-desktop-app-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_tempDir = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_tempDir, ignored);
+    }
+
+    std::filesystem::path const& tempDir() const { return m_tempDir; }
+
     int play(std::string const& name, std::string const& script)
     {
         std::filesystem::path path = tempDir() / (name + ".txt");
@@ -34,22 +52,21 @@ protected:
         std::ifstream file(tempDir() / name);
         return nlohmann::json::parse(file, nullptr, false);
     }
+
+private:
+    std::filesystem::path m_tempDir;
 };
 
 TEST_F(DesktopAppTest, NothingOfTheGameOutlivesARun)
 {
     ASSERT_EQ(play("short", "frames 2\n"), 0);
     EXPECT_EQ(game_host::withLoop([](engine::HostLoop&) { return engine::HostStatus::Done; }), engine::HostStatus::NotStarted);
-    // No host call reaches the host's answers, which are gone with the program's run.
-    EXPECT_EQ(engine::HostCalls::shared().transport(), nullptr);
+    // The engine went with the game: nothing of either is left to reach the host's answers.
+    EXPECT_FALSE(engine::Runtime::exists());
 }
 
 TEST_F(DesktopAppTest, ASecondRunInTheSameProcessStartsAFreshGameFromTheSave)
 {
-    // FIXME: a second game in one process still finds the first one's engine and game state
-    // (the director ended, the settings loaded); remove this skip once they are owned per game.
-    GTEST_SKIP() << "FIXME: the engine's and the game's process-wide state is not yet made and destroyed with each game";
-
     std::string const into = tempDir().string() + "/";
     ASSERT_EQ(play("first", "wait 3\ntap 88 326\nwait 0.5\ntap 104 297\nwait 2\ntap 290 345\nwait 1\nstate " + into + "first.json\n"), 0);
     ASSERT_EQ(play("second", "wait 3\nstate " + into + "title.json\ntap 232 326\nwait 2\nstate " + into + "continued.json\n"), 0);

@@ -6,7 +6,7 @@
 #include "platform/MyAPI.h"
 #include "storage/CSettings.h"
 #include "engine/services/FileUtils.h"
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +22,13 @@ using desktop::DesktopHost;
 
 // The host as the program installs it, over the generated strings in the assets and the
 // fixture's temporary data folder; the game's own MyAPI functions ask it.
-class DesktopHostTest : public testing_support::HeadlessFixture {
+class DesktopHostTest : public testing_support::GameFixture {
 protected:
     void start(DesktopHost::Settings settings)
     {
         m_host = std::make_unique<DesktopHost>(settings);
-        ASSERT_TRUE(m_host->loadStrings());
+        ASSERT_TRUE(m_host->loadStrings(ESCAPE_ASSET_DIR));
         m_host->install();
-    }
-
-    void TearDown() override
-    {
-        m_host.reset();
-        HeadlessFixture::TearDown();
     }
 
     std::unique_ptr<DesktopHost> m_host;
@@ -215,7 +209,6 @@ TEST_F(DesktopHostTest, TheAdRequestsAreKeptForThePlaceholders)
 
 TEST_F(DesktopHostTest, TheQuitQuestionIsAskedInTheGamesCurrentLanguage)
 {
-    CSettings::resetSharedSettings();
     start({ .language = 1, .headless = false });
     MyAPI::ShowQuitMessageBox();
     ASSERT_TRUE(m_host->quitAsked());
@@ -232,7 +225,6 @@ TEST_F(DesktopHostTest, TheQuitQuestionIsAskedInTheGamesCurrentLanguage)
     MyAPI::ShowQuitMessageBox();
     m_host->answerQuit(true);
     EXPECT_TRUE(m_host->quitChosen());
-    CSettings::resetSharedSettings();
 }
 
 TEST(DesktopHostText, SharedTextsLoseTheirControlCharacters)
@@ -246,7 +238,6 @@ TEST_F(DesktopHostTest, AsynchronousEffectsPlayOnTheEngineOnce)
 {
     auto audio = std::make_shared<engine::RecordingAudioBackend>();
     engine::AudioEngine::shared().setBackend(audio);
-    CSettings::resetSharedSettings();
     testing_support::TestApplication application;
     start({});
 
@@ -257,9 +248,6 @@ TEST_F(DesktopHostTest, AsynchronousEffectsPlayOnTheEngineOnce)
     ASSERT_EQ(audio->fileNames(Kind::PlayEffect), (std::vector<std::string> { "se03.ogg", "se07.ogg" }));
     EXPECT_TRUE(audio->calls[0].loop);
     EXPECT_FALSE(audio->calls[1].loop);
-
-    engine::AudioEngine::shared().setBackend(nullptr);
-    CSettings::resetSharedSettings();
 }
 
 }

@@ -16,16 +16,16 @@ class DialogTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
         m_application = std::make_unique<TestApplication>();
+        AppFixture::SetUp();
+    }
+    // The progress store is made before the test counts its host calls, in every engine.
+    void engineStarted() override
+    {
+        AppFixture::engineStarted();
+        GameContext::current().setApplication(m_application.get());
         CSettings::sharedSettings();
         m_host.calls.clear();
-    }
-    void TearDown() override
-    {
-        engine::Director::resetShared();
-        m_application.reset();
-        AppFixture::TearDown();
     }
 
     // The bitmap-font labels among a node's children, in drawing order.

@@ -20,12 +20,6 @@ protected:
         AudioEngine::shared().setBackend(m_backend);
     }
 
-    void TearDown() override
-    {
-        AudioEngine::shared().setBackend(nullptr);
-        HeadlessFixture::TearDown();
-    }
-
     std::string writeAsset(std::string const& relativePath)
     {
         std::filesystem::path path = tempDir() / relativePath;

@@ -1,3 +1,4 @@
+#include "engine/app/Runtime.h"
 #include "engine/base/Ref.h"
 #include "engine/render/FrameFilter.h"
 #include "engine/render/RecordingRenderer.h"
@@ -40,17 +41,10 @@ class FrameFilterTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        AutoreleasePool::shared().drain();
         m_texture = Texture::createWithImage(testing_support::filledImage(2, 2, 100));
         m_other = Texture::createWithImage(testing_support::filledImage(2, 2, 100));
         m_target = RecordingRenderer();
         m_filter.setTarget(&m_target);
-    }
-    void TearDown() override
-    {
-        m_texture.reset();
-        m_other.reset();
-        AutoreleasePool::shared().drain();
     }
 
     // A small frame with every kind of command.
@@ -69,6 +63,8 @@ public:
 
     QuadCommand& texturedQuad(Frame& frame) { return std::get<QuadCommand>(frame.commands[2]); }
 
+    // The test's own engine, which the textures live on.
+    Runtime m_runtime;
     RecordingRenderer m_target;
     FrameFilter m_filter;
     Ref<Texture> m_texture;

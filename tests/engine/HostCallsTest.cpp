@@ -1,3 +1,4 @@
+#include "engine/app/Runtime.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/HostSignature.h"
 
@@ -14,13 +15,13 @@ constexpr char const* s_activity = "jp/co/kestrowe/commonlib/ActivityBase";
 class HostCallsTest : public ::testing::Test {
 protected:
     void SetUp() override { HostCalls::shared().setTransport(m_table); }
-    void TearDown() override { HostCalls::shared().setTransport(nullptr); }
 
     HostResult call(std::string const& method, std::string const& signature, std::vector<HostArgument> arguments = {})
     {
         return HostCalls::shared().call(s_activity, method, signature, arguments);
     }
 
+    Runtime m_runtime;
     std::shared_ptr<TableHostTransport> m_table = std::make_shared<TableHostTransport>();
 };
 

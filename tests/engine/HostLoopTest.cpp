@@ -72,9 +72,9 @@ private:
 
 class HostLoopTest : public testing_support::HeadlessFixture {
 protected:
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
+        HeadlessFixture::engineStarted();
         // The loop brings its own renderer, as a host's glue does.
         director().setRenderer(nullptr);
     }
@@ -382,7 +382,8 @@ TEST_F(HostLoopTest, AdvanceRunsTheGameAtItsOwnRateOnEveryDisplay)
     };
     for (PacingCase const& c : cases) {
         SCOPED_TRACE(c.name);
-        Director::resetShared();
+        // A fresh engine per display, as a fresh start of the game.
+        relaunch();
         director().setRenderer(nullptr);
         HostLoop loop(m_application, {});
         ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
@@ -459,7 +460,7 @@ TEST_F(HostLoopTest, QuitAndAFailedStartUpEndTheGame)
         EXPECT_EQ(loop.pause(), HostStatus::Ended);
         EXPECT_EQ(loop.frameNumber(), 0u);
     }
-    Director::resetShared();
+    relaunch();
     take();
 
     m_application.launches = false;
@@ -483,7 +484,6 @@ TEST_F(HostLoopTest, TheHostSoundQueueHandsOverEveryRequestOnceInOrder)
     audio.pauseBackgroundMusic();
 
     std::vector<RecordingAudioBackend::Call> taken = queue->takeRequests();
-    AudioEngine::shared().setBackend(nullptr);
     ASSERT_EQ(taken.size(), 4u);
     EXPECT_EQ(taken[0].kind, RecordingAudioBackend::Kind::PlayEffect);
     EXPECT_EQ(taken[0].fileName(), "se06.ogg");

@@ -245,17 +245,10 @@ protected:
         uint64_t frame;
     };
 
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
-        HttpClient::destroyShared();
+        HeadlessFixture::engineStarted();
         HttpClient::shared().setLimits({ .connectTimeoutSeconds = 1, .totalTimeoutSeconds = 1, .maxBodyBytes = kBodyCap, .maxRedirects = 3 });
-    }
-
-    void TearDown() override
-    {
-        HttpClient::destroyShared();
-        HeadlessFixture::TearDown();
     }
 
     HttpRequest* get(std::string const& url, std::string const& tag, Object* target = nullptr,
@@ -397,7 +390,7 @@ TEST_F(HttpClientTest, TargetIsRetainedUntilItsCompletionHasRun)
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(HttpClientTest, NothingCompletesAfterTheDirectorEndsAndTheNextDirectorWorks)
+TEST_F(HttpClientTest, NothingCompletesAfterTheDirectorEndsAndTheNextEngineWorks)
 {
     bool finishedTargetGone = false;
     bool slowTargetGone = false;
@@ -429,10 +422,10 @@ TEST_F(HttpClientTest, NothingCompletesAfterTheDirectorEndsAndTheNextDirectorWor
     EXPECT_TRUE(m_done.empty()) << m_done.front().tag;
     EXPECT_EQ(m_server.okArrivals(), 1) << "a request queued or sent after the end was fetched";
 
-    Director::resetShared();
-    get(m_server.url("/ok"), "next director");
+    relaunch();
+    get(m_server.url("/ok"), "next engine");
     ASSERT_TRUE(runUntilDone(1));
-    EXPECT_EQ(tags(), std::vector<std::string> { "next director" });
+    EXPECT_EQ(tags(), std::vector<std::string> { "next engine" });
 }
 
 TEST_F(HttpClientTest, EndingTheDirectorInACompletionDropsTheRestOfTheFrame)
@@ -445,11 +438,11 @@ TEST_F(HttpClientTest, EndingTheDirectorInACompletionDropsTheRestOfTheFrame)
     EXPECT_EQ(tags(), std::vector<std::string> { "ends" });
 }
 
-TEST_F(HttpClientTest, DestroyingTheClientAbandonsATransferInFlight)
+TEST_F(HttpClientTest, ThrowingTheEngineAwayAbandonsATransferInFlight)
 {
     get(m_server.url("/slow"), "abandoned");
     ASSERT_TRUE(waitUntil([this] { return m_server.slowArrivals() == 1; }));
-    HttpClient::destroyShared();
+    relaunch();
     frames(2);
     EXPECT_TRUE(m_done.empty());
 

@@ -1,3 +1,4 @@
+#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "support/FilledImage.h"
@@ -25,7 +26,6 @@ protected:
     {
         setLogSink([this](std::string const& line) { m_log.push_back(line); });
     }
-    void TearDown() override { setLogSink(nullptr); }
 
     bool refusalLogged() const
     {
@@ -35,6 +35,8 @@ protected:
         return false;
     }
 
+    // Where the log lines go, for this test only.
+    Runtime m_runtime;
     std::vector<std::string> m_log;
 };
 

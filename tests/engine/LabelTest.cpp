@@ -108,13 +108,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        LabelBMFont::purgeCachedData();
         m_fontPath = writeFont(tempDir(), fixtureFont);
-    }
-    void TearDown() override
-    {
-        LabelBMFont::purgeCachedData();
-        HeadlessFixture::TearDown();
     }
 
     std::string m_fontPath;
@@ -280,14 +274,11 @@ TEST_F(LabelBMFontTest, MalformedFontsGiveNoLabelAndSayWhy)
         { "page picture smaller than declared", fixtureFont, Size(16, 16), "page.png of " + fontPath + " is 16 x 16 pixels, smaller than the font's 32 x 16" },
     };
     std::vector<std::string> logged;
-    setLogSink([&](std::string const& line) { logged.push_back(line); });
-    struct SinkBack {
-        ~SinkBack() { setLogSink(nullptr); }
-    } back;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        LabelBMFont::purgeCachedData();
-        TextureCache::shared().removeAllTextures();
+        // Each case's files, written at the same place, are read by an engine that has seen no other.
+        relaunch();
+        setLogSink([&](std::string const& line) { logged.push_back(line); });
         std::filesystem::path folder = tempDir() / "malformed";
         std::filesystem::remove_all(folder);
         logged.clear();

@@ -61,12 +61,12 @@ void beginSmallFrame(SoftwareRenderer& renderer, float side, float scale, Color4
 
 }
 
-// The headless fixture gives each test a fresh director and drains the objects it made.
+// The headless fixture gives each test an engine of its own, which takes the objects it made with it.
 class SoftwareRendererTest : public testing_support::HeadlessFixture {
 protected:
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
+        HeadlessFixture::engineStarted();
         director().setRenderer(&m_software);
         director().setClearColor(kClear);
     }
@@ -109,13 +109,12 @@ TEST_F(SoftwareRendererTest, NearestSpritesGiveExactBlocksThroughRotationAndFlip
         { 2, -90, true, true, FastPath::Enabled },
     };
     constexpr int kTexels = 4;
-    Ref<Texture> texture = makeTexture(kTexels, kTexels, checker, Sampling::Nearest);
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.contentScale << " rotation " << c.rotation << " flip "
                                         << c.flipX << c.flipY << " fast " << (c.path == FastPath::Enabled));
-        Director::resetShared();
-        director().setRenderer(&m_software);
-        director().setClearColor(kClear);
+        // Each case starts its own scene on an engine of its own.
+        relaunch();
+        Ref<Texture> texture = makeTexture(kTexels, kTexels, checker, Sampling::Nearest);
         m_software.setFastPath(c.path);
         Scene* scene = startScene(16, c.contentScale);
         Sprite* sprite = Sprite::createWithTexture(texture.get());

@@ -1,6 +1,7 @@
 // The browser build draws system-font labels with stb_truetype, the native one with FreeType. The
 // box, the line metrics and the alignment must be the same; the ink may differ only slightly.
 
+#include "engine/app/Runtime.h"
 #include "engine/base/Utf8.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/label/TextRasterizer.h"
@@ -44,6 +45,8 @@ Ink inkOf(Image const& image)
 
 TEST(TextRasterizer, BothRasterizersGiveTheSameBoxAndNearlyTheSameInk)
 {
+    // The browser's rasterizer reads its fonts through the engine's file utilities.
+    engine::Runtime runtime;
     struct Case {
         char const* text;
         char const* fontName;
@@ -94,6 +97,7 @@ TEST(TextRasterizer, BothRasterizersGiveTheSameBoxAndNearlyTheSameInk)
 
 TEST(TextRasterizer, AFileThatIsNoFontRendersNothingInEitherBuild)
 {
+    engine::Runtime runtime;
     std::u32string const characters = U"text";
     for (char const* path : { "/nonexistent/font.ttf", "/etc/hostname", "/usr/share/fonts/truetype/dejavu" }) {
         EXPECT_FALSE(text::freetypeBackend::renderLines(path, splitLines(characters), 12)) << path;

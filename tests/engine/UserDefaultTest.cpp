@@ -30,19 +30,14 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        UserDefault::shared().reset();
         m_path = (tempDir() / "store.xml").string();
     }
-    void TearDown() override
-    {
-        UserDefault::shared().reset();
-        HeadlessFixture::TearDown();
-    }
 
-    // A fresh store reading the file, as the next start of the program would.
+    // A fresh store reading the file, as the next start of the program would: a store got
+    // before is gone with its engine.
     UserDefault& reopen()
     {
-        UserDefault::shared().reset();
+        relaunch();
         UserDefault::shared().setXMLFilePath(m_path);
         return UserDefault::shared();
     }
@@ -303,7 +298,7 @@ TEST_F(UserDefaultTest, LoadReportTellsWhereTheContentCameFromAndWhatWasWrongWit
             writeFile(*c.main);
         if (c.copy)
             std::ofstream(lastGood, std::ios::binary) << *c.copy;
-        UserDefault::shared().reset();
+        relaunch();
         UserDefault::shared().setReadFaultHook([&](std::string const& path) { return path == m_path ? c.mainFault : c.copyFault; });
         UserDefault::shared().setXMLFilePath(m_path);
         UserDefault::LoadReport const& report = UserDefault::shared().loadReport();
@@ -339,8 +334,8 @@ TEST_F(UserDefaultTest, ReadOnlyStoreLoadsAsTheGameWouldAndChangesNothing)
     auto const before = listing();
 
     std::vector<std::string> reports;
+    relaunch();
     UserDefault& store = UserDefault::shared();
-    store.reset();
     store.setFlushObserver([&](bool ok, std::string const& message) { reports.push_back(ok ? "ok" : message); });
     store.setXMLFilePath(m_path, UserDefault::Access::ReadOnly);
     EXPECT_EQ(store.loadReport().source, UserDefault::LoadReport::Source::LastGood);

@@ -248,8 +248,7 @@ TEST_F(StoreDamageTest, ReadErrorsAreNeverTakenForDamage)
                 writeBytes(m_storePath, "damaged");
             auto const before = storeFiles(tempDir());
 
-            CSettings::resetSharedSettings();
-            store().reset();
+            relaunch();
             store().setReadFaultHook([&](std::string const& path) {
                 return (path == m_storePath && place.storeFails) || (path == lastGood && place.copyFails) ? error : 0;
             });

@@ -36,16 +36,11 @@ protected:
     {
         DialogTest::SetUp();
         g_titleScenes = 0;
-        GameMainLayer::s_titleScene = MakeTitleScene;
+        GameContext::current().screens.titleScene = MakeTitleScene;
         m_host.localized["TweetText2"] = "escaped %s";
         m_host.localized["ReviewRequestWindowName"] = "review_window_en.png";
         m_host.localized["Ending2Text_1"] = "Thank you";
         m_host.localized["Ending2Text_2"] = "More games";
-    }
-    void TearDown() override
-    {
-        GameMainLayer::s_titleScene = nullptr;
-        DialogTest::TearDown();
     }
 
     // The game screen with the first ending screen just built.

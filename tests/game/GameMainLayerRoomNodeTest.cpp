@@ -138,7 +138,7 @@ TEST_F(RoomSetTest, TheStoredWallIsShownAndTheOthersStandAside)
             EXPECT_EQ(wall->getParent(), m_set);
         }
         EXPECT_EQ(m_set->CurrentWall(), m_set->m_walls[static_cast<size_t>(stored)].get());
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(RoomSetTest, AStoredWallOutsideTheRoomIsReadIntoItAndTurns)
         turn(kNext);
         EXPECT_EQ(m_set->m_currentWall, (c.shown + 1) % 4);
         EXPECT_EQ(CSettings::sharedSettings()->m_currentRoomNo, (c.shown + 1) % 4);
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(RoomSetTest, TurningWrapsAroundAndIsRemembered)
         expected[static_cast<size_t>(c.to)] = 160;
         EXPECT_EQ(wallXs(), expected);
         EXPECT_THAT(sounds(), ElementsAre("se01"));
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(RoomSetTest, TheTurningMarkTurnsTheWayOfTheRoomThenFadesAndGoes)
         EXPECT_EQ(m_stage->getChildrenCount(), 2u);
         step(0.25f);
         EXPECT_EQ(m_stage->getChildrenCount(), 1u);
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -374,7 +374,7 @@ TEST_F(RoomSetTest, OnlyTheWholeWalkWithTheCurtainOpenAndNoItemDroppedCounts)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        CSettings::resetSharedSettings();
+        relaunch();
         setFlag(GameFlag::Curtain, c.curtain);
         setFlag(GameFlag::CurtainItem, c.item15);
         m_screen = {};
@@ -390,7 +390,7 @@ TEST_F(RoomSetTest, OnlyTheWholeWalkWithTheCurtainOpenAndNoItemDroppedCounts)
         EXPECT_EQ(m_set->m_currentWall, 3);
         EXPECT_EQ(key2(), c.enabled);
         EXPECT_EQ(flag(GameFlag::Curtain), c.enabled ? 2 : c.curtain);
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -448,7 +448,7 @@ TEST_F(RoomSetTest, TapAndZoomHotspotsRestartTheWalk)
         EXPECT_EQ(flag(GameFlag::Curtain), c.curtainAfter);
         EXPECT_EQ(m_set->m_scrollHistory.empty(), c.curtain >= 1);
         EXPECT_EQ(m_screen.keySwitches, c.keySwitches);
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -516,7 +516,7 @@ TEST_F(RoomSetTest, TheCurtainStaysAsItIsOnceTheWalkIsCompleteOrThePanelRevealed
             m_set->Back();
             EXPECT_EQ(flag(GameFlag::Curtain), 3);
         }
-        engine::Director::resetShared();
+        relaunch();
     }
 }
 
@@ -584,7 +584,7 @@ TEST_F(RoomSetTest, WallEventsAndTheWallsOwnReturnToIdle)
         EXPECT_EQ(m_set->m_state, c.toIdle ? Room::StateIdle : Room::StateZoomMode);
         EXPECT_EQ(m_screen.states, c.toIdle ? std::vector<int> { 0 } : std::vector<int> {});
         EXPECT_EQ(m_set->m_scrollHistory.empty(), c.wall == 3);
-        engine::Director::resetShared();
+        relaunch();
     }
     m_screen = {};
     build(0);

@@ -52,17 +52,11 @@ protected:
         g_titleScenes = 0;
         g_lastTitleScene = nullptr;
         g_optionScenes.clear();
-        GameMainLayer::s_titleScene = MakeTitleScene;
-        GameMainLayer::s_optionScene = MakeOptionScene;
+        GameContext::current().screens.titleScene = MakeTitleScene;
+        GameContext::current().screens.optionScene = MakeOptionScene;
         m_host.localized["TweetText1"] = "still inside %s";
         m_host.localized["TweetText2"] = "escaped %s";
         m_host.localized["ReviewRequestWindowName"] = "review_window_en.png";
-    }
-    void TearDown() override
-    {
-        GameMainLayer::s_titleScene = nullptr;
-        GameMainLayer::s_optionScene = nullptr;
-        DialogTest::TearDown();
     }
 
     GameMainLayer* start()
@@ -313,9 +307,7 @@ TEST_F(GameScreenTest, GoingToTheBackgroundKeepsWhatWasGained)
     progress().SetGameFlg(GameFlag::PanelCover, 3);
     m_screen->applicationDidEnterBackground();
 
-    CSettings::resetSharedSettings();
-    engine::UserDefault::shared().reset();
-    engine::UserDefault::shared().setXMLFilePath((tempDir() / "UserDefault.xml").string());
+    relaunch();
     progress().Load();
     EXPECT_THAT(progress().m_item, ElementsAre(7));
     EXPECT_EQ(progress().GetGameFlg(GameFlag::PanelCover), 3);
@@ -335,7 +327,7 @@ TEST_F(GameScreenTest, BackToTheTitleSavesAndFadesToIt)
     // The game scene may be gone by now: the title scene is what must be running.
     EXPECT_EQ(director().getRunningScene(), g_lastTitleScene);
 
-    CSettings::resetSharedSettings();
+    relaunch();
     progress().Load();
     EXPECT_THAT(progress().m_item, ElementsAre(9));
 }

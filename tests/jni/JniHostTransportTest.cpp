@@ -1,5 +1,6 @@
 #include "TestJvm.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
 
@@ -26,7 +27,6 @@ protected:
 
     void TearDown() override
     {
-        HostCalls::shared().setTransport(nullptr);
         EXPECT_FALSE(testing_jni::mainEnv()->ExceptionCheck());
         // Checked JNI reports every misuse it sees (a missed exception check, too many local references).
         EXPECT_EQ(testing_jni::takeJvmOutput(), "");
@@ -39,6 +39,8 @@ protected:
     }
 
     static std::string takeCalls() { return call("takeCalls", "()Ljava/lang/String;").string().value_or("?"); }
+
+    Runtime m_runtime;
 };
 
 }

@@ -1,5 +1,7 @@
 #include "platform/MyAPI.h"
 
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
 #include "platform/FormatText.h"
 #include "promo/AdMediationManager.h"
 #include "support/RecordingHost.h"
@@ -20,13 +22,12 @@ protected:
     void SetUp() override
     {
         // Made now, so its language lookup is not counted among a test's host calls.
-        CSettings::resetSharedSettings();
         CSettings::sharedSettings();
         m_host.calls.clear();
     }
 
-    void TearDown() override { CSettings::resetSharedSettings(); }
-
+    engine::Runtime m_runtime;
+    GameContext m_game;
     testing_support::RecordingHost m_host;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/MyAPI.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "promo/AdMediationManager.h"
 #include "engine/scene/Node.h"
-#include "support/HeadlessFixture.h"
+#include "platform/GameHost.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 #include "support/TestApplication.h"
 
@@ -23,23 +25,15 @@ using testing_support::describe;
 
 namespace {
 
-class MyAPITest : public testing_support::HeadlessFixture {
+class MyAPITest : public testing_support::GameFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
+        GameFixture::SetUp();
         engine::AudioEngine::shared().setBackend(m_audio);
         // Made now, so its language lookup is not counted among a test's host calls.
-        CSettings::resetSharedSettings();
         CSettings::sharedSettings();
         m_host.calls.clear();
-    }
-
-    void TearDown() override
-    {
-        engine::AudioEngine::shared().setBackend(nullptr);
-        CSettings::resetSharedSettings();
-        HeadlessFixture::TearDown();
     }
 
     std::string readFile(std::filesystem::path const& path)
@@ -312,4 +306,23 @@ TEST_F(MyAPITest, AdForwardersReachTheManagerOnlyWhileOnline)
         EXPECT_EQ(MyAPI::GetRandomPopupAdType(), c.reaches ? 7 : -1);
     }
     manager->m_popupTypes = savedTypes;
+}
+
+// The host may call in before the game is made or after it went (its banner timer, an effect it
+// plays, its quit): nothing happens then, and nothing stops.
+TEST(MyAPIWithoutAGame, TheHostsCallsDoNothing)
+{
+    {
+        engine::Runtime runtime;
+        testing_support::RecordingHost host;
+        auto audio = std::make_shared<RecordingAudioBackend>();
+        engine::AudioEngine::shared().setBackend(audio);
+        MyAPI::RotateAd();
+        MyAPI::PlayEffectAsync("se01", false);
+        EXPECT_EQ(MyAPI::PlayEffect("se01", false), 0u);
+        EXPECT_THAT(host.methods(), IsEmpty());
+        EXPECT_THAT(audio->calls, IsEmpty());
+    }
+    MyAPI::RotateAd();
+    game_host::exitGame();
 }

@@ -1,6 +1,6 @@
 #include "platform/StateReport.h"
 
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 
 #include "engine/services/FileUtils.h"
@@ -21,11 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A save on disk in a data folder, and `--show-save` looking at it afresh, as a separate run would.
-class ShowSavedProgressTest : public testing_support::HeadlessFixture {
+class ShowSavedProgressTest : public testing_support::GameFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
+        GameFixture::SetUp();
         m_host.localized["langCode"] = "1";
         m_store = (tempDir() / "data" / "UserDefault.xml").string();
         fs::create_directories(tempDir() / "data");
@@ -41,16 +41,11 @@ protected:
         forget();
     }
 
-    void TearDown() override
+    // A fresh engine and game, as a separate run of the program would have, with the host's answers.
+    void forget()
     {
-        forget();
-        HeadlessFixture::TearDown();
-    }
-
-    static void forget()
-    {
-        CSettings::resetSharedSettings();
-        engine::UserDefault::shared().reset();
+        relaunch();
+        m_host.install();
     }
 
     // Every file under the temporary folder with its bytes, to see that looking changed nothing.

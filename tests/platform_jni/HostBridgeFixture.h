@@ -3,6 +3,8 @@
 #include "JavaCalls.h"
 #include "TestJvm.h"
 
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/JniHostTransport.h"
 #include "storage/CSettings.h"
@@ -18,18 +20,16 @@
 namespace bridge_jni {
 
 // Loads the game's library from Java once per process, as the host activity does; its load hook
-// hands the library this VM, and each test connects the host-call service to it as a started game
-// does. Each test starts from a fresh progress store and an empty host log, and must leave the VM
-// without a warning.
+// hands the library this VM. Each test runs on an engine of its own whose host calls go to the VM,
+// starts from a fresh progress store and an empty host log, and must leave the VM without a warning.
 class HostBridgeFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { loadGameLibrary(); }
 
     void SetUp() override
     {
-        clearHostAnswers();
         engine::HostCalls::shared().setTransport(std::make_shared<engine::JniHostTransport>());
-        CSettings::resetSharedSettings();
+        clearHostAnswers();
         CSettings::sharedSettings();
         takeHostCalls();
         testing_jni::takeJvmOutput();
@@ -37,8 +37,6 @@ protected:
 
     void TearDown() override
     {
-        CSettings::resetSharedSettings();
-        engine::HostCalls::shared().setTransport(nullptr);
         EXPECT_EQ(testing_jni::takeJvmOutput(), "");
     }
 
@@ -58,6 +56,8 @@ protected:
         }
     }
 
+    engine::Runtime m_runtime;
+    GameContext m_game;
     testing_support::TestApplication m_application;
 };
 

@@ -16,7 +16,7 @@ protected:
     // A title-like scene holding a banner layer, built with the given settings interval.
     AdLayer* runLayer(int refreshSeconds)
     {
-        m_application.settings.timeAdRefreshTime = refreshSeconds;
+        settings().timeAdRefreshTime = refreshSeconds;
         AdLayer* layer = AdLayer::create();
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(layer, 10);
@@ -77,7 +77,7 @@ TEST_F(AdLayerTest, TheTimerRotatesTheBannerOnlyWithAnIntervalAndSeveralNetworks
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        resetManagers();
+        relaunch();
         ads()->m_adFuncs = c.networks;
         AdLayer* layer = runLayer(c.refreshSeconds);
         EXPECT_FLOAT_EQ(layer->m_adRefreshTime, static_cast<float>(c.refreshSeconds));

@@ -105,7 +105,7 @@ TEST_F(AdMediationManagerTest, NetworksComeFromEnabledEntriesInIndexOrderWithThe
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        resetManagers();
+        relaunch();
         m_host.calls.clear();
         startOffline(root(c.networks));
         EXPECT_EQ(ads()->m_adFuncs, c.funcs);
@@ -243,7 +243,7 @@ TEST_F(AdMediationManagerTest, PopupDrawsFollowTheFileRatesAndWeights)
     };
     for (Case c : { Case { "0", 0 }, Case { "101", 1000 }, Case { "250", 1000 }, Case { "50", -1 } }) {
         SCOPED_TRACE(c.rate);
-        resetManagers();
+        relaunch();
         startOffline(value("resumePopupAdRate", c.rate));
         std::srand(11);
         int passed = 0;
@@ -258,7 +258,7 @@ TEST_F(AdMediationManagerTest, PopupDrawsFollowTheFileRatesAndWeights)
         EXPECT_EQ(ads()->GetRandomPopupAdType(), -1) << "no \"popupAd\" entries";
     }
 
-    resetManagers();
+    relaunch();
     startOffline("<key>popupAd</key><array>" + network(value("type", "3") + value("rate", "1"))
         + network(value("type", "9") + value("rate", "3")) + network(value("type", "4")) + "</array>");
     EXPECT_THAT(ads()->m_popupTypes, ElementsAre(3, 9, 9, 9));
@@ -311,15 +311,15 @@ TEST_F(AdMediationManagerTest, ApplicationSettingsAreSavedOnlyWhenTheFileChanges
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        resetManagers();
-        promo_testing::CountingSettings& settings = m_application.settings;
-        settings.enablePopupAd = false;
-        settings.timeAdRefreshTime = 30;
-        settings.saves = 0;
+        relaunch();
+        promo_testing::CountingSettings& stored = settings();
+        stored.enablePopupAd = false;
+        stored.timeAdRefreshTime = 30;
+        stored.saves = 0;
         startOffline(c.entries);
-        EXPECT_EQ(settings.saves, c.saves);
-        EXPECT_EQ(settings.enablePopupAd, c.enablePopupAd);
-        EXPECT_EQ(settings.timeAdRefreshTime, c.timeAdRefreshTime);
+        EXPECT_EQ(stored.saves, c.saves);
+        EXPECT_EQ(stored.enablePopupAd, c.enablePopupAd);
+        EXPECT_EQ(stored.timeAdRefreshTime, c.timeAdRefreshTime);
     }
 }
 
@@ -330,7 +330,7 @@ TEST_F(AdMediationManagerTest, AbsentKeysLeaveTheCurrentValuesUnchanged)
         + value("enableRotateAdRandom", "true") + value("resumePopupAdRate", "40")
         + "<key>popupAd</key><array>" + network(value("type", "5") + value("rate", "2")) + "</array>"
         + value("enablePopupAd", "1") + value("timeAdRefreshTime", "12"));
-    m_application.settings.saves = 0;
+    settings().saves = 0;
 
     cacheSettings("<key>root</key><array/><key>popupAd</key><array/>");
     m_host.online = false;
@@ -342,9 +342,9 @@ TEST_F(AdMediationManagerTest, AbsentKeysLeaveTheCurrentValuesUnchanged)
     EXPECT_TRUE(ads()->m_rotateRandom);
     EXPECT_EQ(ads()->m_resumePopupAdRate, 40);
     EXPECT_THAT(ads()->m_popupTypes, ElementsAre(5, 5));
-    EXPECT_TRUE(m_application.settings.enablePopupAd);
-    EXPECT_EQ(m_application.settings.timeAdRefreshTime, 12);
-    EXPECT_EQ(m_application.settings.saves, 0);
+    EXPECT_TRUE(settings().enablePopupAd);
+    EXPECT_EQ(settings().timeAdRefreshTime, 12);
+    EXPECT_EQ(settings().saves, 0);
 }
 
 TEST_F(AdMediationManagerTest, AbsurdWeightsAreHeldAtTheListLimit)
@@ -364,13 +364,10 @@ TEST_F(AdMediationManagerTest, AFailedDownloadKeepsTheCachedFileAndGoesOnToSelec
     std::string cached = plist(root(network(value("index", "0") + value("func", "A") + value("rate", "1"))
         + network(value("index", "1") + value("func", "B") + value("rate", "1"))));
     std::vector<std::string> logged;
-    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
-    struct SinkBack {
-        ~SinkBack() { engine::setLogSink(nullptr); }
-    } back;
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
-        resetManagers();
+        relaunch();
+        engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
         m_host.calls.clear();
         logged.clear();
         writeFile(caches() / kSettingFile, cached);

@@ -58,7 +58,7 @@ TEST_F(CAppInfoDownloadManagerTest, RefreshDownloadsBothListsThenEveryIconAndSav
     serveLists({ listed("3", "three") }, { listed("7", "seven", "1"), listed("8", "eight", "2") });
     for (char const* index : { "3", "7", "8" })
         serveIcons(index);
-    m_application.settings.saves = 0;
+    settings().saves = 0;
     auto before = static_cast<int>(std::time(nullptr));
 
     refresh();
@@ -76,15 +76,15 @@ TEST_F(CAppInfoDownloadManagerTest, RefreshDownloadsBothListsThenEveryIconAndSav
     }
     EXPECT_THAT(catalogueIndexes(), ElementsAre("3", "7", "8"));
     EXPECT_EQ(apps()->m_appInfos[2]->m_groupType, 2);
-    EXPECT_EQ(m_application.settings.saves, 1);
-    EXPECT_GE(m_application.settings.timeAppInfoDownload, before);
-    EXPECT_LE(m_application.settings.timeAppInfoDownload, static_cast<int>(std::time(nullptr)));
+    EXPECT_EQ(settings().saves, 1);
+    EXPECT_GE(settings().timeAppInfoDownload, before);
+    EXPECT_LE(settings().timeAppInfoDownload, static_cast<int>(std::time(nullptr)));
 
     // Everything is current now: the next refresh fetches the lists only.
     m_server.clearRequests();
     refresh();
     EXPECT_THAT(m_server.requests(), ElementsAre(serverPath(kOldList), serverPath(kNewList)));
-    EXPECT_EQ(m_application.settings.saves, 2);
+    EXPECT_EQ(settings().saves, 2);
 }
 
 TEST_F(CAppInfoDownloadManagerTest, AWrongHdIconIsFetchedByItsHdNameAndStoredInTheHdFolder)
@@ -115,7 +115,7 @@ TEST_F(CAppInfoDownloadManagerTest, AnIconThatNeverVerifiesIsRequestedThreeTimes
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        resetManagers();
+        relaunch();
         m_server.clearRequests();
         std::filesystem::remove_all(appInfo());
         serveLists({}, { listed("7", "seven") });
@@ -245,14 +245,14 @@ TEST_F(CAppInfoDownloadManagerTest, AnswersToARefreshThatWasStartedOverAreIgnore
 TEST_F(CAppInfoDownloadManagerTest, AnEmptyCatalogueEndsTheRefreshWithoutTheIconCheck)
 {
     serveLists({}, {});
-    m_application.settings.saves = 0;
-    m_application.settings.timeAppInfoDownload = 0;
+    settings().saves = 0;
+    settings().timeAppInfoDownload = 0;
 
     refresh();
 
     EXPECT_THAT(iconRequests(), IsEmpty());
-    EXPECT_EQ(m_application.settings.saves, 0);
-    EXPECT_EQ(m_application.settings.timeAppInfoDownload, 0);
+    EXPECT_EQ(settings().saves, 0);
+    EXPECT_EQ(settings().timeAppInfoDownload, 0);
 }
 
 TEST_F(CAppInfoDownloadManagerTest, OfflineStartLoadsTheCachedCatalogueWithoutAnyRequest)
@@ -362,13 +362,10 @@ TEST_F(CAppInfoDownloadManagerTest, AFailedDownloadKeepsTheCachedFilesAndTheRefr
     std::string cachedList = appList({ app, listed("8", "eight") });
     std::string staleHd = "a stale picture";
     std::vector<std::string> logged;
-    engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
-    struct SinkBack {
-        ~SinkBack() { engine::setLogSink(nullptr); }
-    } back;
     for (promo_testing::ServerFault const& fault : promo_testing::kServerFaults) {
         SCOPED_TRACE(fault.name);
-        resetManagers();
+        relaunch();
+        engine::setLogSink([&](std::string const& line) { logged.push_back(line); });
         m_server.clearRequests();
         logged.clear();
         writeFile(appInfo() / kOldList, cachedList);

@@ -58,10 +58,10 @@ TEST_F(HostileServerTest, ABodyWithoutEndIsCutOffWhileTheFramesRunOn)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
+        relaunch();
         PromoTestServer server;
         PromoServerSettings::SetBaseURL(server.baseURL());
         engine::HttpClient::shared().setLimits(c.limits);
-        resetManagers();
         m_host.calls.clear();
         std::string cached = cacheGoodSettings();
         server.serve(kSettingPath, "", 200, c.behaviour);

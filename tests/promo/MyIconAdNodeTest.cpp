@@ -78,7 +78,7 @@ TEST_F(MyIconAdNodeTest, TheRowIsCentredOnItsPositionWithOneStepPerIcon)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.apps << " apps");
-        resetManagers();
+        relaunch();
         std::filesystem::remove_all(appInfo());
         catalogueOf(c.apps);
         MyIconAdNode* node = titleRow();
@@ -204,11 +204,11 @@ TEST_F(MyIconAdNodeTest, ATapOpensTheStoreOnlyWhenItEndsOnThePressedIcon)
         MyIconAdNodeInfo& first = *node->m_icons[0];
         MyIconAdNodeInfo& second = *node->m_icons[1];
 
-        engine::Touch down(1, c.downOnIcon ? viewPointOf(first) : engine::Vec2 { 160, 32 });
+        engine::Touch down(1, c.downOnIcon ? viewPointOf(first) : engine::Vec2 { 160, 32 }, 480);
         node->ToucheBegan({ &down });
         EXPECT_EQ(first.m_sprite->getColor(), (c.downOnIcon ? engine::Color3B { 128, 128, 128 } : engine::Color3B { 255, 255, 255 }));
 
-        engine::Touch up(1, c.end == End::OnOther ? viewPointOf(second) : viewPointOf(first));
+        engine::Touch up(1, c.end == End::OnOther ? viewPointOf(second) : viewPointOf(first), 480);
         node->ToucheEnded(c.end == End::Cancel ? engine::TouchList {} : engine::TouchList { &up });
 
         EXPECT_EQ(first.m_sprite->getColor(), (engine::Color3B { 255, 255, 255 }));
@@ -230,7 +230,7 @@ TEST_F(MyIconAdNodeTest, AHiddenRowTakesNoPress)
     catalogueOf(1);
     MyIconAdNode* node = titleRow();
     node->setVisible(false);
-    engine::Touch touch(1, viewPointOf(*node->m_icons[0]));
+    engine::Touch touch(1, viewPointOf(*node->m_icons[0]), 480);
     EXPECT_FALSE(node->ToucheBegan({ &touch }));
     EXPECT_FALSE(node->ToucheEnded({ &touch }));
     EXPECT_FALSE(node->m_pressedIcon);

@@ -6,7 +6,6 @@
 #include "promo/PromoServerSettings.h"
 #include "engine/render/Image.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/UserDefault.h"
 #include "storage/CGetMD5.h"
 #include "support/FilledImage.h"
 
@@ -19,9 +18,7 @@ namespace promo_testing {
 
 void PromoFixture::SetUp()
 {
-    HeadlessFixture::SetUp();
-    // Saves go to this test's folder.
-    engine::UserDefault::shared().reset();
+    GameFixture::SetUp();
     m_caches = tempDir() / "caches";
     std::filesystem::create_directories(m_caches);
     m_host.cachesPath = m_caches.string();
@@ -30,34 +27,34 @@ void PromoFixture::SetUp()
         { "AppID", kOwnAppId },
         { "AppURLFormatGoogle", "https://store.example/details?id=%s" },
     };
-    m_limits = engine::HttpClient::shared().limits();
-    resetManagers();
-    PromoServerSettings::SetBaseURL(m_server.baseURL());
     m_host.calls.clear();
+}
+
+void PromoFixture::engineStarted()
+{
+    GameFixture::engineStarted();
+    m_application.emplace();
+    m_host.install();
+    PromoServerSettings::SetBaseURL(m_server.baseURL());
+    engine::HttpClient::shared().setLimits(m_limits);
+}
+
+void PromoFixture::engineStopping()
+{
+    m_application.reset();
+    GameFixture::engineStopping();
 }
 
 void PromoFixture::TearDown()
 {
     m_server.release();
-    resetManagers();
-    PromoServerSettings::SetBaseURL("");
-    engine::HttpClient::shared().setLimits(m_limits);
-    engine::UserDefault::shared().reset();
-    HeadlessFixture::TearDown();
 }
 
 void PromoFixture::useShortTimeouts()
 {
-    engine::HttpLimits limits = m_limits;
-    limits.connectTimeoutSeconds = 1;
-    limits.totalTimeoutSeconds = 1;
-    engine::HttpClient::shared().setLimits(limits);
-}
-
-void PromoFixture::resetManagers()
-{
-    AdMediationManager::resetSharedAdMediationManager();
-    CAppInfoDownloadManager::resetSharedAppInfoDownloadManager();
+    m_limits.connectTimeoutSeconds = 1;
+    m_limits.totalTimeoutSeconds = 1;
+    engine::HttpClient::shared().setLimits(m_limits);
 }
 
 void PromoFixture::frame()

@@ -5,11 +5,12 @@
 #include "app/AppDelegateBase.h"
 #include "engine/net/HttpClient.h"
 #include "storage/CSettings.h"
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,11 @@ inline constexpr ServerFault kServerFaults[] = {
     { "no answer in time", 200, "<plist version=\"1.0\"><dict/></plist>", PromoTestServer::Behaviour::Hang },
 };
 
-// A headless director, a recording host with a caches directory, a fresh ad mediation manager
-// and catalogue, and a real web server that the promotion server's base URL points at.
-class PromoFixture : public testing_support::HeadlessFixture {
+// A headless director and a game context of the test's own (so a fresh ad mediation manager and
+// catalogue), a recording host with a caches directory, and a real web server that the promotion
+// server's base URL points at. A relaunch starts both managers again from scratch, as in a new
+// process, with the same host, server and time-outs.
+class PromoFixture : public testing_support::GameFixture {
 protected:
     static constexpr char const* kSettingFile = "ad_mediation.plist";
     static constexpr char const* kSettingPath = "/quandrel/ad_info/ad_mediation.plist";
@@ -84,7 +87,12 @@ protected:
     static constexpr char const* kNewList = "app_info_list.txt";
 
     void SetUp() override;
+    // Every engine gets an application object of its own, as a new process makes one.
+    void engineStarted() override;
+    void engineStopping() override;
     void TearDown() override;
+
+    CountingSettings& settings() { return m_application->settings; }
 
     static AdMediationManager* ads();
     static CAppInfoDownloadManager* apps();
@@ -100,10 +108,8 @@ protected:
     void runUntilIdle();
     // A refresh of the catalogue, run until it is idle again.
     void refresh();
-    // Gives up on a silent server after one second.
+    // Gives up on a silent server after one second, also after a relaunch.
     void useShortTimeouts();
-    // Both managers start again from scratch, as in a new process.
-    void resetManagers();
 
     std::filesystem::path caches() const { return m_caches; }
     std::filesystem::path appInfo() const { return m_caches / "app_info"; }
@@ -130,11 +136,12 @@ protected:
     void loadCachedCatalogue();
 
     testing_support::RecordingHost m_host;
-    PromoApplication m_application;
+    std::optional<PromoApplication> m_application;
     PromoTestServer m_server;
 
 private:
     std::filesystem::path m_caches;
+    // The HTTP client's limits in force.
     engine::HttpLimits m_limits;
 };
 

@@ -1,11 +1,16 @@
 #include "promo/PromoServerSettings.h"
 
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 TEST(PromoServerSettingsTest, TheBaseURLAlwaysEndsWithOneSlashBeforeTheFolder)
 {
+    engine::Runtime runtime;
+    GameContext game;
     std::string const fallback = PromoServerSettings::GetBaseURL();
     struct Case {
         char const* set;

@@ -80,8 +80,8 @@ TEST_F(PromoSiteTest, TheGameLoadsTheSampleSiteFromAStaticServer)
     EXPECT_THAT(ads->m_adFuncs, ElementsAre("performEventAdMob", "performEventGameFeat"));
     EXPECT_THAT(ads->m_rotation, ElementsAre(0, 0, 0, 1));
     EXPECT_THAT(ads->m_popupTypes, ElementsAre(0, 0, 1));
-    EXPECT_TRUE(m_application.settings.enablePopupAd);
-    EXPECT_EQ(m_application.settings.timeAdRefreshTime, 20);
+    EXPECT_TRUE(settings().enablePopupAd);
+    EXPECT_EQ(settings().timeAdRefreshTime, 20);
 
     std::vector<std::string> indexes;
     for (auto const& app : catalogue->m_appInfos)
@@ -116,7 +116,7 @@ TEST_F(PromoSiteTest, EveryStoreLinkNamesThePackageTheInstalledCheckAsksAbout)
         ASSERT_TRUE(strings) << error;
         m_host.localized["AppURLFormatGoogle"] = strings->find("AppURLFormatGoogle").value_or("");
         m_host.localized["AppID"] = strings->find("AppID").value_or("");
-        resetManagers();
+        relaunch();
         loadCachedCatalogue();
         CAppInfoDownloadManager* catalogue = CAppInfoDownloadManager::sharedAppInfoDownloadManager();
         ASSERT_EQ(catalogue->m_appInfos.size(), 5u) << "this game's own entry is left out";

@@ -145,7 +145,7 @@ TEST_F(Wall3Test, PicturesAndPickUpsFollowTheFlagsAtStart)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings::resetSharedSettings();
+        relaunch();
         setFlags(c.flags);
         GameMainLayerRoomNode3* wall = build();
         EXPECT_EQ(wall->m_item4Sprite->isVisible(), c.item4);
@@ -208,7 +208,7 @@ TEST_F(Wall3Test, EachObjectOpensItsCloseUpFromTheZoomedWall)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings::resetSharedSettings();
+        relaunch();
         setFlags(c.flags);
         build();
         zoomAt(c.zoom);
@@ -298,7 +298,7 @@ TEST_F(Wall3Test, ATouchOnTheEdgeDrawers3And4ShareOpensAtMostOneDrawer)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings::resetSharedSettings();
+        relaunch();
         m_room.selectedItem = 0;
         setFlag(GameFlag::HighWallItem, c.drawer4);
         if (c.selected)
@@ -333,7 +333,7 @@ TEST_F(Wall3Test, LockedDrawersStayShut)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings::resetSharedSettings();
+        relaunch();
         m_room.itemsDeleted.clear();
         m_room.selectedItem = 0;
         setFlag(c.flagNumber, c.value);
@@ -379,7 +379,7 @@ TEST_F(Wall3Test, ItemsInTheOpenArePickedUpFromTheZoomedWall)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings::resetSharedSettings();
+        relaunch();
         m_room.zoomModes.clear();
         GameMainLayerRoomNode3* wall = build();
         zoomAt(c.zoom);
@@ -508,7 +508,7 @@ TEST_F(Wall3Test, TheContainersHandTheirItemsUpThroughTheWall)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        CSettings::resetSharedSettings();
+        relaunch();
         m_room.itemsGiven.clear();
         m_room.selectedItem = 0;
         setFlags(c.flags);

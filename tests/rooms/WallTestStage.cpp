@@ -87,18 +87,17 @@ void WallStageLayer::update(float dt)
 
 void WallTest::SetUp()
 {
-    HeadlessFixture::SetUp();
+    GameFixture::SetUp();
     providePicture("main_dot.png", 1024, 1024);
-    CSettings::resetSharedSettings();
-    CSettings::sharedSettings();
-    m_host.calls.clear();
 }
 
-void WallTest::TearDown()
+void WallTest::engineStarted()
 {
-    engine::Director::resetShared();
-    CSettings::resetSharedSettings();
-    HeadlessFixture::TearDown();
+    GameFixture::engineStarted();
+    GameContext::current().setApplication(&m_application);
+    CSettings::sharedSettings();
+    m_host.install();
+    m_host.calls.clear();
 }
 
 engine::Vec2 WallTest::viewPointOf(GameMainLayerRoomNodeBase const& wall, engine::Vec2 wallPoint)

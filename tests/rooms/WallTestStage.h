@@ -4,7 +4,7 @@
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "engine/scene/Layer.h"
 #include "storage/CSettings.h"
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 #include "support/TestApplication.h"
 
@@ -83,10 +83,11 @@ public:
 
 // A headless test of one wall: a blank atlas, a fresh progress store, the recording host for
 // sounds, and taps at view points.
-class WallTest : public HeadlessFixture {
+class WallTest : public GameFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    // A new engine gets a fresh progress store, made before the test counts its host calls.
+    void engineStarted() override;
 
     // Puts the wall on the stage at its unzoomed place and runs one frame.
     template<typename Wall>

@@ -131,7 +131,7 @@ TEST_F(CSettingsBaseTest, KeyCodeEditedOutsideTheProgramStaysInsideTheTable)
     // The save below uses index 5: 5 + 256 k shares its byte, the others do not.
     Case const cases[] = { { 5 + 256, true }, { 5 + 256 * 4096, true }, { 2147483647, false }, { 300, false } };
     for (Case const& c : cases) {
-        CSettings::resetSharedSettings();
+        relaunch();
         CSettings& settings = *CSettings::sharedSettings();
         settings.settingSound = false;
         settings.SetGameFlg(1, 1);

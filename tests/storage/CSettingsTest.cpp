@@ -28,7 +28,7 @@ TEST_F(CSettingsTest, FreshInstallationTakesTheDeviceLanguageAndNewGameState)
         int language;
     };
     for (Case c : { Case { true, 0 }, Case { false, 1 } }) {
-        CSettings::resetSharedSettings();
+        relaunch();
         setLangJapanese(c.japanese);
         CSettings& settings = *CSettings::sharedSettings();
         EXPECT_EQ(settings.m_language, c.language);
@@ -140,7 +140,7 @@ TEST_F(CSettingsTest, MissingItemEntryEndsTheListThere)
 TEST_F(CSettingsTest, AFailingFlagEntryCostsOnlyThatFlag)
 {
     for (int failing : { 0, 9, 26 }) {
-        CSettings::resetSharedSettings();
+        relaunch();
         CSettings& settings = *CSettings::sharedSettings();
         std::vector<int> played(GameFlag::Count);
         for (int no = 1; no <= GameFlag::Count; ++no) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/HeadlessFixture.h"
+#include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 
 #include "engine/services/UserDefault.h"
@@ -12,21 +12,13 @@
 
 // A temporary store file read and written through the engine's user-default store, a fresh
 // progress store, and a recording host that knows no texts yet. `restart` is the next start of the program.
-class StorageFixture : public testing_support::HeadlessFixture {
+class StorageFixture : public testing_support::GameFixture {
 protected:
-    void SetUp() override
+    void engineStarted() override
     {
-        HeadlessFixture::SetUp();
-        CSettings::resetSharedSettings();
-        m_storePath = (tempDir() / "UserDefault.xml").string();
-        openStore();
-    }
-
-    void TearDown() override
-    {
-        CSettings::resetSharedSettings();
-        engine::UserDefault::shared().reset();
-        HeadlessFixture::TearDown();
+        GameFixture::engineStarted();
+        store().setXMLFilePath(m_storePath);
+        m_host.install();
     }
 
     engine::UserDefault& store() { return engine::UserDefault::shared(); }
@@ -34,8 +26,7 @@ protected:
     // Forgets every object in memory, reads the file again and loads the progress store from it.
     CSettings& restart()
     {
-        CSettings::resetSharedSettings();
-        openStore();
+        relaunch();
         CSettings& settings = *CSettings::sharedSettings();
         settings.Load();
         return settings;
@@ -78,13 +69,6 @@ protected:
         m_host.localized["AppID"] = url;
     }
 
-    std::string m_storePath;
+    std::string m_storePath = (tempDir() / "UserDefault.xml").string();
     testing_support::RecordingHost m_host;
-
-private:
-    void openStore()
-    {
-        store().reset();
-        store().setXMLFilePath(m_storePath);
-    }
 };

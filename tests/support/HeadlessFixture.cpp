@@ -1,8 +1,6 @@
 #include "support/HeadlessFixture.h"
 
-#include "engine/base/Object.h"
 #include "engine/render/Image.h"
-#include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
 
 #include <algorithm>
@@ -10,31 +8,45 @@
 
 namespace testing_support {
 
-void HeadlessFixture::SetUp()
+HeadlessFixture::HeadlessFixture()
 {
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::FileUtils::shared().reset();
-    engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
-
     std::random_device device;
     m_tempDir = std::filesystem::temp_directory_path() / ("escape-test-" + std::to_string(device()));
     std::filesystem::create_directories(m_tempDir);
-    engine::FileUtils::shared().setWritablePath(m_tempDir.string());
+    m_runtime.emplace();
+}
 
+HeadlessFixture::~HeadlessFixture()
+{
+    m_runtime.reset();
+    std::error_code error;
+    std::filesystem::remove_all(m_tempDir, error);
+}
+
+void HeadlessFixture::SetUp()
+{
+    engineStarted();
+}
+
+void HeadlessFixture::relaunch()
+{
+    engineStopping();
+    m_runtime.reset();
+    m_runtime.emplace();
+    engineStarted();
+}
+
+void HeadlessFixture::engineStarted()
+{
+    engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
+    engine::FileUtils::shared().setWritablePath(m_tempDir.string());
     auto& director = engine::Director::shared();
     director.setFrameSize({ 320, 480 });
     director.setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
     director.setRenderer(&m_renderer);
-}
-
-void HeadlessFixture::TearDown()
-{
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::AutoreleasePool::shared().drain();
-    std::error_code error;
-    std::filesystem::remove_all(m_tempDir, error);
+    // The pictures provided stay findable in a new engine, as the files stay.
+    if (std::filesystem::is_directory(picturesFolder()))
+        addSearchPath(picturesFolder().string());
 }
 
 void HeadlessFixture::step(float seconds)
@@ -75,16 +87,26 @@ void HeadlessFixture::tap(float x, float y, int id)
 
 void HeadlessFixture::providePicture(std::string const& name, int width, int height)
 {
-    std::filesystem::path folder = m_tempDir / "pictures";
+    std::filesystem::path folder = picturesFolder();
     std::filesystem::create_directories(folder);
     engine::Image image;
     image.width = width;
     image.height = height;
     image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     ASSERT_TRUE(engine::savePng((folder / name).string(), image));
+    addSearchPath(folder.string());
+}
+
+std::filesystem::path HeadlessFixture::picturesFolder() const
+{
+    return m_tempDir / "pictures";
+}
+
+void HeadlessFixture::addSearchPath(std::string const& folder)
+{
     auto paths = engine::FileUtils::shared().searchPaths();
-    if (std::find(paths.begin(), paths.end(), folder.string()) == paths.end()) {
-        paths.insert(paths.begin(), folder.string());
+    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
+        paths.insert(paths.begin(), folder);
         engine::FileUtils::shared().setSearchPaths(paths);
     }
 }

@@ -67,6 +67,11 @@ RecordingHost::RecordingHost()
                 return std::monostate();
             });
     }
+    install();
+}
+
+void RecordingHost::install()
+{
     engine::HostCalls::shared().setTransport(m_table);
 }
 

@@ -11,7 +11,7 @@ namespace testing_support {
 
 // A stand-in for the Java host activity over the table transport: every method of the host
 // interface is there, answers come from the fields below, and every call is recorded in order.
-// It installs itself as the host-call service's transport and removes itself when destroyed.
+// It installs itself as the current engine's host-call transport and removes itself when destroyed.
 class RecordingHost {
 public:
     struct Call {
@@ -26,6 +26,8 @@ public:
     RecordingHost(RecordingHost const&) = delete;
     RecordingHost& operator=(RecordingHost const&) = delete;
 
+    // Installs this host in the current engine, as its making did in the engine of then.
+    void install();
     // Makes a host method unresolvable, as on a host that lacks it.
     void remove(std::string const& method);
 

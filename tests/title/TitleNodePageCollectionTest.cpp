@@ -65,7 +65,7 @@ protected:
     };
     static Finger fingerAt(float x)
     {
-        Finger finger { engine::Ref<engine::Touch>(new engine::Touch(1, { x, 200 })) };
+        Finger finger { engine::Ref<engine::Touch>(new engine::Touch(1, { x, 200 }, 480)) };
         finger.touch->release();
         return finger;
     }

@@ -232,7 +232,7 @@ TEST_F(TitleNodeTitleTest, SmallButtonsActOnlyWhenReleasedOnThem)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        CSettings::resetSharedSettings();
+        relaunch();
         m_host.localized["TweetText1"] = "I escaped! %s";
         openTitle();
         touchDown(1, c.down.x, c.down.y);

@@ -15,16 +15,6 @@ namespace testing_support {
 // register, and finger gestures in view points.
 class TitleTest : public DialogTest {
 protected:
-    void SetUp() override
-    {
-        DialogTest::SetUp();
-        GameSceneEntry::SetFactory({});
-    }
-    void TearDown() override
-    {
-        GameSceneEntry::SetFactory({});
-        DialogTest::TearDown();
-    }
 
     // Runs a new title scene; `settle` waits out the title page's first half second.
     TitleLayer* openTitle(bool settle = true)

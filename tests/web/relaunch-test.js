@@ -25,11 +25,6 @@ const SECOND_GAME = (folder) => ['wait 3', 'screenshot ' + path.join(folder, 'ti
   'state ' + path.join(folder, 'title.json'), 'tap 232 326', 'wait 2', 'screenshot ' + path.join(folder, 'continued.png'),
   'state ' + path.join(folder, 'continued.json')];
 const TIME_LIMIT_MS = 2 * 60 * 1000;
-// FIXME: a second game in one process starts clean only once the engine's process-wide state
-// (the director and the other singletons) lives in one runtime that each game makes and takes
-// down; until then the ended game's director ends the new game at its first frame. Set to true
-// when that runtime is in.
-const SECOND_GAME_STARTS_CLEAN = false;
 
 function steps(lines) {
   const script = parseScript(lines.join('\n'));
@@ -85,16 +80,12 @@ async function main() {
   }
   await nativeRuns;
 
-  const { check, skip, finish } = checks('relaunch');
+  const { check, finish } = checks('relaunch');
   check('the page reported no error on its console', errors.length ? errors.join('\n  ') : null);
   check('quitting ends the game and offers to play on',
     ending.ended && ending.button === 'Play on' ? null : JSON.stringify(ending));
   check('playing on starts a game', playedOn ? null : 'the page has still ended');
   for (const name of ['title', 'continued']) {
-    if (!SECOND_GAME_STARTS_CLEAN) {
-      skip(name + ' of the second game against a new process', 'FIXME: the engine\'s state in one runtime per game');
-      continue;
-    }
     const webFile = path.join(folders.web, name);
     const nativeFile = path.join(folders.native, name);
     check(name + '.png of the second game is the native frame of a new process',

@@ -119,7 +119,7 @@ void open(shotkit::Session& session, Dialog dialog)
     }
 }
 
-bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
+bool render(View const& view, shotkit::Assets const& assets, std::filesystem::path const& out)
 {
     shotkit::Session session(assets, "dialogshot");
     CSettings::sharedSettings()->m_language = view.language;
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     for (View const& view : views())
         names.push_back({ view.name, view.about });
     return shotkit::run("dialogshot", argc, argv, names, {},
-        [](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+        [](std::size_t index, shotkit::Assets const& assets, std::filesystem::path const& out) {
             return render(views()[index], assets, out);
         });
 }

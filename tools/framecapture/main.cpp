@@ -14,6 +14,8 @@
 #include "HeadlessScript.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
@@ -115,10 +117,12 @@ int main(int argc, char** argv)
     std::filesystem::path data = std::filesystem::temp_directory_path() / "framecapture-data";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(out);
+    engine::Runtime runtime;
+    GameContext game;
     engine::FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
     engine::FileUtils::shared().setWritablePath(data.string());
     desktop::DesktopHost host({ .language = 1, .online = true, .headless = true });
-    host.loadStrings();
+    host.loadStrings(ESCAPE_ASSET_DIR);
     host.install();
     AppDelegate application;
     application.initSurfaceAttributes();

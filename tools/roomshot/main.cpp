@@ -431,7 +431,7 @@ std::vector<RoomView> const& roomViews()
     return all;
 }
 
-bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
+bool render(View const& view, shotkit::Assets const& assets, std::filesystem::path const& out)
 {
     shotkit::Session session(assets, "roomshot");
     StandInRoom room;
@@ -456,7 +456,7 @@ bool render(View const& view, std::string const& assets, std::filesystem::path c
     return session.save(out, view.name, view.about);
 }
 
-bool renderRoom(RoomView const& view, std::string const& assets, std::filesystem::path const& out)
+bool renderRoom(RoomView const& view, shotkit::Assets const& assets, std::filesystem::path const& out)
 {
     shotkit::Session session(assets, "roomshot");
     CSettings::sharedSettings()->m_currentRoomNo = view.storedWall;
@@ -508,7 +508,7 @@ int main(int argc, char** argv)
     for (RoomView const& view : roomViews())
         names.push_back({ view.name, view.about });
     return shotkit::run("roomshot", argc, argv, names, {},
-        [](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+        [](std::size_t index, shotkit::Assets const& assets, std::filesystem::path const& out) {
             std::size_t const walls = views().size();
             return index < walls ? render(views()[index], assets, out) : renderRoom(roomViews()[index - walls], assets, out);
         });

@@ -2,10 +2,8 @@
 
 #include "Strings.h"
 
-#include "engine/base/Object.h"
 #include "engine/host/HostCalls.h"
 #include "engine/input/Touch.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 #include "storage/CSettings.h"
@@ -52,16 +50,14 @@ bool loadTexts(std::filesystem::path const& folder, std::vector<assetgen::String
 
 }
 
-Session::Session(std::string const& assets, std::string const& tool)
+Session::Session(Assets const& assets, std::string const& tool)
     : m_scratch(std::filesystem::temp_directory_path() / (tool + "-progress"))
 {
     std::filesystem::remove_all(m_scratch);
     std::filesystem::create_directories(m_scratch);
-    engine::Director::resetShared();
-    engine::TextureCache::shared().removeAllTextures();
+    engine::HostCalls::shared().setTransport(assets.texts);
     engine::FileUtils& files = engine::FileUtils::shared();
-    files.reset();
-    files.setResourceRoot(assets);
+    files.setResourceRoot(assets.folder);
     files.setWritablePath(m_scratch.string());
     engine::Director& director = engine::Director::shared();
     director.setFrameSize({ float(kFrameWidth), float(kFrameHeight) });
@@ -70,15 +66,11 @@ Session::Session(std::string const& assets, std::string const& tool)
     director.setRenderer(&m_renderer);
     // Not black, so that a veil or a dim reaching past its area would show.
     director.setClearColor({ 96, 104, 120, 255 });
-    CSettings::resetSharedSettings();
     CSettings::sharedSettings();
 }
 
 Session::~Session()
 {
-    engine::Director::resetShared();
-    CSettings::resetSharedSettings();
-    engine::AutoreleasePool::shared().drain();
     std::error_code error;
     std::filesystem::remove_all(m_scratch, error);
 }
@@ -113,12 +105,12 @@ bool Session::save(std::filesystem::path const& out, char const* name, char cons
 }
 
 int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& views, ValueOptions extra,
-    std::function<bool(std::size_t, std::string const&, std::filesystem::path const&)> const& render)
+    std::function<bool(std::size_t, Assets const&, std::filesystem::path const&)> const& render)
 {
-    std::string assets = ESCAPE_ASSET_DIR;
+    Assets assets { ESCAPE_ASSET_DIR, nullptr };
     std::filesystem::path strings = ESCAPE_STRINGS_DIR;
     std::filesystem::path out = ".";
-    extra.emplace("--assets", [&](char const* value) { assets = value; });
+    extra.emplace("--assets", [&](char const* value) { assets.folder = value; });
     extra.emplace("--strings", [&](char const* value) { strings = value; });
     extra.emplace("--out", [&](char const* value) { out = value; });
     auto usage = [&] {
@@ -152,7 +144,7 @@ int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& vi
     std::vector<assetgen::StringTable> tables;
     if (!loadTexts(strings, tables, tool))
         return 1;
-    engine::HostCalls::shared().setTransport(textHost(tables));
+    assets.texts = textHost(tables);
     std::error_code error;
     std::filesystem::create_directories(out, error);
     int failures = 0;
@@ -160,7 +152,6 @@ int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& vi
         if ((!named || wanted[index]) && !render(index, assets, out))
             ++failures;
     }
-    engine::HostCalls::shared().setTransport(nullptr);
     return failures == 0 ? 0 : 1;
 }
 

@@ -75,7 +75,7 @@ std::vector<View> const& views()
     return all;
 }
 
-bool render(View const& view, std::string const& assets, std::filesystem::path const& out)
+bool render(View const& view, shotkit::Assets const& assets, std::filesystem::path const& out)
 {
     shotkit::Session session(assets, "uishot");
     auto* scene = engine::Scene::create();
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     for (View const& view : views())
         names.push_back({ view.name, view.about });
     return shotkit::run("uishot", argc, argv, names, {},
-        [](std::size_t index, std::string const& assets, std::filesystem::path const& out) {
+        [](std::size_t index, shotkit::Assets const& assets, std::filesystem::path const& out) {
             return render(views()[index], assets, out);
         });
 }

@@ -114,11 +114,12 @@ public final class HostLoop {
     /** The game's language now (0 Japanese, 1 English), for the texts the host shows itself; -1 without a game. */
     public static native int nativeGameLanguage();
     /**
-     * The progress and settings saved in `dataFolder` as a JSON object, as the game would load them,
+     * The progress and settings saved in `dataFolder` as a JSON object, as the game (with its
+     * resources in `resourceRoot`) would load them,
      * without changing the store, or (not starting with "{") the sentence saying why the store cannot
      * be read; null without a folder, or once a game was started in this process.
      */
-    public static native String nativeSavedProgress(String dataFolder);
+    public static native String nativeSavedProgress(String resourceRoot, String dataFolder);
 
     /** The status as a word, for messages. */
     public static String statusName(int status) {

@@ -99,7 +99,7 @@ public final class Launcher {
         HostServices.install(host);
         Game.loadLibrary();
         if (options.showSave)
-            return showSave(folders);
+            return showSave(options.assets, folders);
         prepareWritableFolder(folders.data);
         // A script that cannot be played is refused before the game starts.
         Script script = null;
@@ -167,8 +167,8 @@ public final class Launcher {
         return false;
     }
 
-    private static int showSave(DataFolders folders) {
-        String report = HostLoop.nativeSavedProgress(folders.data.getPath());
+    private static int showSave(String assets, DataFolders folders) {
+        String report = HostLoop.nativeSavedProgress(assets, folders.data.getPath());
         if (report == null || !report.startsWith("{")) {
             System.err.println(PROGRAM + ": " + (report != null ? report : "cannot read the saved progress in " + folders.data));
             return GAME_FAILED;

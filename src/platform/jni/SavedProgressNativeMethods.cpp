@@ -11,20 +11,23 @@
 
 extern "C" {
 
-// The saved progress in `dataFolder` as a JSON object, or the sentence saying why the store cannot
+// The saved progress in `dataFolder` (the game's resources in `resourceRoot`) as a JSON object, or the sentence saying why the store cannot
 // be read; null for no folder, and once a game was started in this process (its store is the one
 // loaded then).
-JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeSavedProgress(JNIEnv* env, jclass, jstring dataFolder)
+JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeSavedProgress(
+    JNIEnv* env, jclass, jstring resourceRoot, jstring dataFolder)
 {
-    if (!dataFolder)
+    if (!resourceRoot || !dataFolder)
         return nullptr;
+    std::string resources = engine::JniHostTransport::utf8(env, resourceRoot);
     std::string folder = engine::JniHostTransport::utf8(env, dataFolder);
-    if (folder.empty())
+    if (resources.empty() || folder.empty())
         return nullptr;
     // The first-start language comes from the host's device language, as in a game.
     if (game_host::withLoop([](engine::HostLoop&) { return engine::HostStatus::Done; }) != engine::HostStatus::NotStarted)
         return nullptr;
-    state_report::ShownSave shown = game_host::savedProgress(folder, std::make_shared<engine::JniHostTransport>());
+    state_report::ShownSave shown
+        = game_host::savedProgress(resources, folder, std::make_shared<engine::JniHostTransport>());
     return engine::JniHostTransport::newString(env, shown.ok ? shown.report : shown.error);
 }
 

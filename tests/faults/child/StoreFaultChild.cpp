@@ -8,6 +8,8 @@
 #include "faults/StoreProgress.h"
 #include "support/RecordingHost.h"
 
+#include "app/GameContext.h"
+#include "engine/app/Runtime.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "storage/CSettings.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string const mode = argv[1];
+    engine::Runtime runtime;
+    GameContext game;
     testing_support::RecordingHost host;
     host.localized.emplace("langCode", "1");
     engine::FileUtils::shared().setWritablePath(argv[2]);
