@@ -175,8 +175,12 @@ async function runNative(program, args, folder, timeLimitMs = 120000) {
 // fields, which differ from run to run.
 async function showSave(program, dataDir, varying = []) {
   const saved = JSON.parse(await runNative(program, ['--show-save', '--data-dir', dataDir], dataDir));
-  for (const field of ['store', ...varying])
+  // Where the store lies differs from folder to folder; what it holds and which file it came from
+  // do not.
+  for (const field of ['store', 'loaded_from', ...varying])
     delete saved[field];
+  for (const file of saved.files || [])
+    file.path = path.basename(file.path);
   return saved;
 }
 
