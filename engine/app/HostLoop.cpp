@@ -61,6 +61,9 @@ bool HostLoop::heldByAnotherThread() const
 
 std::optional<HostStatus> HostLoop::refusal(Needs needs) const
 {
+    // An ended game does nothing for any thread, so none needs refusing by its thread.
+    if (m_ended)
+        return HostStatus::Ended;
     if (heldByAnotherThread())
         return HostStatus::WrongThread;
     if (!m_started)
@@ -76,6 +79,8 @@ template<typename Body>
 HostStatus HostLoop::serve(Needs needs, Body body)
 {
     // A thread that is refused never waits for a frame.
+    if (m_ended)
+        return HostStatus::Ended;
     if (heldByAnotherThread())
         return HostStatus::WrongThread;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -101,6 +106,8 @@ bool HostLoop::hasEnded() const
 
 HostStatus HostLoop::surfaceCreated(int width, int height)
 {
+    if (m_ended)
+        return HostStatus::Ended;
     // Binding is decided before the lock, so a thread that is refused never waits for a frame.
     std::thread::id expected {};
     bool const bound = m_drawingThread.compare_exchange_strong(expected, std::this_thread::get_id());
@@ -289,6 +296,8 @@ HostStatus HostLoop::resume()
 
 HostStatus HostLoop::quit()
 {
+    if (m_ended)
+        return HostStatus::Ended;
     if (heldByAnotherThread())
         return HostStatus::WrongThread;
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -114,7 +114,7 @@ public final class NativeProbes {
             new Row("NativeCallRotateAd", nothing(AdActivity::NativeCallRotateAd), "returned", "returned", "returned"),
             new Row("NativeCallIsEnableGameFeat", AdActivity::NativeCallIsEnableGameFeat, "true", "true", "true"),
             new Row("nativeSurfaceCreated", status(() -> HostLoop.nativeSurfaceCreated(640, 960)), "not started", "wrong thread", "ended"),
-            new Row("nativeSurfaceDestroyed", status(HostLoop::nativeSurfaceDestroyed), "not started", "wrong thread", "idle"),
+            new Row("nativeSurfaceDestroyed", status(HostLoop::nativeSurfaceDestroyed), "not started", "wrong thread", "done"),
         };
 
         for (Row row : rows)
