@@ -188,8 +188,13 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
     // Only a script reads the calls and sounds back; a window that stays open for hours keeps no log.
     options.recordForReport = m_options.headless;
     m_host.loadStrings(options.settings.resourceRoot);
-    if (game_host::start(std::move(options)) != engine::HostStatus::Done) {
-        std::fprintf(stderr, "escape-room: cannot start the game: another one is running\n");
+    engine::HostStatus started = game_host::start(std::move(options));
+    if (started == engine::HostStatus::Failed) {
+        std::fprintf(stderr, "escape-room: %s\n", withoutControlCharacters(game_host::startFailure()).c_str());
+        return false;
+    }
+    if (started != engine::HostStatus::Done) {
+        std::fprintf(stderr, "escape-room: cannot start the game: another one is running in this program\n");
         return false;
     }
     return true;

@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/RecordingHostTransport.h"
+#include "engine/services/AssetCheck.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "platform/MyAPI.h"
@@ -71,7 +73,25 @@ struct GameHost {
     std::shared_ptr<engine::RecordingHostTransport> calls;
     // Drawing thread only.
     PostDelegateTable delegates;
+    // The data folder, for this game alone while it lives.
+    engine::DataFolderLock lock;
 };
+
+// Why a game that was just made must not start; empty when it may. The folder is taken first, so
+// a second copy never even reads the first one's files.
+std::string startProblem(GameHost& host, std::string const& writablePath)
+{
+    std::string problem;
+    if (!host.lock.acquire(writablePath, problem))
+        return problem;
+    std::vector<engine::AssetProblem> assets = engine::checkAssets(engine::FileUtils::shared().resourceRoot());
+    if (!assets.empty())
+        return "a file of the game is missing or damaged: " + assets.front().message();
+    engine::UserDefault::LoadReport const& store = engine::UserDefault::shared().loadReport();
+    if (store.unreadable())
+        return store.message() + "; the saved progress is left as it is";
+    return {};
+}
 
 // The running (or ended) game. The holder itself is never destroyed: a host's thread may still
 // call in while the process exits.
@@ -81,6 +101,8 @@ struct Registry {
     // Serialises starts.
     std::mutex startLock;
     std::shared_ptr<GameHost> host;
+    // Why the last start failed.
+    std::string failure;
 };
 
 Registry& registry()
@@ -186,10 +208,27 @@ engine::HostStatus start(StartOptions options)
     takeDown(takeEnded(state, running));
     if (running)
         return engine::HostStatus::Invalid;
+    std::string const writablePath = options.settings.writablePath;
     auto fresh = std::make_shared<GameHost>(std::move(options));
+    std::string problem = startProblem(*fresh, writablePath.empty() ? engine::FileUtils::shared().getWritablePath() : writablePath);
+    if (!problem.empty()) {
+        // The host says it to the player, as the message of its own start.
+        fresh.reset();
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.failure = std::move(problem);
+        return engine::HostStatus::Failed;
+    }
     std::lock_guard<std::mutex> guard(state.lock);
+    state.failure.clear();
     state.host = std::move(fresh);
     return engine::HostStatus::Done;
+}
+
+std::string startFailure()
+{
+    Registry& state = registry();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.failure;
 }
 
 engine::HostStatus stop()

@@ -43,8 +43,14 @@ struct StartOptions {
     bool recordForReport { false };
 };
 
-// Starts a fresh game. `Invalid` while a game runs (or from inside a call into the game).
+// Starts a fresh game. `Invalid` while a game runs (or from inside a call into the game). `Failed`,
+// with the reason in `startFailure`, when the game must not start: another copy of the game runs
+// with the same data folder, a file of the assets is missing or damaged, or the progress store
+// cannot be read for a reason other than damage (it is then never written over).
 engine::HostStatus start(StartOptions options);
+// Why the last start failed, naming the file or folder ("the game is already running with
+// /home/p/.local/share/escape-room (process 41)"); empty after a start that did not fail.
+std::string startFailure();
 
 // Ends the running game, if any (as `quit` does; refused off the drawing thread while a thread holds
 // its surface) and takes it down, so that nothing of it outlives the host: the desktop at exit,

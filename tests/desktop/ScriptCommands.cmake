@@ -82,6 +82,7 @@ endif()
 # Leaving saved the wall; looking inside changes nothing.
 set(store "${WORK_DIR}/data/UserDefault.xml")
 file(MD5 "${store}" before)
+file(GLOB listed_before "${WORK_DIR}/data/*")
 execute_process(COMMAND "${PROGRAM}" --show-save --data-dir "${WORK_DIR}/data"
   RESULT_VARIABLE status OUTPUT_VARIABLE saved ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
@@ -97,8 +98,7 @@ endif()
 file(MD5 "${store}" after)
 expect("--show-save leaves the store as it was" "${after}" STREQUAL "${before}")
 file(GLOB left "${WORK_DIR}/data/*")
-list(LENGTH left left_count)
-if(left_count GREATER 3)
+if(NOT left STREQUAL listed_before)
   message(FATAL_ERROR "--show-save left files behind: ${left}")
 endif()
 

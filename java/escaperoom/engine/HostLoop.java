@@ -105,6 +105,12 @@ public final class HostLoop {
      */
     public static native String nativeStateReport();
     /**
+     * Why the last init failed ({@link #FAILED}): another copy of the game runs with the data
+     * folder, a file of the assets is missing or damaged, or the saved progress cannot be read;
+     * the file or folder is named. Empty after an init that did not fail.
+     */
+    public static native String nativeStartFailure();
+    /**
      * Plays an effect file the game named ("se06.ogg") on the engine's effect player, now: how a
      * host answers the game's PlayEffectAsync without asking the game again. The request comes back
      * through {@link #nativeTakeSoundRequests} and in the state report, as every other sound.

@@ -159,6 +159,11 @@ JNIEXPORT jdouble JNICALL Java_escaperoom_engine_HostLoop_nativeSecondsUntilNext
     return seconds;
 }
 
+JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeStartFailure(JNIEnv* env, jclass)
+{
+    return stringToJava(env, game_host::startFailure());
+}
+
 JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeStateReport(JNIEnv* env, jclass)
 {
     return stringToJava(env, game_host::stateReport());

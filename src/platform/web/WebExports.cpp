@@ -123,6 +123,15 @@ EMSCRIPTEN_KEEPALIVE int escape_quit()
     return game_host::withLoopCode([](engine::HostLoop& loop) { return loop.quit(); });
 }
 
+// Why the last init failed (Failed), naming the file: a file of the assets missing or damaged, or
+// the saved progress unreadable; empty after an init that did not fail. Kept until the next call.
+EMSCRIPTEN_KEEPALIVE char const* escape_start_failure()
+{
+    static std::string s_failure;
+    s_failure = game_host::startFailure();
+    return s_failure.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int escape_has_ended()
 {
     return game_host::hasEnded() ? 1 : 0;

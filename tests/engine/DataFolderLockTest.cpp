@@ -1,4 +1,4 @@
-#include "DataFolderLock.h"
+#include "engine/services/DataFolderLock.h"
 
 #include "support/HeadlessFixture.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using desktop::DataFolderLock;
+using engine::DataFolderLock;
 
 class DataFolderLockTest : public testing_support::HeadlessFixture { };
 
@@ -24,7 +24,7 @@ TEST_F(DataFolderLockTest, ASecondCopyOnTheFolderIsRefusedUntilTheFirstLetsGo)
 
     DataFolderLock second;
     EXPECT_FALSE(second.acquire(folder, error));
-    EXPECT_EQ(error, "another copy of the game (process " + std::to_string(::getpid()) + ") is playing with the data folder " + folder);
+    EXPECT_EQ(error, "the game is already running with " + folder + " (process " + std::to_string(::getpid()) + ")");
     EXPECT_FALSE(second.held());
 
     first.release();
@@ -55,7 +55,7 @@ TEST_F(DataFolderLockTest, ACopyThatDiesLetsGoOfTheFolder)
     std::string error;
     DataFolderLock lock;
     EXPECT_FALSE(lock.acquire(folder, error));
-    EXPECT_EQ(error, "another copy of the game (process " + std::to_string(child) + ") is playing with the data folder " + folder);
+    EXPECT_EQ(error, "the game is already running with " + folder + " (process " + std::to_string(child) + ")");
 
     // Killed, as a crash would end it: nothing is left to clean up.
     ::kill(child, SIGKILL);

@@ -1,4 +1,4 @@
-#include "DataFolderLock.h"
+#include "engine/services/DataFolderLock.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace desktop {
+namespace engine {
 
 namespace {
 
@@ -45,8 +45,8 @@ bool DataFolderLock::acquire(std::string const& folder, std::string& error)
         std::string const holder = reason == EWOULDBLOCK ? holderOf(fd) : std::string();
         ::close(fd);
         if (reason == EWOULDBLOCK)
-            error = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")")
-                + " is playing with the data folder " + folder;
+            error = "the game is already running with " + folder
+                + (holder.empty() ? std::string() : " (process " + holder + ")");
         else
             error = "cannot lock " + path + ": " + std::strerror(reason);
         return false;

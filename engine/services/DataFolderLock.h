@@ -2,12 +2,13 @@
 
 #include <string>
 
-namespace desktop {
+namespace engine {
 
 // Keeps a data folder to one running copy of the game. Two copies on one folder would each save
 // over the other's progress, the last writer winning; the second is refused instead. The lock is
 // the system's (flock on a file in the folder), so it ends with the process however it ends: a
-// crash leaves nothing to clean up.
+// crash leaves nothing to clean up. In the browser build there is no process to lock against (the
+// page takes a lock of its own), and the lock is always taken.
 class DataFolderLock {
 public:
     // The file in the data folder that is locked; it holds the process id of the copy holding it.
