@@ -46,18 +46,13 @@ DesktopHost::Settings hostSettings(CommandLine const& options, DataFolders const
     };
 }
 
-// The assets: installed beside the program's bin folder when it runs installed, else those the
-// build generated.
-std::string resourceFolder()
+// The paths of the command line, absolute from where the program started, so that each means
+// the same file whatever a later step takes as its working folder.
+CommandLine withAbsolutePaths(CommandLine options)
 {
-    std::error_code code;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
-    if (!code) {
-        std::filesystem::path installed = (program.parent_path() / ESCAPE_INSTALLED_ASSETS).lexically_normal();
-        if (std::filesystem::is_directory(installed, code))
-            return installed.string();
-    }
-    return ESCAPE_ASSET_DIR;
+    for (std::string* path : { &options.scriptPath, &options.screenshotPath, &options.caFile, &options.recordPath })
+        *path = absolutePath(*path);
+    return options;
 }
 
 bool writeFile(std::string const& path, std::string const& text)
@@ -70,8 +65,9 @@ bool writeFile(std::string const& path, std::string const& text)
 }
 
 DesktopApp::DesktopApp(CommandLine options)
-    : m_options(std::move(options))
+    : m_options(withAbsolutePaths(std::move(options)))
     , m_folders(chooseDataFolders(m_options.dataDir, processEnvironment()))
+    , m_assets(chooseAssetFolder(m_options.assetsDir, processAssetPlaces()))
     , m_host(hostSettings(m_options, m_folders))
 {
 }
@@ -174,7 +170,7 @@ bool DesktopApp::prepareFolders()
 bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
 {
     game_host::StartOptions options;
-    options.settings = { .resourceRoot = resourceFolder(), .writablePath = m_folders.data, .randomSeed = m_options.seed };
+    options.settings = { .resourceRoot = m_assets, .writablePath = m_folders.data, .randomSeed = m_options.seed };
     options.transport = m_host.transport();
     options.audio = std::move(audio);
     // A save that fails later is the player's to know about; the game goes on, and the file
@@ -185,9 +181,9 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
                 withoutControlCharacters(message).c_str());
     };
     options.promoServer = m_options.promoServer;
+    options.caFile = m_options.caFile;
     // Only a script reads the calls and sounds back; a window that stays open for hours keeps no log.
     options.recordForReport = m_options.headless;
-    m_host.loadStrings(options.settings.resourceRoot);
     engine::HostStatus started = game_host::start(std::move(options));
     if (started == engine::HostStatus::Failed) {
         std::fprintf(stderr, "escape-room: %s\n", withoutControlCharacters(game_host::startFailure()).c_str());
@@ -197,6 +193,8 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
         std::fprintf(stderr, "escape-room: cannot start the game: another one is running in this program\n");
         return false;
     }
+    // The start check has found every file of the assets, so only a malformed text is left to say.
+    m_host.loadStrings(m_assets);
     return true;
 }
 
@@ -405,8 +403,8 @@ std::string DesktopApp::windowSizeFile() const
 int DesktopApp::showSave()
 {
     // No game runs for a look: the store is read with the host's answers behind it, as at a start.
-    m_host.loadStrings(resourceFolder());
-    state_report::ShownSave shown = game_host::savedProgress(resourceFolder(), m_folders.data, m_host.transport());
+    m_host.loadStrings(m_assets);
+    state_report::ShownSave shown = game_host::savedProgress(m_assets, m_folders.data, m_host.transport());
     if (!shown.ok) {
         std::fprintf(stderr, "escape-room: %s\n", shown.error.c_str());
         return 1;

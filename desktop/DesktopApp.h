@@ -62,6 +62,8 @@ private:
 
     CommandLine m_options;
     DataFolders m_folders;
+    // The folder of the game's assets, by the one rule of `chooseAssetFolder`.
+    std::string m_assets;
     // Answers the game's host calls from before start-up to the end.
     DesktopHost m_host;
     std::shared_ptr<SdlMixerAudioBackend> m_audio;
