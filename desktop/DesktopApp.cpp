@@ -35,6 +35,7 @@ constexpr int kHeadlessDefaultFrames = 60;
 constexpr char const* kWindowTitle = "Escape Room";
 constexpr char const* kWindowSizeFile = "window-size";
 constexpr int kScriptMistake = 2;
+constexpr double kNoticeSeconds = 2;
 
 DesktopHost::Settings hostSettings(CommandLine const& options, DataFolders const& folders)
 {
@@ -314,10 +315,22 @@ int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
 {
     m_host.setWindow(window.sdlWindow());
     HostOverlay overlay;
-    auto overlayContent = [this] {
-        OverlayContent content { m_host.adRequests(), std::nullopt };
+    double const ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    // The notice of a shared text stays this long on the host's clock.
+    uint64_t const noticeTicks = uint64_t(kNoticeSeconds * ticksPerSecond);
+    uint64_t noticeUntil = 0;
+    auto overlayContent = [&] {
+        OverlayContent content;
+        if (m_options.adPlaceholders) {
+            content.ads = m_host.adRequests();
+            content.adLabel = m_host.gameText("AdSpace");
+        }
+        if (m_host.takeShareNotice())
+            noticeUntil = SDL_GetPerformanceCounter() + noticeTicks;
+        if (SDL_GetPerformanceCounter() < noticeUntil)
+            content.notice = m_host.gameText("CopiedNotice");
         if (m_host.quitAsked())
-            content.quit = OverlayContent::Question { m_host.quitText("QuitQuestion"), m_host.quitText("QuitYes"), m_host.quitText("QuitNo") };
+            content.quit = OverlayContent::Question { m_host.gameText("QuitQuestion"), m_host.gameText("QuitYes"), m_host.gameText("QuitNo") };
         return content;
     };
     WindowEvents const events {
@@ -351,7 +364,6 @@ int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
             return true;
         },
     };
-    double const ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t before = SDL_GetPerformanceCounter();
     engine::ShownFrame shown;
     OverlayContent shownContent;

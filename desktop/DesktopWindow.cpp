@@ -111,12 +111,18 @@ bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> rem
                                               "To play without a window, run a script headless: escape-room --script FILE (see --help)";
     // The click that brings the window to the front is a tap as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    char const* asked = std::getenv("SDL_VIDEODRIVER");
+    // Without a display SDL would try every driver it has, and the window systems' libraries
+    // print their own complaints on the way; the player gets one line of ours instead.
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = kNoDisplay;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string(SDL_GetError()) + "; " + kNoDisplay;
         return false;
     }
     m_sdlStarted = true;
-    char const* asked = std::getenv("SDL_VIDEODRIVER");
     if (offscreenDriver(SDL_GetCurrentVideoDriver()) && !offscreenDriver(asked)) {
         error = kNoDisplay;
         return false;
