@@ -34,6 +34,7 @@ constexpr int kFrameHeight = 960;
 constexpr int kHeadlessDefaultFrames = 60;
 constexpr char const* kWindowTitle = "Escape Room";
 constexpr char const* kWindowSizeFile = "window-size";
+constexpr char const* kPictureScalingFile = "picture-scaling";
 constexpr int kScriptMistake = 2;
 constexpr double kNoticeSeconds = 2;
 
@@ -91,8 +92,11 @@ int DesktopApp::run()
     if (!m_options.headless) {
         // The window comes first: without one there is nothing to start the game for.
         window = std::make_unique<DesktopWindow>();
+        // The flag chooses whole pixels; else the choice of the last run (F10), else sharp pixels.
+        window->setScaling(m_options.wholePixels ? engine::PictureScaling::WholePixels
+                                                 : readPictureScaling(dataFile(kPictureScalingFile)).value_or(engine::PictureScaling::Sharp));
         std::string error;
-        if (!window->open(kWindowTitle, readWindowSize(windowSizeFile()), error)) {
+        if (!window->open(kWindowTitle, readWindowSize(dataFile(kWindowSizeFile)), error)) {
             std::fprintf(stderr, "escape-room: cannot open a window: %s\n", error.c_str());
             return 1;
         }
@@ -201,8 +205,10 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
 
 void DesktopApp::closeWindow(DesktopWindow& window)
 {
-    if (!window.isFullscreen() && !writeWindowSize(windowSizeFile(), window.size()))
-        std::fprintf(stderr, "escape-room: cannot remember the window size in %s\n", windowSizeFile().c_str());
+    if (!window.isFullscreen() && !writeWindowSize(dataFile(kWindowSizeFile), window.size()))
+        std::fprintf(stderr, "escape-room: cannot remember the window size in %s\n", dataFile(kWindowSizeFile).c_str());
+    if (!writePictureScaling(dataFile(kPictureScalingFile), window.scaling()))
+        std::fprintf(stderr, "escape-room: cannot remember the choice of whole pixels in %s\n", dataFile(kPictureScalingFile).c_str());
     m_host.setWindow(nullptr);
 }
 
@@ -407,9 +413,9 @@ bool DesktopApp::saveScreenshot(engine::HostLoop const& loop, std::string const&
     return !frame.empty() && engine::savePng(path, frame, engine::PngEncoding::Fast);
 }
 
-std::string DesktopApp::windowSizeFile() const
+std::string DesktopApp::dataFile(char const* name) const
 {
-    return (std::filesystem::path(m_folders.data) / kWindowSizeFile).string();
+    return (std::filesystem::path(m_folders.data) / name).string();
 }
 
 int DesktopApp::showSave()

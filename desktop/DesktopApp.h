@@ -58,7 +58,8 @@ private:
     bool saveScreenshot(engine::HostLoop const& loop, std::string const& path) const;
     // `--show-save`: the stored progress and settings as the game would load them, changing nothing.
     int showSave();
-    std::string windowSizeFile() const;
+    // A file of the host's own beside the save (the window size, the choice of whole pixels).
+    std::string dataFile(char const* name) const;
 
     CommandLine m_options;
     DataFolders m_folders;
