@@ -2,36 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
-constexpr uint32_t kEvenBytes = 0x00FF00FF;
-
-uint32_t loadPixel(uint8_t const* row, uint32_t column)
+// Bytes blended between two runs, each byte by its own weight of the second (0 to 255): the one
+// loop of the filter, which the compiler makes wide. No sum reaches 2^16, so 16 bits hold it.
+void blendBytes(uint8_t const* first, uint8_t const* second, uint16_t const* weights, uint8_t* out, size_t bytes)
 {
-    uint32_t pixel;
-    std::memcpy(&pixel, row + size_t(column) * 4, 4);
-    return pixel;
-}
-
-// Both pixels' channels weighed at once, two to a 32-bit word: no channel's sum can reach the
-// next one's bits, so this is the rounded blend of each channel on its own.
-uint32_t blendPixels(uint32_t first, uint32_t second, uint32_t weight)
-{
-    uint32_t const keep = 256 - weight;
-    uint32_t const even = ((first & kEvenBytes) * keep + (second & kEvenBytes) * weight + 0x00800080) >> 8 & kEvenBytes;
-    uint32_t const odd = (((first >> 8) & kEvenBytes) * keep + ((second >> 8) & kEvenBytes) * weight + 0x00800080) & ~kEvenBytes;
-    return even | odd;
-}
-
-// A run of bytes blended between two rows: the one loop the compiler makes wide.
-void blendRows(uint8_t const* first, uint8_t const* second, uint32_t weight, uint8_t* out, size_t bytes)
-{
-    uint32_t const keep = 256 - weight;
-    for (size_t index = 0; index < bytes; ++index)
-        out[index] = uint8_t((first[index] * keep + second[index] * weight + 128) >> 8);
+    for (size_t index = 0; index < bytes; ++index) {
+        uint16_t const weight = weights[index];
+        out[index] = uint8_t(uint16_t(first[index] * uint16_t(256 - weight) + second[index] * weight + 128) >> 8);
+    }
 }
 
 }
@@ -79,7 +63,13 @@ Image const& PicturePresenter::present(Image const& frame, int artWidth, int art
     if (!tablesFit(frame, artWidth, artHeight, fit)) {
         makeTaps(m_columns, fit.width, artWidth * fit.wholeScale, frame.width, fit.smooth);
         makeTaps(m_rows, fit.height, artHeight * fit.wholeScale, frame.height, fit.smooth);
-        m_blendedRow.resize(size_t(frame.width));
+        m_blendedRow.resize(size_t(frame.width) * 4);
+        m_rowWeights.resize(size_t(frame.width) * 4);
+        m_firstColumns.resize(size_t(fit.width) * 4);
+        m_secondColumns.resize(size_t(fit.width) * 4);
+        m_columnWeights.resize(size_t(fit.width) * 4);
+        for (size_t x = 0; x < m_columns.size(); ++x)
+            std::fill_n(m_columnWeights.begin() + std::ptrdiff_t(x * 4), 4, uint16_t(m_columns[x].weight));
         m_frameWidth = frame.width;
         m_frameHeight = frame.height;
         m_artWidth = artWidth;
@@ -91,28 +81,40 @@ Image const& PicturePresenter::present(Image const& frame, int artWidth, int art
     m_picture.pixels.resize(size_t(fit.width) * size_t(fit.height) * 4);
 
     size_t const frameStride = size_t(frame.width) * 4;
-    auto* const blended = reinterpret_cast<uint8_t*>(m_blendedRow.data());
+    size_t const pictureStride = size_t(fit.width) * 4;
+    uint8_t* const blended = m_blendedRow.data();
+    uint8_t* const firsts = m_firstColumns.data();
+    uint8_t* const seconds = m_secondColumns.data();
+    // Held here: a byte written through `out` could be any object, so the compiler would read the
+    // table's bounds again for every pixel.
+    Tap const* const columns = m_columns.data();
+    size_t const columnCount = m_columns.size();
     // The blended row is kept while the next picture row takes the same two frame rows alike.
-    Tap blendedFor { 0, 0, 0 };
-    bool blendedValid = false;
+    std::optional<Tap> blendedFor;
     uint8_t* out = m_picture.pixels.data();
-    for (Tap const& row : m_rows) {
+    for (size_t y = 0; y < m_rows.size(); ++y, out += pictureStride) {
+        Tap const& row = m_rows[y];
         uint8_t const* source = frame.pixels.data() + row.first * frameStride;
         if (row.weight != 0) {
-            if (!blendedValid || blendedFor.first != row.first || blendedFor.second != row.second || blendedFor.weight != row.weight) {
-                blendRows(source, frame.pixels.data() + row.second * frameStride, row.weight, blended, frameStride);
+            if (!blendedFor || blendedFor->first != row.first || blendedFor->second != row.second || blendedFor->weight != row.weight) {
+                std::fill(m_rowWeights.begin(), m_rowWeights.end(), uint16_t(row.weight));
+                blendBytes(source, frame.pixels.data() + row.second * frameStride, m_rowWeights.data(), blended, frameStride);
                 blendedFor = row;
-                blendedValid = true;
             }
             source = blended;
         }
-        for (Tap const& column : m_columns) {
-            uint32_t pixel = loadPixel(source, column.first);
-            if (column.weight != 0)
-                pixel = blendPixels(pixel, loadPixel(source, column.second), column.weight);
-            std::memcpy(out, &pixel, 4);
-            out += 4;
+        // Nearest alone takes each column's pixel; the filter gathers both columns side by side and
+        // blends them as one run.
+        if (!fit.smooth) {
+            for (size_t x = 0; x < columnCount; ++x)
+                std::memcpy(out + x * 4, source + size_t(columns[x].first) * 4, 4);
+            continue;
         }
+        for (size_t x = 0; x < columnCount; ++x) {
+            std::memcpy(firsts + x * 4, source + size_t(columns[x].first) * 4, 4);
+            std::memcpy(seconds + x * 4, source + size_t(columns[x].second) * 4, 4);
+        }
+        blendBytes(firsts, seconds, m_columnWeights.data(), out, pictureStride);
     }
     return m_picture;
 }

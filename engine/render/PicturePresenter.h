@@ -38,8 +38,13 @@ private:
 
     std::vector<Tap> m_columns;
     std::vector<Tap> m_rows;
-    // One row of the frame blended between two of its rows.
-    std::vector<uint32_t> m_blendedRow;
+    // One row of the frame blended between two of its rows, and that blend's weight for each byte.
+    std::vector<uint8_t> m_blendedRow;
+    std::vector<uint16_t> m_rowWeights;
+    // The two frame pixels of each picture column of a row, and the second's weight for each byte.
+    std::vector<uint8_t> m_firstColumns;
+    std::vector<uint8_t> m_secondColumns;
+    std::vector<uint16_t> m_columnWeights;
     Image m_picture;
     // What the tables were made for.
     int m_frameWidth { 0 };
