@@ -173,14 +173,17 @@ bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> rem
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kSmallestWindow, kSmallestWindow * kArtHeight / kArtWidth);
-    // Once framed, the real decoration is known: move the window so its title bar is on screen.
+    // Once framed, the real decoration is known: move the window so that all of it, title bar and
+    // bottom edge, is on screen (a window manager may have put the frame, not the inside, where
+    // it was asked to).
     SDL_PumpEvents();
     Borders borders;
     if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
         PixelBox placed = placeWindow(usable, borders, size);
         int x = 0, y = 0;
         SDL_GetWindowPosition(m_window, &x, &y);
-        if (y - borders.top < usable.y || x - borders.left < usable.x)
+        if (y - borders.top < usable.y || x - borders.left < usable.x || y + size.height + borders.bottom > usable.y + usable.height
+            || x + size.width + borders.right > usable.x + usable.width)
             SDL_SetWindowPosition(m_window, placed.x, placed.y);
     }
     return true;
