@@ -3,6 +3,7 @@
 #include "AlsaDiagnostics.h"
 #include "DesktopWindow.h"
 #include "HostOverlay.h"
+#include "ScriptRecorder.h"
 
 #include "engine/app/HostLoop.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -19,7 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <deque>
 #include <map>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -56,6 +59,94 @@ CommandLine withAbsolutePaths(CommandLine options)
         *path = absolutePath(*path);
     return options;
 }
+
+// An input of the window for the game.
+struct PendingInput {
+    enum class Kind { Touch, Back, Background, Foreground };
+    Kind kind;
+    engine::TouchPhase phase { engine::TouchPhase::Began };
+    engine::TouchPoint finger {};
+};
+
+// The surface's pixels (the frame's) as view points of the design screen.
+constexpr float kFramePixelsPerPoint = float(kFrameWidth) / kArtWidth;
+
+void deliver(engine::HostLoop& loop, PendingInput const& input)
+{
+    switch (input.kind) {
+    case PendingInput::Kind::Touch:
+        loop.touches(input.phase, { &input.finger, 1 });
+        break;
+    case PendingInput::Kind::Back:
+        loop.key(engine::HostKey::Back);
+        break;
+    case PendingInput::Kind::Background:
+        loop.pause();
+        break;
+    case PendingInput::Kind::Foreground:
+        loop.resume();
+        break;
+    }
+}
+
+// The window's inputs while a recording is made: queued and given to the game at most one per
+// frame (a drag's moves folded into the latest), each written down as it goes, so that the script
+// gives the game the same inputs at the same frames.
+class RecordedInputs {
+public:
+    RecordedInputs(engine::HostLoop& loop, ScriptRecorder& recorder)
+        : m_loop(loop)
+        , m_recorder(recorder)
+    {
+    }
+
+    void queue(PendingInput const& input)
+    {
+        bool const move = input.kind == PendingInput::Kind::Touch && input.phase == engine::TouchPhase::Moved;
+        if (move && !m_pending.empty() && m_pending.back().kind == PendingInput::Kind::Touch
+            && m_pending.back().phase == engine::TouchPhase::Moved && m_pending.back().finger.id == input.finger.id) {
+            m_pending.back() = input;
+            return;
+        }
+        m_pending.push_back(input);
+    }
+
+    // Gives the game what is due before its next frame.
+    void deliverDue()
+    {
+        while (!m_pending.empty() && m_loop.frameNumber() >= m_nextFrame) {
+            PendingInput const input = m_pending.front();
+            m_pending.pop_front();
+            uint64_t const frame = m_loop.frameNumber();
+            deliver(m_loop, input);
+            switch (input.kind) {
+            case PendingInput::Kind::Touch: {
+                engine::Vec2 const point { input.finger.windowLocation.x / kFramePixelsPerPoint, input.finger.windowLocation.y / kFramePixelsPerPoint };
+                m_recorder.touch(input.phase, input.finger.id, point, frame);
+                break;
+            }
+            case PendingInput::Kind::Back:
+                m_recorder.back(frame);
+                break;
+            case PendingInput::Kind::Background:
+                m_recorder.background(frame);
+                // Frames stand still in the background: the next input may follow at once.
+                continue;
+            case PendingInput::Kind::Foreground:
+                m_recorder.foreground(frame);
+                break;
+            }
+            m_nextFrame = frame + 1;
+            return;
+        }
+    }
+
+private:
+    engine::HostLoop& m_loop;
+    ScriptRecorder& m_recorder;
+    std::deque<PendingInput> m_pending;
+    uint64_t m_nextFrame { 0 };
+};
 
 bool writeFile(std::string const& path, std::string const& text)
 {
@@ -101,6 +192,8 @@ int DesktopApp::run()
             return 1;
         }
     }
+    if (window && !m_options.recordPath.empty())
+        startRecording();
     if (!startGame(openAudio()))
         return 1;
     if (window)
@@ -134,6 +227,8 @@ int DesktopApp::play(engine::HostLoop& loop, DesktopWindow* window, std::vector<
     // which is the background sequence (it saves what the running screen keeps), however the run
     // ended: the window closed, the frames or the script done, or quit chosen.
     if (status == 0 && !finish(loop))
+        status = 1;
+    if (!finishRecording(loop))
         status = 1;
     loop.pause();
     if (window)
@@ -187,8 +282,9 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
     };
     options.promoServer = m_options.promoServer;
     options.caFile = m_options.caFile;
-    // Only a script reads the calls and sounds back; a window that stays open for hours keeps no log.
-    options.recordForReport = m_options.headless;
+    // Only a script reads the calls and sounds back, and a recorded window, to be held against its
+    // script; a window that stays open for hours keeps no log.
+    options.recordForReport = m_options.headless || m_recorder;
     engine::HostStatus started = game_host::start(std::move(options));
     if (started == engine::HostStatus::Failed) {
         std::fprintf(stderr, "escape-room: %s\n", withoutControlCharacters(game_host::startFailure()).c_str());
@@ -201,6 +297,39 @@ bool DesktopApp::startGame(std::shared_ptr<engine::AudioBackend> audio)
     // The start check has found every file of the assets, so only a malformed text is left to say.
     m_host.loadStrings(m_assets);
     return true;
+}
+
+void DesktopApp::startRecording()
+{
+    // The script plays the same game only with the same random numbers and language, and offline
+    // or with the same server; a seed is drawn here when none was given.
+    if (!m_options.seed)
+        m_options.seed = unsigned(std::random_device {}());
+    int const language = m_options.language.value_or(languageFromLocale(std::getenv("LANG")));
+    std::string flags = "--seed " + std::to_string(*m_options.seed) + " --lang " + (language == 0 ? "ja" : "en");
+    if (m_options.offline)
+        flags += " --offline";
+    if (!m_options.promoServer.empty())
+        flags += " --promo-server " + m_options.promoServer;
+    std::error_code code;
+    bool const saved = std::filesystem::exists(dataFile("UserDefault.xml"), code);
+    std::string header = "# Recorded in the window. Play it again with:\n# escape-room " + flags + " --data-dir DIR --script FILE\n";
+    header += saved ? "# with DIR holding the save the window started from (" + m_folders.data + ").\n"
+                    : "# with DIR holding no save, as the window's data folder held none.\n";
+    if (!m_options.offline)
+        header += "# Online, the downloads' timing may differ from the window's.\n";
+    m_recorder = std::make_unique<ScriptRecorder>(header);
+    m_options.language = language;
+}
+
+bool DesktopApp::finishRecording(engine::HostLoop const& loop)
+{
+    if (!m_recorder)
+        return true;
+    if (writeFile(m_options.recordPath, m_recorder->finish(loop.frameNumber())))
+        return true;
+    std::fprintf(stderr, "escape-room: cannot write the recording %s\n", m_options.recordPath.c_str());
+    return false;
 }
 
 void DesktopApp::closeWindow(DesktopWindow& window)
@@ -339,11 +468,21 @@ int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
             content.quit = OverlayContent::Question { m_host.gameText("QuitQuestion"), m_host.gameText("QuitYes"), m_host.gameText("QuitNo") };
         return content;
     };
+    // Recording, the game gets the inputs one frame at a time, as a script gives them.
+    std::optional<RecordedInputs> recording;
+    if (m_recorder)
+        recording.emplace(loop, *m_recorder);
+    auto give = [&](PendingInput input) {
+        if (recording)
+            recording->queue(input);
+        else
+            deliver(loop, input);
+    };
     WindowEvents const events {
-        .touch = [&loop](engine::TouchPhase phase, engine::TouchPoint const& finger) { loop.touches(phase, { &finger, 1 }); },
-        .back = [&loop] { loop.key(engine::HostKey::Back); },
-        .enterBackground = [&loop] { loop.pause(); },
-        .enterForeground = [&loop] { loop.resume(); },
+        .touch = [&](engine::TouchPhase phase, engine::TouchPoint const& finger) { give({ PendingInput::Kind::Touch, phase, finger }); },
+        .back = [&] { give({ PendingInput::Kind::Back }); },
+        .enterBackground = [&] { give({ PendingInput::Kind::Background }); },
+        .enterForeground = [&] { give({ PendingInput::Kind::Foreground }); },
         .takePress = [&](engine::Vec2 point) {
             switch (overlayPartAt(overlayContent(), point)) {
             case OverlayPart::None:
@@ -377,9 +516,13 @@ int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
         // The quit answer ends the run between frames, never inside one.
         if (!window.pumpEvents(events) || m_host.quitChosen())
             break;
+        if (recording)
+            recording->deliverDue();
         uint64_t const now = SDL_GetPerformanceCounter();
         engine::HostStatus const advanced = loop.advance(double(now - before) / ticksPerSecond);
         before = now;
+        if (m_turnObserver)
+            m_turnObserver(loop, window);
         // A frame that looks as the one shown is not shown again, unless what the host shows over
         // it changed.
         bool const newFrame = advanced == engine::HostStatus::Done && shown.take(loop.frame());
