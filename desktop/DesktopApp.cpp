@@ -8,6 +8,7 @@
 #include "engine/app/HostLoop.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ShownFrame.h"
+#include "engine/net/HttpClient.h"
 #include "engine/services/FileUtils.h"
 #include "platform/GameHost.h"
 #include "platform/StateReport.h"
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace desktop {
@@ -40,6 +43,8 @@ constexpr char const* kWindowSizeFile = "window-size";
 constexpr char const* kPictureScalingFile = "picture-scaling";
 constexpr int kScriptMistake = 2;
 constexpr double kNoticeSeconds = 2;
+// The longest one `wait` of a script waits for downloads to finish.
+constexpr double kDownloadWaitSeconds = 10;
 
 DesktopHost::Settings hostSettings(CommandLine const& options, DataFolders const& folders)
 {
@@ -347,6 +352,18 @@ void DesktopApp::runFrames(engine::HostLoop& loop, int frames)
         loop.drawFrame();
 }
 
+void DesktopApp::runSettledFrames(engine::HostLoop& loop, int frames)
+{
+    // A server that never answers holds a wait up at most this long, after which frames run on
+    // as they would without the wait for downloads.
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDownloadWaitSeconds);
+    for (int frame = 0; frame < frames && !loop.hasEnded(); ++frame) {
+        while (engine::HttpClient::shared().transfersUnfinished() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loop.drawFrame();
+    }
+}
+
 std::optional<int> DesktopApp::readScript(std::vector<ScriptStep>& steps) const
 {
     std::string const& path = m_options.scriptPath;
@@ -394,7 +411,10 @@ int DesktopApp::playScript(engine::HostLoop& loop, std::vector<ScriptStep> const
     for (ScriptStep const& step : steps) {
         switch (step.kind) {
         case ScriptStep::Kind::Frames:
-            runFrames(loop, step.frames);
+            if (step.settlesDownloads && !m_options.offline)
+                runSettledFrames(loop, step.frames);
+            else
+                runFrames(loop, step.frames);
             break;
         case ScriptStep::Kind::Down:
             touch(engine::TouchPhase::Began, step.finger, step.point);

@@ -52,6 +52,9 @@ private:
     int play(engine::HostLoop& loop, DesktopWindow* window, std::vector<ScriptStep> const& steps);
     // Headless frames, each drawn; fewer once the game ends.
     void runFrames(engine::HostLoop& loop, int frames);
+    // A script's wait online: each frame once the downloads started before it are done, within
+    // a time-out for the whole wait.
+    void runSettledFrames(engine::HostLoop& loop, int frames);
     int playScript(engine::HostLoop& loop, std::vector<ScriptStep> const& steps);
     int runWindowed(engine::HostLoop& loop, DesktopWindow& window);
     // `--record`: the recorder with the flags that play the run again, a seed drawn if none was given.
