@@ -23,6 +23,9 @@ class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The window on SDL's display without a screen, asked for by name.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string pattern = (fs::temp_directory_path() / "escape-record-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
