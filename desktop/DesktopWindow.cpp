@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -284,7 +285,7 @@ bool DesktopWindow::pumpEvents(WindowEvents const& events)
             open = false;
     }
     if (m_repaint)
-        show();
+        show(engine::PicturePresenter::RowSpan::all());
     return open;
 }
 
@@ -374,7 +375,7 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, WindowEvents const& even
     return true;
 }
 
-bool DesktopWindow::updateTexture(engine::Image const& image)
+bool DesktopWindow::updateTexture(engine::Image const& image, engine::PicturePresenter::RowSpan rows)
 {
     int width = 0, height = 0;
     if (m_texture)
@@ -388,36 +389,69 @@ bool DesktopWindow::updateTexture(engine::Image const& image)
         // Shown at its own size, or at a whole scale of it: nearest keeps the pixels square.
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+        rows = engine::PicturePresenter::RowSpan::all();
     }
-    SDL_UpdateTexture(m_texture, nullptr, image.pixels.data(), image.width * 4);
+    rows = { std::max(0, rows.first), std::min(image.height - 1, rows.last) };
+    if (rows.empty())
+        return true;
+    SDL_Rect const changed { 0, rows.first, image.width, rows.last - rows.first + 1 };
+    SDL_UpdateTexture(m_texture, &changed, image.pixel(0, rows.first), image.width * 4);
     return true;
+}
+
+// The rows in which two pictures of one size differ; all of them for pictures of two sizes.
+engine::PicturePresenter::RowSpan changedRows(engine::Image const& before, engine::Image const& after)
+{
+    if (before.width != after.width || before.height != after.height)
+        return engine::PicturePresenter::RowSpan::all();
+    size_t const stride = size_t(after.width) * 4;
+    auto differs = [&](int row) { return std::memcmp(before.pixel(0, row), after.pixel(0, row), stride) != 0; };
+    int first = 0;
+    while (first < after.height && !differs(first))
+        ++first;
+    int last = after.height - 1;
+    while (last > first && !differs(last))
+        --last;
+    return { first, first < after.height ? last : -1 };
 }
 
 void DesktopWindow::present(engine::Image const& frame, engine::Image const* overlay)
 {
     if (frame.empty() || !m_renderer)
         return;
-    m_frame = frame;
+    m_nextFrame = frame;
     if (overlay && !overlay->empty())
-        drawOver(m_frame, *overlay);
+        drawOver(m_nextFrame, *overlay);
+    engine::PicturePresenter::RowSpan const rows = m_shownValid ? changedRows(m_frame, m_nextFrame) : engine::PicturePresenter::RowSpan::all();
+    std::swap(m_frame, m_nextFrame);
     m_textureWidth = frame.width;
     m_textureHeight = frame.height;
-    show();
+    show(rows);
 }
 
-void DesktopWindow::show()
+void DesktopWindow::show(engine::PicturePresenter::RowSpan rows)
 {
     m_repaint = false;
+    m_shownValid = false;
     if (m_frame.empty() || !m_renderer)
         return;
     engine::PictureFit const fit = pictureFit();
     if (fit.width <= 0 || fit.height <= 0)
         return;
+    // A new fit (a resize, F10, fullscreen) shows all of the picture anew.
+    if (fit != m_shownFit)
+        rows = engine::PicturePresenter::RowSpan::all();
     // A whole scale is the frame itself, which the renderer repeats by nearest; anything else is the
-    // filter's picture at its own size.
-    engine::Image const& picture = fit.smooth ? m_presenter.present(m_frame, kArtWidth, kArtHeight, fit) : m_frame;
-    if (picture.empty() || !updateTexture(picture))
+    // filter's picture at its own size, made again only where the frame changed.
+    engine::Image const* picture = &m_frame;
+    if (fit.smooth) {
+        picture = &m_presenter.present(m_frame, kArtWidth, kArtHeight, fit, rows);
+        rows = m_presenter.changedPictureRows();
+    }
+    if (picture->empty() || !updateTexture(*picture, rows))
         return;
+    m_shownFit = fit;
+    m_shownValid = true;
     SDL_Rect target { fit.x, fit.y, fit.width, fit.height };
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);

@@ -130,20 +130,26 @@ public:
     void setGeometryForTest(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
 private:
-    // Shows the frame presented last again, fitted to the window as it is now.
-    void show();
+    // Shows the frame presented last, fitted to the window as it is now; `rows` are the rows of the
+    // frame that changed since the frame shown before it.
+    void show(engine::PicturePresenter::RowSpan rows);
     // A mouse position in window coordinates to framebuffer pixels (origin top left).
     engine::Vec2 toFramePixels(int windowX, int windowY) const;
     engine::Vec2 toViewPoint(engine::Vec2 framePixel) const;
     void setBackground(bool background, WindowEvents const& events);
-    bool updateTexture(engine::Image const& image);
+    // Puts the picture's `rows` into the texture (all of it into a new one).
+    bool updateTexture(engine::Image const& image, engine::PicturePresenter::RowSpan rows);
 
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
     // The picture put in the window: the frame itself at a whole scale, else the filter's picture.
     SDL_Texture* m_texture { nullptr };
-    // The frame presented last, with the host's picture over it.
+    // The frame presented last, with the host's picture over it, and the one before it.
     engine::Image m_frame;
+    engine::Image m_nextFrame;
+    // What the texture holds: the picture of `m_frame` for this fit.
+    engine::PictureFit m_shownFit;
+    bool m_shownValid { false };
     engine::PicturePresenter m_presenter;
     engine::PictureScaling m_scaling { engine::PictureScaling::Sharp };
     // The frame's size, which mouse positions are mapped to.

@@ -83,7 +83,7 @@ engine::Image const& HostOverlay::draw(OverlayContent const& content)
     }
     if (!content.notice.empty()) {
         addBox(*root, kNoticeBox, kNoticeColor);
-        addText(*root, content.notice, kNoticeBox, 1);
+        addText(*root, content.notice, kNoticeBox, 2);
     }
     if (content.quit) {
         addBox(*root, { 0, 0, 320, kDesignHeight }, kVeilColor);

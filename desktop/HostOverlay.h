@@ -49,7 +49,7 @@ inline constexpr engine::Rect kBannerBand { 0, 430, 320, 50 };
 // The popup placeholder: a small box at the right end of the band.
 inline constexpr engine::Rect kPopupBox { 196, 434, 120, 42 };
 // The notice, above the band, where it hides no button of the game's for long.
-inline constexpr engine::Rect kNoticeBox { 40, 392, 240, 28 };
+inline constexpr engine::Rect kNoticeBox { 10, 388, 300, 34 };
 inline constexpr engine::Rect kQuitYesButton { 60, 250, 90, 32 };
 inline constexpr engine::Rect kQuitNoButton { 170, 250, 90, 32 };
 

@@ -52,14 +52,21 @@ bool PicturePresenter::tablesFit(Image const& frame, int artWidth, int artHeight
         && fit.width == m_fit.width && fit.height == m_fit.height && fit.wholeScale == m_fit.wholeScale && fit.smooth == m_fit.smooth;
 }
 
-Image const& PicturePresenter::present(Image const& frame, int artWidth, int artHeight, PictureFit const& fit)
+Image const& PicturePresenter::present(Image const& frame, int artWidth, int artHeight, PictureFit const& fit, RowSpan changedRows)
 {
+    m_changedPictureRows = { 0, fit.height - 1 };
     if (frame.empty() || fit.width <= 0 || fit.height <= 0 || artWidth <= 0 || artHeight <= 0 || fit.wholeScale <= 0) {
         m_picture = {};
+        m_pictureMade = false;
         return m_picture;
     }
-    if (!fit.smooth && fit.width == frame.width && fit.height == frame.height)
+    if (!fit.smooth && fit.width == frame.width && fit.height == frame.height) {
+        m_pictureMade = false;
+        m_changedPictureRows = { std::max(0, changedRows.first), std::min(frame.height - 1, changedRows.last) };
         return frame;
+    }
+    if (!tablesFit(frame, artWidth, artHeight, fit) || !m_pictureMade)
+        changedRows = RowSpan::all();
     if (!tablesFit(frame, artWidth, artHeight, fit)) {
         makeTaps(m_columns, fit.width, artWidth * fit.wholeScale, frame.width, fit.smooth);
         makeTaps(m_rows, fit.height, artHeight * fit.wholeScale, frame.height, fit.smooth);
@@ -92,8 +99,12 @@ Image const& PicturePresenter::present(Image const& frame, int artWidth, int art
     // The blended row is kept while the next picture row takes the same two frame rows alike.
     std::optional<Tap> blendedFor;
     uint8_t* out = m_picture.pixels.data();
+    RowSpan made { INT32_MAX, -1 };
     for (size_t y = 0; y < m_rows.size(); ++y, out += pictureStride) {
         Tap const& row = m_rows[y];
+        if (!changedRows.contains(int(row.first)) && !(row.weight != 0 && changedRows.contains(int(row.second))))
+            continue;
+        made = { std::min(made.first, int(y)), int(y) };
         uint8_t const* source = frame.pixels.data() + row.first * frameStride;
         if (row.weight != 0) {
             if (!blendedFor || blendedFor->first != row.first || blendedFor->second != row.second || blendedFor->weight != row.weight) {
@@ -116,6 +127,8 @@ Image const& PicturePresenter::present(Image const& frame, int artWidth, int art
         }
         blendBytes(firsts, seconds, m_columnWeights.data(), out, pictureStride);
     }
+    m_pictureMade = true;
+    m_changedPictureRows = made;
     return m_picture;
 }
 

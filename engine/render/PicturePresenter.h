@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PictureFit.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +19,26 @@ namespace engine {
 // picture is ever made: both steps run as one from tables made once per size.
 class PicturePresenter {
 public:
+    // A run of rows, first to last; empty when `first` is past `last`.
+    struct RowSpan {
+        int first { 0 };
+        int last { -1 };
+        static constexpr RowSpan all() { return { 0, INT32_MAX }; }
+        bool empty() const { return first > last; }
+        bool contains(int row) const { return row >= first && row <= last; }
+        bool operator==(RowSpan const&) const = default;
+    };
+
     // The picture of `frame` (the art at some whole scale of `artWidth` x `artHeight`) for `fit`:
     // `fit.width` x `fit.height` pixels, opaque where the frame is. The frame itself when the fit
-    // is its own size and not smooth. Valid until the next call.
-    Image const& present(Image const& frame, int artWidth, int artHeight, PictureFit const& fit);
+    // is its own size and not smooth. Valid until the next call. When `changedRows` names the only
+    // rows of the frame that differ from the frame of the call before, with the same fit, only the
+    // picture rows made from them are made again.
+    Image const& present(Image const& frame, int artWidth, int artHeight, PictureFit const& fit,
+        RowSpan changedRows = RowSpan::all());
+    // The rows of the picture the last call wrote anew (all of them unless the frame's changed rows
+    // were given and the picture before was of the same fit).
+    RowSpan changedPictureRows() const { return m_changedPictureRows; }
 
 private:
     // Where one picture column (or row) takes its pixels from in the frame: the frame columns of
@@ -46,6 +63,9 @@ private:
     std::vector<uint8_t> m_secondColumns;
     std::vector<uint16_t> m_columnWeights;
     Image m_picture;
+    // The picture holds the whole frame of the last call for the tables' fit.
+    bool m_pictureMade { false };
+    RowSpan m_changedPictureRows;
     // What the tables were made for.
     int m_frameWidth { 0 };
     int m_frameHeight { 0 };

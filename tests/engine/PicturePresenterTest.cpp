@@ -117,6 +117,40 @@ TEST(PicturePresenterTest, EverySpaceGetsThePixelsOfThePlainTwoPassRule)
     }
 }
 
+TEST(PicturePresenterTest, AFrameChangedInAFewRowsGivesThePictureOfTheWholeFrame)
+{
+    Image const before = noisyFrame();
+    Image after = before;
+    // A band of changed rows, as a twinkling star or a moving sprite leaves.
+    for (int y = 301; y <= 340; ++y) {
+        for (int x = 100; x < 140; ++x)
+            after.pixel(x, y)[1] ^= 0x5A;
+    }
+    for (Space const& space : kSpaces) {
+        SCOPED_TRACE(space.name);
+        PictureFit const fit = engine::fitPicture(space.width, space.height, kArtWidth, kArtHeight, space.scaling);
+        engine::PicturePresenter presenter;
+        presenter.present(before, kArtWidth, kArtHeight, fit);
+        Image const& picture = presenter.present(after, kArtWidth, kArtHeight, fit, { 301, 340 });
+        Image const expected = reference(after, fit);
+        EXPECT_TRUE(picture.pixels == expected.pixels);
+        // The rows said to be new hold every row that differs from the picture before.
+        Image const old = reference(before, fit);
+        engine::PicturePresenter::RowSpan const rows = presenter.changedPictureRows();
+        size_t const stride = size_t(fit.width) * 4;
+        for (int y = 0; y < fit.height; ++y) {
+            if (std::memcmp(&old.pixels[size_t(y) * stride], &expected.pixels[size_t(y) * stride], stride) != 0) {
+                EXPECT_TRUE(rows.contains(y)) << y;
+            }
+        }
+        EXPECT_LT(rows.last - rows.first, fit.height / 4);
+    }
+    // A fit the presenter has not made a picture for is made whole whatever rows are named.
+    engine::PicturePresenter fresh;
+    PictureFit const laptop = engine::fitPicture(1366, 720, kArtWidth, kArtHeight, PictureScaling::Sharp);
+    EXPECT_TRUE(fresh.present(after, kArtWidth, kArtHeight, laptop, { 0, -1 }).pixels == reference(after, laptop).pixels);
+}
+
 TEST(PicturePresenterTest, AFlatFrameStaysFlatAndTheCornersAreTheFramesCorners)
 {
     Image flat { 640, 960, {} };
