@@ -163,7 +163,8 @@ bool writeFile(std::string const& path, std::string const& text)
 }
 
 DesktopApp::DesktopApp(CommandLine options)
-    : m_options(withAbsolutePaths(std::move(options)))
+    : m_scriptName(options.scriptPath)
+    , m_options(withAbsolutePaths(std::move(options)))
     , m_folders(chooseDataFolders(m_options.dataDir, processEnvironment()))
     , m_assets(chooseAssetFolder(m_options.assetsDir, processAssetPlaces()))
     , m_host(hostSettings(m_options, m_folders))
@@ -371,7 +372,7 @@ std::optional<int> DesktopApp::readScript(std::vector<ScriptStep>& steps) const
         return std::nullopt;
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
-        std::fprintf(stderr, "escape-room: cannot play the script %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "escape-room: cannot play the script %s: %s\n", m_scriptName.c_str(),
             std::filesystem::is_directory(path, code) ? "it is a folder, not a file" : "there is no such file");
         return 1;
     }
@@ -379,12 +380,12 @@ std::optional<int> DesktopApp::readScript(std::vector<ScriptStep>& steps) const
     std::stringstream text;
     text << file.rdbuf();
     if (!file) {
-        std::fprintf(stderr, "escape-room: cannot read the script %s\n", path.c_str());
+        std::fprintf(stderr, "escape-room: cannot read the script %s\n", m_scriptName.c_str());
         return 1;
     }
     ScriptResult script = parseScript(text.str());
     if (!script.error.empty()) {
-        std::fprintf(stderr, "escape-room: %s:%d: %s\n", path.c_str(), script.errorLine, script.error.c_str());
+        std::fprintf(stderr, "escape-room: %s:%d: %s\n", m_scriptName.c_str(), script.errorLine, script.error.c_str());
         return kScriptMistake;
     }
     steps = std::move(script.steps);
@@ -405,7 +406,7 @@ int DesktopApp::playScript(engine::HostLoop& loop, std::vector<ScriptStep> const
         runFrames(loop, 1);
     };
     auto fileFailed = [&](ScriptStep const& step, char const* what) {
-        std::fprintf(stderr, "escape-room: %s:%d: cannot write the %s %s\n", m_options.scriptPath.c_str(), step.line, what, step.path.c_str());
+        std::fprintf(stderr, "escape-room: %s:%d: cannot write the %s %s\n", m_scriptName.c_str(), step.line, what, step.path.c_str());
         return 1;
     };
     for (ScriptStep const& step : steps) {

@@ -72,6 +72,8 @@ private:
     // A file of the host's own beside the save (the window size, the choice of whole pixels).
     std::string dataFile(char const* name) const;
 
+    // The script as the command line names it, for messages that point the player at its lines.
+    std::string m_scriptName;
     CommandLine m_options;
     DataFolders m_folders;
     // The folder of the game's assets, by the one rule of `chooseAssetFolder`.
