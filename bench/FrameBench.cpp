@@ -4,12 +4,13 @@
 // the size of the frame, how scaled pictures sample, and how an opaque full-screen picture compares
 // with copying the frame.
 //
-//   FrameBench [--rounds N] [--span-loops widest|sse2|portable] [--peers informed|all] [NAME...]
+//   FrameBench [--rounds N] [--span-loops widest|sse2|portable] [--peers ours|informed|all] [NAME...]
 //
 // Each peer is measured twice over. The informed peers get what our renderer knows and their own
 // fastest formats: SDL draws in ARGB8888 (its native order) with textures converted once in setup;
-// pixman gets opaque textures as x8b8g8r8, quads that show one texel as solid fills, and fills that
-// an opaque quad over the whole frame hides held back, as ours holds them. The naive peers get the
+// pixman gets opaque textures as x8b8g8r8, quads that show one opaque texel as fills, and fills
+// that an opaque quad over the whole frame hides held back, as ours holds them. (Translucent
+// one-texel quads stay pictures: pixman draws them faster so than as solids.) The naive peers get the
 // game's RGBA order and every quad as a picture. The goals are measured against the informed ones.
 //
 // Prints markdown tables: per frame the minimum and the median of N rounds for each renderer, the
@@ -348,8 +349,8 @@ enum class Knowledge {
 // pixman compositing the same list: each textured quad is the whole texture (edges padded, as our
 // sampler clamps) under the affine map of the quad, over the quad's pixel box; turned or slanted
 // quads go through a triangle mask. Textures are premultiplied once, as pixman wants them.
-// Informed, it also gets opaque textures in a format without alpha, one-texel quads as solids and
-// the fills that an opaque quad over the whole frame hides held back.
+// Informed, it also gets opaque textures in a format without alpha, opaque one-texel quads as fills
+// and the fills that an opaque quad over the whole frame hides held back.
 class PixmanTarget {
 public:
     PixmanTarget(DisplayList const& list, Knowledge knowledge)
@@ -598,14 +599,18 @@ struct Result {
     int pixels { 0 };
 };
 
+// The frames to measure, in the order of the tables; only those named in `wanted`, when any are,
+// are built, as the large pictures take a while to make.
 std::vector<Frame> loadFrames(std::vector<std::string> const& wanted, bool& ok)
 {
+    auto isWanted = [&](std::string const& name) { return wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end(); };
     std::vector<Frame> frames;
     std::vector<std::filesystem::path> files;
     for (auto const& entry : std::filesystem::directory_iterator(ESCAPE_FRAMES_DIR))
         if (entry.path().extension() == ".frame")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    std::optional<DisplayList> room;
     for (auto const& file : files) {
         std::string error;
         auto list = framecapture::readDisplayList(file, ESCAPE_ASSET_DIR, error);
@@ -614,36 +619,56 @@ std::vector<Frame> loadFrames(std::vector<std::string> const& wanted, bool& ok)
             ok = false;
             continue;
         }
-        frames.push_back({ file.stem().string(), std::move(*list), Group::Captured, true, 0 });
+        if (file.stem() == "wall1")
+            room = *list;
+        if (isWanted(file.stem().string()))
+            frames.push_back({ file.stem().string(), std::move(*list), Group::Captured, true, 0 });
     }
+    auto add = [&](std::string const& name, auto make) {
+        if (isWanted(name))
+            frames.push_back(make(name));
+    };
     for (int count : { 10, 100, 1000, 10000 })
-        frames.push_back(spriteFrame(count));
-    frames.push_back(pictureFrame("opaque-picture", Group::Captured, kScale, 1, Sampling::Nearest));
+        add("sprites-" + std::to_string(count), [&](std::string const&) { return spriteFrame(count); });
+    add("opaque-picture", [](std::string const& name) { return pictureFrame(name, Group::Captured, kScale, 1, Sampling::Nearest); });
     // The same room at every frame size a phone asks for, and pictures drawn at other sizes than
-    // their own: magnified and minified two to one, linear and nearest.
+    // their own: magnified and minified, linear and nearest.
+    struct Scaled {
+        char const* name;
+        double texelsPerPixel;
+        Sampling sampling;
+    };
+    constexpr Scaled kScaled[] = {
+        { "linear-up-2x", 0.5, Sampling::Linear },
+        { "linear-up-1.5x", 1 / 1.5, Sampling::Linear },
+        { "linear-down-2x", 2, Sampling::Linear },
+        { "linear-down-1.25x", 1.25, Sampling::Linear },
+        { "nearest-down-2x", 2, Sampling::Nearest },
+    };
     for (float scale : { 1.0f, 2.0f, 4.0f }) {
-        std::string size = sizeName(scale);
-        for (Frame const& frame : frames)
-            if (frame.name == "wall1") {
-                Frame room { "wall1@" + size, frame.list, Group::Output, scale == kScale, 0 };
-                room.list.setup.contentScale = scale;
-                frames.push_back(std::move(room));
-                break;
-            }
-        frames.push_back(pictureFrame("picture@" + size, Group::Output, scale, 1, Sampling::Nearest));
-        frames.push_back(pictureFrame("linear-up-2x@" + size, Group::Scaled, scale, 0.5, Sampling::Linear));
-        frames.push_back(pictureFrame("linear-up-1.5x@" + size, Group::Scaled, scale, 1 / 1.5, Sampling::Linear));
-        frames.push_back(pictureFrame("linear-down-2x@" + size, Group::Scaled, scale, 2, Sampling::Linear));
-        frames.push_back(pictureFrame("linear-down-1.25x@" + size, Group::Scaled, scale, 1.25, Sampling::Linear));
-        frames.push_back(pictureFrame("nearest-down-2x@" + size, Group::Scaled, scale, 2, Sampling::Nearest));
+        std::string size = "@" + sizeName(scale);
+        if (room)
+            add("wall1" + size, [&](std::string const& name) {
+                Frame frame { name, *room, Group::Output, scale == kScale, 0 };
+                frame.list.setup.contentScale = scale;
+                return frame;
+            });
+        add("picture" + size, [&](std::string const& name) { return pictureFrame(name, Group::Output, scale, 1, Sampling::Nearest); });
+        for (Scaled const& scaled : kScaled)
+            add(scaled.name + size, [&](std::string const& name) { return pictureFrame(name, Group::Scaled, scale, scaled.texelsPerPixel, scaled.sampling); });
     }
-    if (!wanted.empty())
-        std::erase_if(frames, [&](Frame const& frame) { return std::find(wanted.begin(), wanted.end(), frame.name) == wanted.end(); });
     AutoreleasePool::shared().drain();
     return frames;
 }
 
-Result measure(Frame const& frame, SpanLoops loops, int rounds, bool naivePeers, bool& ok)
+// Which renderers take turns: ours alone (with the copy), with the informed peers, or with all.
+enum class Peers {
+    Ours,
+    Informed,
+    All,
+};
+
+Result measure(Frame const& frame, SpanLoops loops, int rounds, Peers peers, bool& ok)
 {
     Result result;
     result.frame = &frame;
@@ -682,7 +707,11 @@ Result measure(Frame const& frame, SpanLoops loops, int rounds, bool naivePeers,
             asm volatile("" : : "r"(copied.data()) : "memory");
         }
     };
-    auto drawn = [&](int peer) { return naivePeers || (peer != SdlNaive && peer != PixmanNaive); };
+    auto drawn = [&](int peer) {
+        if (peer == SdlNaive || peer == PixmanNaive)
+            return peers == Peers::All;
+        return peer == Ours || peer == Copy || peers != Peers::Ours;
+    };
     // One untimed round first, so that every renderer starts with its caches warm.
     for (int peer = 0; peer < PeerCount; ++peer)
         if (drawn(peer))
@@ -694,9 +723,11 @@ Result measure(Frame const& frame, SpanLoops loops, int rounds, bool naivePeers,
 
     Image const& picture = ours.framebuffer();
     result.pixels = picture.width * picture.height;
-    result.differ[SdlFast] = differingShare(picture, sdlFast);
-    result.differ[PixmanInformed] = differingShare(picture, pixmanInformed);
-    if (naivePeers) {
+    if (peers != Peers::Ours) {
+        result.differ[SdlFast] = differingShare(picture, sdlFast);
+        result.differ[PixmanInformed] = differingShare(picture, pixmanInformed);
+    }
+    if (peers == Peers::All) {
         result.differ[SdlNaive] = differingShare(picture, sdlNaive);
         result.differ[PixmanNaive] = differingShare(picture, pixmanNaive);
     }
@@ -718,9 +749,10 @@ double ratio(Result const& result, Peer peer)
     return result.times[peer].median() / result.times[Ours].median();
 }
 
-void printFrames(std::vector<Result> const& results, Group group, bool naivePeers)
+void printFrames(std::vector<Result> const& results, Group group, Peers peers)
 {
     std::printf("\n| frame (ms) | ours min / median | SDL ARGB8888 min / median | pixman informed min / median | SDL / ours | pixman / ours |");
+    bool naivePeers = peers == Peers::All;
     if (naivePeers)
         std::printf(" SDL RGBA32 median | pixman naive median | naive SDL / ours | naive pixman / ours |");
     std::printf(" differ SDL, pixman | memcpy | ours / memcpy |\n|---|---|---|---|---|---|");
@@ -769,7 +801,7 @@ int main(int argc, char** argv)
 {
     int rounds = 100;
     SpanLoops loops = SpanLoops::Widest;
-    bool naivePeers = true;
+    Peers peers = Peers::All;
     std::vector<std::string> wanted;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
@@ -780,11 +812,11 @@ int main(int argc, char** argv)
         } else if (argument == "--span-loops" && (value == "widest" || value == "sse2" || value == "portable")) {
             loops = value == "widest" ? SpanLoops::Widest : value == "sse2" ? SpanLoops::Sse2 : SpanLoops::Portable;
             ++index;
-        } else if (argument == "--peers" && (value == "informed" || value == "all")) {
-            naivePeers = value == "all";
+        } else if (argument == "--peers" && (value == "ours" || value == "informed" || value == "all")) {
+            peers = value == "ours" ? Peers::Ours : value == "informed" ? Peers::Informed : Peers::All;
             ++index;
         } else if (argument.starts_with("--")) {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--span-loops widest|sse2|portable] [--peers informed|all] [FRAME...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--span-loops widest|sse2|portable] [--peers ours|informed|all] [FRAME...]\n", argv[0]);
             return 2;
         } else
             wanted.push_back(argument);
@@ -797,10 +829,10 @@ int main(int argc, char** argv)
     std::printf("our span loops: %s; %d rounds\n", named.spanLoopsName(), rounds);
     std::vector<Result> results;
     for (Frame const& frame : frames)
-        results.push_back(measure(frame, loops, rounds, naivePeers, ok));
+        results.push_back(measure(frame, loops, rounds, peers, ok));
     for (Group group : { Group::Captured, Group::Sprites, Group::Output, Group::Scaled })
         if (std::any_of(results.begin(), results.end(), [&](Result const& r) { return r.frame->group == group; }))
-            printFrames(results, group, naivePeers);
+            printFrames(results, group, peers);
     printScaling(results);
     return ok ? 0 : 1;
 }
