@@ -637,13 +637,7 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
             m_columns[static_cast<size_t>(index)] = texelIndex(u, image.width);
         m_span.resize(static_cast<size_t>(count));
     }
-    // Every texel shown opaque: rows are copied, with no alpha to look at.
-    auto put = [&](uint8_t* destination, uint8_t const* texels) {
-        if (cover == Cover::Opaque)
-            std::memcpy(destination, texels, static_cast<size_t>(count) * 4);
-        else
-            m_spans->blend(destination, texels, count);
-    };
+    auto put = [&](uint8_t* destination, uint8_t const* texels) { m_spans->blend(destination, texels, count); };
     std::array<uint16_t, 4> factors = source.factors();
     uint8_t* span = reinterpret_cast<uint8_t*>(m_span.data());
     int fetchedRow = -1;
@@ -654,7 +648,7 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
             continue;
         }
         if (texelRow != fetchedRow) {
-            m_spans->gather(span, image.pixel(0, texelRow), m_columns.data(), count);
+            m_spans->gather(span, image.pixel(0, texelRow), image.width, m_columns.data(), count);
             if (!source.plain)
                 m_spans->modulate(span, count, factors.data());
             fetchedRow = texelRow;

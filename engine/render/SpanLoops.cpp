@@ -1,5 +1,7 @@
 #include "engine/render/SpanLoops.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ESCAPE_SPAN_LOOPS_X86 1
@@ -30,7 +32,7 @@ void fillPortable(uint8_t* destination, uint32_t colour, int count)
     }
 }
 
-void gatherPortable(uint8_t* span, uint8_t const* texels, int32_t const* columns, int count)
+void gatherPortable(uint8_t* span, uint8_t const* texels, int, int32_t const* columns, int count)
 {
     for (int index = 0; index < count; ++index)
         std::memcpy(span + index * 4, texels + static_cast<size_t>(columns[index]) * 4, 4);
@@ -383,14 +385,26 @@ __attribute__((target("avx2"), flatten)) void modulateAvx2(uint8_t* span, int co
     modulatePortable(span + done * 4, count - done, factors);
 }
 
-__attribute__((target("avx2"))) void gatherAvx2(uint8_t* span, uint8_t const* texels, int32_t const* columns, int count)
+// Eight pixels that show at most eight neighbouring texels (a row magnified, or one to one) take
+// one load and one permutation; others a gather, which is several times slower.
+__attribute__((target("avx2"))) void gatherAvx2(uint8_t* span, uint8_t const* texels, int width, int32_t const* columns, int count)
 {
     int index = 0;
     for (; index + 8 <= count; index += 8) {
         __m256i at = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(columns + index));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(span + index * 4), _mm256_i32gather_epi32(reinterpret_cast<int const*>(texels), at, 4));
+        int first = std::min(columns[index], columns[index + 7]);
+        int last = std::max(columns[index], columns[index + 7]);
+        __m256i texel;
+        if (last - first < 8 && first + 8 <= width) {
+            __m256i near = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(texels + static_cast<size_t>(first) * 4));
+            texel = _mm256_permutevar8x32_epi32(near, _mm256_sub_epi32(at, _mm256_set1_epi32(first)));
+        } else {
+            texel = _mm256_i32gather_epi32(reinterpret_cast<int const*>(texels), at, 4);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(span + index * 4), texel);
     }
-    gatherPortable(span + index * 4, texels, columns + index, count - index);
+    _mm256_zeroupper();
+    gatherPortable(span + index * 4, texels, width, columns + index, count - index);
 }
 
 // Four 8-bit channels of four texels as 16-bit lanes, in order, premultiplied when asked.

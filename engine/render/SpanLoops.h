@@ -34,8 +34,9 @@ struct SpanFunctions {
     void (*blend)(uint8_t* destination, uint8_t const* source, int count);
     // Writes one colour over `count` pixels at `destination` the same way.
     void (*fill)(uint8_t* destination, uint32_t colour, int count);
-    // span[i] = texel columns[i] of the row at `texels`: a texel row sampled at any scale.
-    void (*gather)(uint8_t* span, uint8_t const* texels, int32_t const* columns, int count);
+    // span[i] = texel columns[i] of the row of `width` texels at `texels`: a texel row sampled at
+    // any scale.
+    void (*gather)(uint8_t* span, uint8_t const* texels, int width, int32_t const* columns, int count);
     // Multiplies every channel of `count` texels by `factors` (R, G, B, A; each product divided by
     // 255, rounded), as a tint and an opacity do.
     void (*modulate)(uint8_t* span, int count, uint16_t const* factors);
