@@ -606,7 +606,18 @@ bool SoftwareRenderer::hidesBelow(PixelRect const& bounds, Texture const* textur
         return true;
     // A part of an atlas: worth looking at only when it is much smaller than what it covers.
     Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, *map, source.sampling, *source.image);
-    return area(footprint) * 8 <= area(bounds) && everyTexel(*source.image, footprint, [](Pixel texel) { return (texel & kAlphaMask) == kAlphaMask; });
+    if (area(footprint) * 8 > area(bounds))
+        return false;
+    // Row by row without stopping at the first, which the compiler turns into vector code.
+    for (int y = footprint.top; y <= footprint.bottom; ++y) {
+        uint8_t const* texel = source.image->pixel(footprint.left, y);
+        Pixel all = kAlphaMask;
+        for (int x = footprint.left; x <= footprint.right; ++x, texel += 4)
+            all &= loadPixel(texel);
+        if ((all & kAlphaMask) != kAlphaMask)
+            return false;
+    }
+    return true;
 }
 
 void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map, Cover cover)
