@@ -128,11 +128,9 @@ struct Sse2Lanes {
         __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(source, zero), div255(_mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero), _mm_sub_epi16(all, alphaHigh))));
         out = _mm_packus_epi16(low, high);
     }
-    static __m128i div255(__m128i x)
-    {
-        __m128i sum = _mm_add_epi16(x, _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
-    }
+    // (x + 128) * 257 / 65536 is ((x + 128) + (x + 128) / 256) / 256 for every 16-bit x + 128,
+    // the rounded x / 255, in two instructions.
+    static __m128i div255(__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257)); }
     static __m128i half(__m128i source, __m128i destination, __m128i alpha)
     {
         __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
@@ -158,12 +156,15 @@ struct Avx2Lanes {
     }
     static constexpr int kAll = -1;
     __attribute__((target("avx2"))) static void zero(__m256i& v) { v = _mm256_setzero_si256(); }
+    // One byte shuffle each: the alpha bytes of the pixels that the unpacks below widen.
     __attribute__((target("avx2"))) static void alphas(__m256i const& source, __m256i& low, __m256i& high)
     {
-        __m256i alpha = _mm256_srli_epi32(source, 24);
-        alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-        low = _mm256_unpacklo_epi32(alpha, alpha);
-        high = _mm256_unpackhi_epi32(alpha, alpha);
+        __m256i const lowAlphas = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7,
+            -1, 7, -1, 7, -1);
+        __m256i const highAlphas = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11, -1, 11, -1, 11,
+            -1, 15, -1, 15, -1, 15, -1, 15, -1);
+        low = _mm256_shuffle_epi8(source, lowAlphas);
+        high = _mm256_shuffle_epi8(source, highAlphas);
     }
     __attribute__((target("avx2"))) static void blend(__m256i& out, __m256i const& source, __m256i const& destination)
     {
@@ -189,8 +190,7 @@ struct Avx2Lanes {
     }
     __attribute__((target("avx2"))) static __m256i div255(__m256i x)
     {
-        __m256i sum = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-        return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
+        return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
     }
     __attribute__((target("avx2"))) static __m256i half(__m256i source, __m256i destination, __m256i alpha)
     {
