@@ -296,6 +296,8 @@ void SoftwareRenderer::beginFrame(FrameSetup const& setup)
         m_frame.width = width;
         m_frame.height = height;
         m_frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+        m_background.reset();
+        m_dirty.clear();
     }
     m_pendingFill = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     m_holes.clear();
@@ -322,12 +324,36 @@ void SoftwareRenderer::settle() const
         return;
     Pixel fill = *m_pendingFill;
     m_pendingFill.reset();
-    std::vector<PixelRect>& holes = m_holes;
-    // Stored, never blended: the pixels under it are not the frame's. An opaque fill is the
-    // span loops' fill; another is one row filled and copied from while it is hot in the cache.
     if (m_frame.empty())
         return;
-    size_t stride = static_cast<size_t>(m_frame.width) * 4;
+    // Outside the rectangles drawn since the frame last held one colour everywhere, the pixels
+    // still hold that colour: where it is this fill, only those rectangles need it again.
+    bool known = m_fastPath == FastPath::Enabled && m_background == fill;
+    if (!known && m_holes.empty()) {
+        // Stored, never blended: the pixels under it are not the frame's. An opaque fill is the
+        // span loops' fill; another is one row filled and copied from while it is hot in the cache.
+        uint8_t* first = m_frame.pixels.data();
+        if ((fill & kAlphaMask) == kAlphaMask) {
+            m_spans->fill(first, fill, m_frame.width * m_frame.height);
+        } else {
+            size_t stride = static_cast<size_t>(m_frame.width) * 4;
+            for (int index = 0; index < m_frame.width; ++index)
+                storePixel(first + index * 4, fill);
+            for (uint8_t* row = first + stride; row < first + m_frame.pixels.size(); row += stride)
+                std::memcpy(row, first, stride);
+        }
+    } else {
+        if (!known)
+            m_dirty.assign(1, fullFrame());
+        fillAround(fill, m_dirty, m_holes);
+    }
+    m_background = fill;
+    m_dirty = m_holes;
+    m_holes.clear();
+}
+
+void SoftwareRenderer::fillAround(Pixel fill, std::vector<PixelRect> const& targets, std::vector<PixelRect> const& holes) const
+{
     auto store = [&](uint8_t* destination, int count) {
         if ((fill & kAlphaMask) == kAlphaMask) {
             m_spans->fill(destination, fill, count);
@@ -336,48 +362,76 @@ void SoftwareRenderer::settle() const
         for (int index = 0; index < count; ++index)
             storePixel(destination + index * 4, fill);
     };
-    if (holes.empty()) {
-        uint8_t* first = m_frame.pixels.data();
-        if ((fill & kAlphaMask) == kAlphaMask) {
-            m_spans->fill(first, fill, m_frame.width * m_frame.height);
-            return;
-        }
-        store(first, m_frame.width);
-        for (uint8_t* row = first + stride; row < first + m_frame.pixels.size(); row += stride)
-            std::memcpy(row, first, stride);
-        return;
-    }
-    // Around the holes that opaque quads have filled already: the rows between two consecutive
-    // hole edges meet the same holes, so their gaps are worked out once per band of rows.
-    std::vector<int> edges { 0, m_frame.height };
-    for (PixelRect const& hole : holes)
-        edges.insert(edges.end(), { hole.top, hole.bottom });
+    // The rows between two consecutive rectangle edges meet the same rectangles, so their
+    // intervals are worked out once per band of rows.
+    std::vector<int> edges;
+    for (auto const* rects : { &targets, &holes })
+        for (PixelRect const& rect : *rects)
+            edges.insert(edges.end(), { rect.top, rect.bottom });
     std::sort(edges.begin(), edges.end());
-    std::sort(holes.begin(), holes.end(), [](PixelRect const& a, PixelRect const& b) { return a.left < b.left; });
-    struct Gap {
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    struct Interval {
         int left, right;
     };
-    std::vector<Gap> gaps;
+    // The intervals of the rectangles that hold the whole band, sorted and joined.
+    auto across = [](std::vector<PixelRect> const& rects, int top, int bottom, std::vector<Interval>& out) {
+        out.clear();
+        for (PixelRect const& rect : rects)
+            if (rect.top <= top && rect.bottom >= bottom && rect.left < rect.right)
+                out.push_back({ rect.left, rect.right });
+        std::sort(out.begin(), out.end(), [](Interval const& a, Interval const& b) { return a.left < b.left; });
+        size_t joined = 0;
+        for (Interval const& interval : out) {
+            if (joined > 0 && interval.left <= out[joined - 1].right)
+                out[joined - 1].right = std::max(out[joined - 1].right, interval.right);
+            else
+                out[joined++] = interval;
+        }
+        out.resize(joined);
+    };
+    std::vector<Interval> wanted, kept, gaps;
     for (size_t band = 0; band + 1 < edges.size(); ++band) {
         int top = edges[band], bottom = edges[band + 1];
-        if (top == bottom)
-            continue;
+        across(targets, top, bottom, wanted);
+        across(holes, top, bottom, kept);
         gaps.clear();
-        int reached = 0;
-        for (PixelRect const& hole : holes) {
-            if (hole.top > top || hole.bottom < bottom)
-                continue;
-            if (hole.left > reached)
-                gaps.push_back({ reached, hole.left });
-            reached = std::max(reached, hole.right);
+        size_t hole = 0;
+        for (Interval interval : wanted) {
+            while (hole < kept.size() && kept[hole].right <= interval.left)
+                ++hole;
+            for (size_t next = hole; next < kept.size() && kept[next].left < interval.right; ++next) {
+                if (kept[next].left > interval.left)
+                    gaps.push_back({ interval.left, kept[next].left });
+                interval.left = std::max(interval.left, kept[next].right);
+            }
+            if (interval.left < interval.right)
+                gaps.push_back(interval);
         }
-        if (reached < m_frame.width)
-            gaps.push_back({ reached, m_frame.width });
         for (int row = top; row < bottom; ++row)
-            for (Gap const& gap : gaps)
+            for (Interval const& gap : gaps)
                 store(m_frame.pixel(gap.left, row), gap.right - gap.left);
     }
-    holes.clear();
+}
+
+void SoftwareRenderer::markDrawn(PixelRect const& bounds)
+{
+    constexpr size_t kMaxDirty = 16;
+    auto holds = [](PixelRect const& outer, PixelRect const& inner) {
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
+    };
+    for (PixelRect const& rect : m_dirty)
+        if (holds(rect, bounds))
+            return;
+    std::erase_if(m_dirty, [&](PixelRect const& rect) { return holds(bounds, rect); });
+    if (m_dirty.size() < kMaxDirty) {
+        m_dirty.push_back(bounds);
+        return;
+    }
+    // Too many to keep apart: one rectangle around them all.
+    PixelRect around = bounds;
+    for (PixelRect const& rect : m_dirty)
+        around = { std::min(around.left, rect.left), std::min(around.top, rect.top), std::max(around.right, rect.right), std::max(around.bottom, rect.bottom) };
+    m_dirty.assign(1, around);
 }
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
@@ -516,6 +570,7 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
         m_holes.push_back(bounds);
     else
         settle();
+    markDrawn(bounds);
 
     // Upright and not turned: each framebuffer row samples one texel row (or pair of rows).
     if (fast && (!source.image || (first->dudy == 0 && first->dvdx == 0))) {

@@ -99,6 +99,10 @@ private:
     Point toPixels(Vec2 const& world) const;
     // Writes out the colour the whole frame holds but that has not been written yet.
     void settle() const;
+    // Writes `fill` over the pixels of `targets` that none of `holes` holds.
+    void fillAround(Pixel fill, std::vector<PixelRect> const& targets, std::vector<PixelRect> const& holes) const;
+    // Notes that a quad wrote within `bounds`.
+    void markDrawn(PixelRect const& bounds);
     // Takes an upright textured quad's source to a cheaper one that draws the same pixels.
     void simplify(PixelRect const& bounds, Source& source, TextureMap const& map) const;
     // Whether an upright quad over `bounds` writes every one of them opaquely.
@@ -123,6 +127,11 @@ private:
     mutable std::optional<uint32_t> m_pendingFill;
     // Rectangles that opaque quads drew while the fill waited: it is written around them.
     mutable std::vector<PixelRect> m_holes;
+    // The frame is kept from one to the next: every pixel outside `m_dirty` holds
+    // `m_background`, the last fill written, so the next fill of that colour is written only
+    // inside them. No background is known before the first fill, nor after the frame's size changes.
+    mutable std::optional<Pixel> m_background;
+    mutable std::vector<PixelRect> m_dirty;
     // Whether `framebuffer` was called since the frame began; from then on, fills are written at once.
     mutable bool m_frameLookedAt { false };
     double m_scale { 1 };

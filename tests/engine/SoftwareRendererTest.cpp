@@ -693,6 +693,52 @@ TEST_F(SoftwareRendererTest, EachFrameStartsClearWithTheScissorOff)
     EXPECT_EQ(pixelAt(frame, 0, 5), Color4B(0, 255, 0, 255));
 }
 
+// The renderer keeps its frame and writes a clear only where the frames before drew; a run of
+// unlike frames must still come out as each one drawn by a renderer that has drawn nothing else.
+TEST_F(SoftwareRendererTest, AFrameShowsNothingOfTheFramesBefore)
+{
+    Ref<Texture> photo = makeTexture(32, 32, checker, Sampling::Nearest);
+    Ref<Texture> cutOut = makeTexture(8, 8, [](int x, int y) { return Color4B(uint8_t(30 * x), 90, uint8_t(30 * y), uint8_t((x + y) % 3 ? 255 : 0)); }, Sampling::Nearest);
+    struct Frame {
+        char const* what;
+        Color4B clear;
+        std::vector<QuadCommand> quads;
+        float side { 16 };
+    };
+    std::vector<QuadCommand> many;
+    for (int index = 0; index < 24; ++index)
+        many.push_back(rectQuad({ float(index % 6) * 2.5f, float(index / 6) * 3.5f, 2, 3 }, cutOut.get(), { 0, 0, 8, 8 }));
+    Frame const frames[] = {
+        { "pictures here and there", kClear, { rectQuad({ 1, 1, 5, 5 }, cutOut.get(), { 0, 0, 8, 8 }), rectQuad({ 9, 3, 6, 12 }, photo.get(), { 0, 0, 32, 32 }) } },
+        { "the same clear, pictures elsewhere", kClear, { rectQuad({ 4, 8, 5, 5 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "nothing but the clear", kClear, {} },
+        { "another clear", { 200, 100, 50, 255 }, { rectQuad({ 2, 2, 3, 3 }, nullptr, {}, { 0, 0, 255, 128 }) } },
+        { "an opaque picture over it all", kClear, { rectQuad({ 0, 0, 16, 16 }, photo.get(), { 0, 0, 32, 32 }) } },
+        { "the clear again, after a frame that wrote none", kClear, { rectQuad({ 10, 10, 4, 4 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "more pictures than rectangles are kept apart", kClear, many },
+        { "the clear alone after them", kClear, {} },
+        { "a clear that is not opaque", { 10, 20, 30, 100 }, { rectQuad({ 5, 5, 6, 6 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "a layer over the whole frame, then a picture", kClear,
+            { rectQuad({ 0, 0, 16, 16 }, nullptr, {}, { 9, 9, 90, 255 }), rectQuad({ 3, 3, 4, 4 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "opaque pictures in holes of the clear", kClear,
+            { rectQuad({ 0, 0, 16, 5 }, photo.get(), { 0, 0, 32, 32 }), rectQuad({ 6, 6, 5, 5 }, photo.get(), { 0, 0, 32, 32 }) } },
+        { "a larger frame", kClear, { rectQuad({ 2, 2, 5, 5 }, cutOut.get(), { 0, 0, 8, 8 }) }, 20 },
+        { "back to the smaller", kClear, { rectQuad({ 12, 1, 3, 9 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+    };
+    SoftwareRenderer kept;
+    for (Frame const& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        SoftwareRenderer fresh;
+        for (SoftwareRenderer* renderer : { &kept, &fresh }) {
+            beginSmallFrame(*renderer, frame.side, 2, frame.clear);
+            for (QuadCommand const& quad : frame.quads)
+                renderer->drawQuad(quad);
+            renderer->endFrame();
+        }
+        EXPECT_TRUE(kept.framebuffer().pixels == fresh.framebuffer().pixels);
+    }
+}
+
 TEST_F(SoftwareRendererTest, ScreenshotHoldsTheFramebuffer)
 {
     Scene* scene = startScene(16, 2);
