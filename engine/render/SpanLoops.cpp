@@ -386,7 +386,8 @@ __attribute__((target("avx2"), flatten)) void modulateAvx2(uint8_t* span, int co
 }
 
 // Eight pixels that show at most eight neighbouring texels (a row magnified, or one to one) take
-// one load and one permutation; others a gather, which is several times slower.
+// one load and one permutation, and eight that show at most sixteen (minified up to about two to
+// one) two of each; others a gather, which is several times slower.
 __attribute__((target("avx2"))) void gatherAvx2(uint8_t* span, uint8_t const* texels, int width, int32_t const* columns, int count)
 {
     int index = 0;
@@ -395,9 +396,14 @@ __attribute__((target("avx2"))) void gatherAvx2(uint8_t* span, uint8_t const* te
         int first = std::min(columns[index], columns[index + 7]);
         int last = std::max(columns[index], columns[index + 7]);
         __m256i texel;
+        __m256i near = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
         if (last - first < 8 && first + 8 <= width) {
-            __m256i near = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(texels + static_cast<size_t>(first) * 4));
-            texel = _mm256_permutevar8x32_epi32(near, _mm256_sub_epi32(at, _mm256_set1_epi32(first)));
+            texel = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(texels + static_cast<size_t>(first) * 4)), near);
+        } else if (last - first < 16 && first + 16 <= width) {
+            // The permutation takes the low three bits of each index; the fourth picks the vector.
+            __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(texels + static_cast<size_t>(first) * 4)), near);
+            __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(texels + static_cast<size_t>(first + 8) * 4)), near);
+            texel = _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(near, _mm256_set1_epi32(7)));
         } else {
             texel = _mm256_i32gather_epi32(reinterpret_cast<int const*>(texels), at, 4);
         }
