@@ -703,23 +703,36 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
             m_columns[static_cast<size_t>(index)] = texelIndex(u, image.width);
         m_span.resize(static_cast<size_t>(count));
     }
-    auto put = [&](uint8_t* destination, uint8_t const* texels) { m_spans->blend(destination, texels, count); };
+    // Texel rows one for one as well, inside the picture: one call for the whole quad.
+    int64_t v = map->vAt(bounds.left, bounds.top);
+    int firstRow = texelIndex(v, image.height), rows = bounds.bottom - bounds.top;
+    int64_t dvdy = map->dvdy;
+    if (direct && (v >> kFractionBits) == firstRow && (dvdy == (int64_t(1) << kFractionBits) || dvdy == -(int64_t(1) << kFractionBits))) {
+        int lastRow = firstRow + (dvdy > 0 ? rows - 1 : 1 - rows);
+        if (lastRow >= 0 && lastRow < image.height) {
+            ptrdiff_t texelStride = (dvdy > 0 ? 1 : -1) * static_cast<ptrdiff_t>(image.width) * 4;
+            m_spans->blendRect(rowStart, static_cast<ptrdiff_t>(stride), image.pixel(firstColumn, firstRow), texelStride, count, rows);
+            return;
+        }
+    }
+    // Otherwise by runs of rows that show one texel row, as a magnified picture has.
     std::array<uint16_t, 4> factors = source.factors();
     uint8_t* span = reinterpret_cast<uint8_t*>(m_span.data());
-    int fetchedRow = -1;
-    for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
+    for (int row = bounds.top; row < bounds.bottom;) {
         int texelRow = texelIndex(map->vAt(bounds.left, row), image.height);
-        if (direct) {
-            put(rowStart, image.pixel(firstColumn, texelRow));
-            continue;
-        }
-        if (texelRow != fetchedRow) {
+        int end = row + 1;
+        while (end < bounds.bottom && texelIndex(map->vAt(bounds.left, end), image.height) == texelRow)
+            ++end;
+        uint8_t const* texels = image.pixel(firstColumn, texelRow);
+        if (!direct) {
             m_spans->gather(span, image.pixel(0, texelRow), image.width, m_columns.data(), count);
             if (!source.plain)
                 m_spans->modulate(span, count, factors.data());
-            fetchedRow = texelRow;
+            texels = span;
         }
-        put(rowStart, span);
+        m_spans->blendRect(rowStart, static_cast<ptrdiff_t>(stride), texels, 0, count, end - row);
+        rowStart += stride * static_cast<size_t>(end - row);
+        row = end;
     }
 }
 

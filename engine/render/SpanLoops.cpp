@@ -20,6 +20,12 @@ void blendPortable(uint8_t* destination, uint8_t const* source, int count)
         shadePixel(destination, loadPixel(source));
 }
 
+void blendRectPortable(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
+        blendPortable(destination, source, count);
+}
+
 void fillPortable(uint8_t* destination, uint32_t colour, int count)
 {
     uint32_t a = (colour >> kAlphaShift) & 255;
@@ -293,6 +299,12 @@ void blendSse2(uint8_t* destination, uint8_t const* source, int count)
     blendVectors<Sse2Lanes, Source::Straight>(destination, source, count);
 }
 
+void blendRectSse2(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
+        blendVectors<Sse2Lanes, Source::Straight>(destination, source, count);
+}
+
 void fillSse2(uint8_t* destination, uint32_t colour, int count)
 {
     fillVectors<Sse2Lanes>(destination, colour, count);
@@ -363,6 +375,13 @@ void blendColumnsSse2(uint8_t* span, uint16_t const* rows, int32_t const* offset
 __attribute__((target("avx2"), flatten)) void blendAvx2(uint8_t* destination, uint8_t const* source, int count)
 {
     blendVectors<Avx2Lanes, Source::Straight>(destination, source, count);
+}
+
+__attribute__((target("avx2"), flatten)) void blendRectAvx2(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride,
+    int count, int rows)
+{
+    for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
+        blendVectors<Avx2Lanes, Source::Straight>(destination, source, count);
 }
 
 __attribute__((target("avx2"), flatten)) void fillAvx2(uint8_t* destination, uint32_t colour, int count)
@@ -467,11 +486,11 @@ __attribute__((target("avx2"))) void blendColumnsAvx2(uint8_t* span, uint16_t co
 
 #endif
 
-constexpr SpanFunctions kPortable { blendPortable, fillPortable, gatherPortable, modulatePortable, blendRowsPortable, blendColumnsPortable,
+constexpr SpanFunctions kPortable { blendPortable, blendRectPortable, fillPortable, gatherPortable, modulatePortable, blendRowsPortable, blendColumnsPortable,
     blendPremultipliedPortable, "portable" };
 #if ESCAPE_SPAN_LOOPS_X86
-constexpr SpanFunctions kSse2 { blendSse2, fillSse2, gatherPortable, modulateSse2, blendRowsSse2, blendColumnsSse2, blendPremultipliedSse2, "SSE2" };
-constexpr SpanFunctions kAvx2 { blendAvx2, fillAvx2, gatherAvx2, modulateAvx2, blendRowsAvx2, blendColumnsAvx2, blendPremultipliedAvx2, "AVX2" };
+constexpr SpanFunctions kSse2 { blendSse2, blendRectSse2, fillSse2, gatherPortable, modulateSse2, blendRowsSse2, blendColumnsSse2, blendPremultipliedSse2, "SSE2" };
+constexpr SpanFunctions kAvx2 { blendAvx2, blendRectAvx2, fillAvx2, gatherAvx2, modulateAvx2, blendRowsAvx2, blendColumnsAvx2, blendPremultipliedAvx2, "AVX2" };
 #endif
 
 }
