@@ -512,8 +512,8 @@ TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
     }
 }
 
-// Scaled pictures draw the same pixels in every span loop, and in the upright loop as in the
-// general one: magnified and minified by whole and uneven factors, off the pixel grid, flipped and
+// Pictures draw the same pixels in every span loop, and in the upright loop as in the general one:
+// one to one, magnified and minified by whole and uneven factors, off the pixel grid, flipped and
 // past the picture's edges, from opaque and translucent pictures, plain, faded and tinted.
 TEST_F(SoftwareRendererTest, ScaledPicturesDrawTheSamePixelsInEveryLoop)
 {
@@ -532,6 +532,8 @@ TEST_F(SoftwareRendererTest, ScaledPicturesDrawTheSamePixelsInEveryLoop)
         Rect texels;
     };
     Case const cases[] = {
+        { "one to one", { 3, 4, 14.5f, 11.5f }, { 0, 0, 29, 23 } },
+        { "one to one, flipped both ways", { 20, 9, 14.5f, 11.5f }, { 29, 23, -29, -23 } },
         { "magnified four times", { 0, 0, 48, 46 }, { 0, 0, 12, 11.5f } },
         { "magnified unevenly off the pixel grid", { 3.3f, 2.1f, 40.7f, 37.9f }, { 1.25f, 0.5f, 26, 19.5f } },
         { "minified two to one", { 1, 1, 14.5f, 11.5f }, { 0, 0, 29, 23 } },
