@@ -1,0 +1,105 @@
+// Our rasterizer alone, replaying the display lists the game drew (bench/frames/): the same program
+// natively (the bench preset's bench/FrameReplay) and in the browser (the web preset's
+// bench/FrameReplay.js, which bench/frame-replay-browser.js runs in headless Chromium), so that
+// WebAssembly and native code are held against each other on the very same frames.
+//
+//   FrameReplay [--rounds N] [--batch K] [--span-loops widest|sse2|portable] [NAME...]
+//
+// Per frame, the median and the minimum of N rounds, each round the time of K draws in a row
+// divided by K (the browser's clock is too coarse to time one draw). Every frame is also drawn by
+// the portable loops: the exit status is 1 when the loops measured give other pixels, or when a
+// list cannot be read. The browser build runs with the defaults.
+
+#include "DisplayListFile.h"
+
+#include "engine/base/Object.h"
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+void draw(SoftwareRenderer& renderer, framecapture::DisplayList const& list)
+{
+    renderer.beginFrame(list.setup);
+    RecordingRenderer::replay(list.commands, renderer);
+    renderer.endFrame();
+}
+
+int usage(char const* program)
+{
+    std::fprintf(stderr, "usage: %s [--rounds N] [--batch K] [--span-loops widest|sse2|portable] [FRAME...]\n", program);
+    return 2;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int rounds = 30;
+    int batch = 10;
+    SpanLoops loops = SpanLoops::Widest;
+    std::vector<std::string> wanted;
+    for (int index = 1; index < argc; ++index) {
+        std::string argument = argv[index];
+        std::string value = index + 1 < argc ? argv[index + 1] : "";
+        if ((argument == "--rounds" || argument == "--batch") && std::atoi(value.c_str()) > 0) {
+            (argument == "--rounds" ? rounds : batch) = std::atoi(value.c_str());
+            ++index;
+        } else if (argument == "--span-loops" && (value == "widest" || value == "sse2" || value == "portable")) {
+            loops = value == "widest" ? SpanLoops::Widest : value == "sse2" ? SpanLoops::Sse2 : SpanLoops::Portable;
+            ++index;
+        } else if (argument.starts_with("--")) {
+            return usage(argv[0]);
+        } else {
+            wanted.push_back(argument);
+        }
+    }
+
+    std::vector<std::filesystem::path> files;
+    for (auto const& entry : std::filesystem::directory_iterator(ESCAPE_FRAMES_DIR))
+        if (entry.path().extension() == ".frame" && (wanted.empty() || std::find(wanted.begin(), wanted.end(), entry.path().stem()) != wanted.end()))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    SoftwareRenderer renderer, portable;
+    renderer.setSpanLoops(loops);
+    portable.setSpanLoops(SpanLoops::Portable);
+    std::printf("our span loops: %s; %d rounds of %d draws\n\n| frame | ms per frame, median | minimum |\n|---|---|---|\n", renderer.spanLoopsName(),
+        rounds, batch);
+    bool ok = true;
+    for (auto const& file : files) {
+        std::string error;
+        auto list = framecapture::readDisplayList(file, ESCAPE_ASSET_DIR, error);
+        if (!list) {
+            std::fprintf(stderr, "FrameReplay: %s\n", error.c_str());
+            ok = false;
+            continue;
+        }
+        draw(renderer, *list);
+        std::vector<double> times;
+        for (int round = 0; round < rounds; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            for (int draws = 0; draws < batch; ++draws)
+                draw(renderer, *list);
+            auto end = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(end - start).count() / batch);
+        }
+        std::sort(times.begin(), times.end());
+        draw(portable, *list);
+        bool same = renderer.framebuffer().pixels == portable.framebuffer().pixels;
+        std::printf("| %s | %.3f | %.3f |%s\n", file.stem().c_str(), times[times.size() / 2], times.front(), same ? "" : " other pixels than the portable loops");
+        ok = ok && same;
+        AutoreleasePool::shared().drain();
+    }
+    std::printf("\nFrameReplay: %s\n", ok ? "done" : "failed");
+    return ok ? 0 : 1;
+}
