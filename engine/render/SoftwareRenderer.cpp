@@ -711,7 +711,8 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
         int lastRow = firstRow + (dvdy > 0 ? rows - 1 : 1 - rows);
         if (lastRow >= 0 && lastRow < image.height) {
             ptrdiff_t texelStride = (dvdy > 0 ? 1 : -1) * static_cast<ptrdiff_t>(image.width) * 4;
-            m_spans->blendRect(rowStart, static_cast<ptrdiff_t>(stride), image.pixel(firstColumn, firstRow), texelStride, count, rows);
+            (cover == Cover::Opaque ? m_spans->copyRect : m_spans->blendRect)(rowStart, static_cast<ptrdiff_t>(stride), image.pixel(firstColumn, firstRow),
+                texelStride, count, rows);
             return;
         }
     }
@@ -730,7 +731,7 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
                 m_spans->modulate(span, count, factors.data());
             texels = span;
         }
-        m_spans->blendRect(rowStart, static_cast<ptrdiff_t>(stride), texels, 0, count, end - row);
+        (cover == Cover::Opaque ? m_spans->copyRect : m_spans->blendRect)(rowStart, static_cast<ptrdiff_t>(stride), texels, 0, count, end - row);
         rowStart += stride * static_cast<size_t>(end - row);
         row = end;
     }

@@ -5,6 +5,9 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ESCAPE_SPAN_LOOPS_X86 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define ESCAPE_SPAN_LOOPS_WASM 1
 #endif
 
 namespace engine {
@@ -24,6 +27,12 @@ void blendRectPortable(uint8_t* destination, ptrdiff_t destinationStride, uint8_
 {
     for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
         blendPortable(destination, source, count);
+}
+
+void copyRectPortable(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
+        std::memcpy(destination, source, static_cast<size_t>(count) * 4);
 }
 
 void fillPortable(uint8_t* destination, uint32_t colour, int count)
@@ -212,6 +221,10 @@ struct Avx2Lanes {
     }
 };
 
+#endif
+
+#if ESCAPE_SPAN_LOOPS_X86 || ESCAPE_SPAN_LOOPS_WASM
+
 // The lanes take and give vectors by reference: the shared loops below carry no target of their
 // own, and a vector passed by value between functions of different targets would change the
 // calling convention (which clang refuses). Flattened into the AVX2 entry points, they compile to
@@ -280,6 +293,23 @@ inline void fillVectors(uint8_t* destination, uint32_t colour, int count)
     fillPortable(destination, colour, count - index);
 }
 
+// Rows of whole vectors, the rest of each row by memcpy.
+template<typename L>
+inline void copyRectVectors(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    using Vector = typename L::Vector;
+    constexpr int kPixels = sizeof(Vector) / 4;
+    Vector v;
+    for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride) {
+        int index = 0;
+        for (; index + kPixels <= count; index += kPixels) {
+            L::load(v, source + index * 4);
+            L::store(destination + index * 4, v);
+        }
+        std::memcpy(destination + index * 4, source + index * 4, static_cast<size_t>(count - index) * 4);
+    }
+}
+
 // Whole vectors only; the caller takes the rest.
 template<typename L>
 inline void modulateVectors(uint8_t* span, int count, typename L::Vector const& factors)
@@ -294,6 +324,10 @@ inline void modulateVectors(uint8_t* span, int count, typename L::Vector const& 
     }
 }
 
+#endif
+
+#if ESCAPE_SPAN_LOOPS_X86
+
 void blendSse2(uint8_t* destination, uint8_t const* source, int count)
 {
     blendVectors<Sse2Lanes, Source::Straight>(destination, source, count);
@@ -303,6 +337,11 @@ void blendRectSse2(uint8_t* destination, ptrdiff_t destinationStride, uint8_t co
 {
     for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
         blendVectors<Sse2Lanes, Source::Straight>(destination, source, count);
+}
+
+void copyRectSse2(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    copyRectVectors<Sse2Lanes>(destination, destinationStride, source, sourceStride, count, rows);
 }
 
 void fillSse2(uint8_t* destination, uint32_t colour, int count)
@@ -382,6 +421,12 @@ __attribute__((target("avx2"), flatten)) void blendRectAvx2(uint8_t* destination
 {
     for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
         blendVectors<Avx2Lanes, Source::Straight>(destination, source, count);
+}
+
+__attribute__((target("avx2"), flatten)) void copyRectAvx2(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride,
+    int count, int rows)
+{
+    copyRectVectors<Avx2Lanes>(destination, destinationStride, source, sourceStride, count, rows);
 }
 
 __attribute__((target("avx2"), flatten)) void fillAvx2(uint8_t* destination, uint32_t colour, int count)
@@ -486,11 +531,177 @@ __attribute__((target("avx2"))) void blendColumnsAvx2(uint8_t* span, uint16_t co
 
 #endif
 
-constexpr SpanFunctions kPortable { blendPortable, blendRectPortable, fillPortable, gatherPortable, modulatePortable, blendRowsPortable, blendColumnsPortable,
+#if ESCAPE_SPAN_LOOPS_WASM
+
+// WebAssembly's 128-bit vectors, chosen when the build asks for them (-msimd128): the arithmetic of
+// the SSE2 lanes, with the byte shuffles that SSE2 lacks.
+struct Simd128Lanes {
+    using Vector = v128_t;
+    static void load(v128_t& v, uint8_t const* p) { v = wasm_v128_load(p); }
+    static void store(uint8_t* p, v128_t const& v) { wasm_v128_store(p, v); }
+    static void splat(v128_t& v, uint32_t value) { v = wasm_i32x4_splat(int32_t(value)); }
+    static int alphaMask(v128_t const& source, v128_t const& compared)
+    {
+        return int(wasm_i32x4_bitmask(wasm_i32x4_eq(wasm_v128_and(source, wasm_i32x4_splat(int32_t(kAlphaMask))), compared)));
+    }
+    static constexpr int kAll = 0xF;
+    static void zero(v128_t& v) { v = wasm_i32x4_splat(0); }
+    // The alpha of the pixels that `wasm_u16x8_extend_low_u8x16` and `_high_` widen, in the lanes
+    // of their channels (indices of 16 and more give 0).
+    static void alphas(v128_t const& source, v128_t& low, v128_t& high)
+    {
+        low = wasm_i8x16_swizzle(source, wasm_i8x16_make(3, 16, 3, 16, 3, 16, 3, 16, 7, 16, 7, 16, 7, 16, 7, 16));
+        high = wasm_i8x16_swizzle(source, wasm_i8x16_make(11, 16, 11, 16, 11, 16, 11, 16, 15, 16, 15, 16, 15, 16, 15, 16));
+    }
+    static v128_t div255(v128_t x)
+    {
+        v128_t sum = wasm_i16x8_add(x, wasm_i16x8_splat(128));
+        return wasm_u16x8_shr(wasm_i16x8_add(sum, wasm_u16x8_shr(sum, 8)), 8);
+    }
+    static v128_t half(v128_t source, v128_t destination, v128_t alpha)
+    {
+        v128_t inverse = wasm_i16x8_sub(wasm_i16x8_splat(255), alpha);
+        return div255(wasm_i16x8_add(wasm_i16x8_mul(source, alpha), wasm_i16x8_mul(destination, inverse)));
+    }
+    static void blend(v128_t& out, v128_t const& source, v128_t const& destination)
+    {
+        v128_t alphaLow, alphaHigh;
+        alphas(source, alphaLow, alphaHigh);
+        v128_t opaqueSource = wasm_v128_or(source, wasm_i32x4_splat(int32_t(kAlphaMask)));
+        v128_t low = half(wasm_u16x8_extend_low_u8x16(opaqueSource), wasm_u16x8_extend_low_u8x16(destination), alphaLow);
+        v128_t high = half(wasm_u16x8_extend_high_u8x16(opaqueSource), wasm_u16x8_extend_high_u8x16(destination), alphaHigh);
+        out = wasm_u8x16_narrow_i16x8(low, high);
+    }
+    static void blendPremultiplied(v128_t& out, v128_t const& source, v128_t const& destination)
+    {
+        v128_t alphaLow, alphaHigh;
+        alphas(source, alphaLow, alphaHigh);
+        v128_t const all = wasm_i16x8_splat(255);
+        v128_t low = wasm_i16x8_add(wasm_u16x8_extend_low_u8x16(source),
+            div255(wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(destination), wasm_i16x8_sub(all, alphaLow))));
+        v128_t high = wasm_i16x8_add(wasm_u16x8_extend_high_u8x16(source),
+            div255(wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(destination), wasm_i16x8_sub(all, alphaHigh))));
+        out = wasm_u8x16_narrow_i16x8(low, high);
+    }
+    static void modulate(v128_t& v, v128_t const& factors)
+    {
+        v128_t low = div255(wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(v), factors));
+        v128_t high = div255(wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(v), factors));
+        v = wasm_u8x16_narrow_i16x8(low, high);
+    }
+};
+
+void blendSimd128(uint8_t* destination, uint8_t const* source, int count)
+{
+    blendVectors<Simd128Lanes, Source::Straight>(destination, source, count);
+}
+
+void blendRectSimd128(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    for (int row = 0; row < rows; ++row, destination += destinationStride, source += sourceStride)
+        blendVectors<Simd128Lanes, Source::Straight>(destination, source, count);
+}
+
+void copyRectSimd128(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows)
+{
+    copyRectVectors<Simd128Lanes>(destination, destinationStride, source, sourceStride, count, rows);
+}
+
+void fillSimd128(uint8_t* destination, uint32_t colour, int count)
+{
+    fillVectors<Simd128Lanes>(destination, colour, count);
+}
+
+void blendPremultipliedSimd128(uint8_t* destination, uint8_t const* source, int count)
+{
+    blendVectors<Simd128Lanes, Source::Premultiplied>(destination, source, count);
+}
+
+void modulateSimd128(uint8_t* span, int count, uint16_t const* factors)
+{
+    v128_t f = wasm_i16x8_make(int16_t(factors[0]), int16_t(factors[1]), int16_t(factors[2]), int16_t(factors[3]), int16_t(factors[0]),
+        int16_t(factors[1]), int16_t(factors[2]), int16_t(factors[3]));
+    modulateVectors<Simd128Lanes>(span, count, f);
+    int done = count & ~3;
+    modulatePortable(span + done * 4, count - done, factors);
+}
+
+// Four pixels that show at most four neighbouring texels take one load and one byte shuffle,
+// four that show at most eight two of each; others are fetched one by one.
+void gatherSimd128(uint8_t* span, uint8_t const* texels, int width, int32_t const* columns, int count)
+{
+    int index = 0;
+    for (; index + 4 <= count; index += 4) {
+        int first = std::min(columns[index], columns[index + 3]);
+        int last = std::max(columns[index], columns[index + 3]);
+        if (last - first >= 8 || first + 8 > width) {
+            gatherPortable(span + index * 4, texels, width, columns + index, 4);
+            continue;
+        }
+        // Byte i of pixel k comes from byte 4 (column - first) + i of the texels loaded.
+        v128_t near = wasm_i32x4_sub(wasm_v128_load(columns + index), wasm_i32x4_splat(first));
+        v128_t bytes = wasm_i32x4_add(wasm_i32x4_mul(wasm_i32x4_shl(near, 2), wasm_i32x4_splat(0x01010101)), wasm_i32x4_splat(0x03020100));
+        v128_t texel = wasm_i8x16_swizzle(wasm_v128_load(texels + static_cast<size_t>(first) * 4), bytes);
+        if (last - first >= 4) {
+            // Indices past 15 give 0 in either shuffle, so the two halves are simply joined.
+            v128_t later = wasm_i8x16_swizzle(wasm_v128_load(texels + static_cast<size_t>(first + 4) * 4), wasm_i8x16_sub(bytes, wasm_i8x16_splat(16)));
+            texel = wasm_v128_or(texel, later);
+        }
+        wasm_v128_store(span + index * 4, texel);
+    }
+    gatherPortable(span + index * 4, texels, width, columns + index, count - index);
+}
+
+// Four 8-bit channels of two texels as 16-bit lanes, premultiplied when asked.
+inline v128_t widenSimd128(uint8_t const* texels, Premultiply premultiply)
+{
+    v128_t wide = wasm_u16x8_load8x8(texels);
+    if (premultiply == Premultiply::No)
+        return wide;
+    v128_t alpha = wasm_i16x8_shuffle(wide, wide, 3, 3, 3, 3, 7, 7, 7, 7);
+    v128_t const alphaLanes = wasm_i16x8_make(0, 0, 0, -1, 0, 0, 0, -1);
+    return Simd128Lanes::div255(wasm_i16x8_mul(wide, wasm_v128_bitselect(wasm_i16x8_splat(255), alpha, alphaLanes)));
+}
+
+void blendRowsSimd128(uint16_t* rows, uint8_t const* top, uint8_t const* bottom, int count, int weight, Premultiply premultiply)
+{
+    v128_t upper = wasm_i16x8_splat(int16_t(kWeightOne - weight)), lower = wasm_i16x8_splat(int16_t(weight));
+    int index = 0;
+    for (; index + 2 <= count; index += 2, top += 8, bottom += 8, rows += 8)
+        wasm_v128_store(rows, wasm_i16x8_add(wasm_i16x8_mul(widenSimd128(top, premultiply), upper), wasm_i16x8_mul(widenSimd128(bottom, premultiply), lower)));
+    blendRowsPortable(rows, top, bottom, count - index, weight, premultiply);
+}
+
+inline v128_t blendColumnSimd128(uint16_t const* rows, int32_t offset, int16_t const* weights)
+{
+    v128_t both = wasm_v128_load(rows + static_cast<size_t>(offset) * 4);
+    v128_t pairs = wasm_i16x8_shuffle(both, both, 0, 4, 1, 5, 2, 6, 3, 7);
+    v128_t sum = wasm_i32x4_dot_i16x8(pairs, wasm_v128_load(weights));
+    return wasm_u32x4_shr(wasm_i32x4_add(sum, wasm_i32x4_splat(1 << (2 * kWeightBits - 1))), 2 * kWeightBits);
+}
+
+void blendColumnsSimd128(uint8_t* span, uint16_t const* rows, int32_t const* offsets, int16_t const* weights, int count)
+{
+    int index = 0;
+    for (; index + 4 <= count; index += 4, weights += 32) {
+        v128_t first = wasm_i16x8_narrow_i32x4(blendColumnSimd128(rows, offsets[index], weights), blendColumnSimd128(rows, offsets[index + 1], weights + 8));
+        v128_t second = wasm_i16x8_narrow_i32x4(blendColumnSimd128(rows, offsets[index + 2], weights + 16), blendColumnSimd128(rows, offsets[index + 3], weights + 24));
+        wasm_v128_store(span + index * 4, wasm_u8x16_narrow_i16x8(first, second));
+    }
+    blendColumnsPortable(span + index * 4, rows, offsets + index, weights, count - index);
+}
+
+#endif
+
+constexpr SpanFunctions kPortable { blendPortable, blendRectPortable, copyRectPortable, fillPortable, gatherPortable, modulatePortable, blendRowsPortable, blendColumnsPortable,
     blendPremultipliedPortable, "portable" };
 #if ESCAPE_SPAN_LOOPS_X86
-constexpr SpanFunctions kSse2 { blendSse2, blendRectSse2, fillSse2, gatherPortable, modulateSse2, blendRowsSse2, blendColumnsSse2, blendPremultipliedSse2, "SSE2" };
-constexpr SpanFunctions kAvx2 { blendAvx2, blendRectAvx2, fillAvx2, gatherAvx2, modulateAvx2, blendRowsAvx2, blendColumnsAvx2, blendPremultipliedAvx2, "AVX2" };
+constexpr SpanFunctions kSse2 { blendSse2, blendRectSse2, copyRectSse2, fillSse2, gatherPortable, modulateSse2, blendRowsSse2, blendColumnsSse2, blendPremultipliedSse2, "SSE2" };
+constexpr SpanFunctions kAvx2 { blendAvx2, blendRectAvx2, copyRectAvx2, fillAvx2, gatherAvx2, modulateAvx2, blendRowsAvx2, blendColumnsAvx2, blendPremultipliedAvx2, "AVX2" };
+#endif
+#if ESCAPE_SPAN_LOOPS_WASM
+constexpr SpanFunctions kSimd128 { blendSimd128, blendRectSimd128, copyRectSimd128, fillSimd128, gatherSimd128, modulateSimd128, blendRowsSimd128, blendColumnsSimd128,
+    blendPremultipliedSimd128, "SIMD128" };
 #endif
 
 }
@@ -504,6 +715,9 @@ SpanFunctions const& spanFunctions(SpanLoops wanted)
         return kAvx2;
     if (wanted != SpanLoops::Portable && sse2)
         return kSse2;
+#elif ESCAPE_SPAN_LOOPS_WASM
+    if (wanted == SpanLoops::Widest)
+        return kSimd128;
 #else
     (void)wanted;
 #endif

@@ -35,6 +35,8 @@ struct SpanFunctions {
     void (*blend)(uint8_t* destination, uint8_t const* source, int count);
     // `blend` over `rows` rows, each a stride further on in the destination and the source.
     void (*blendRect)(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows);
+    // Copies `count` pixels over `rows` rows the same way, for sources known to be opaque.
+    void (*copyRect)(uint8_t* destination, ptrdiff_t destinationStride, uint8_t const* source, ptrdiff_t sourceStride, int count, int rows);
     // Writes one colour over `count` pixels at `destination` the same way.
     void (*fill)(uint8_t* destination, uint32_t colour, int count);
     // span[i] = texel columns[i] of the row of `width` texels at `texels`: a texel row sampled at
