@@ -7,8 +7,9 @@
 //
 // Per frame, the median and the minimum of N rounds, each round the time of K draws in a row
 // divided by K (the browser's clock is too coarse to time one draw). Every frame is also drawn by
-// the portable loops: the exit status is 1 when the loops measured give other pixels, or when a
-// list cannot be read. The browser build runs with the defaults.
+// the portable loops: the exit status is 1 when the loops measured give other pixels, when (natively)
+// a replay does not give the frame the game drew, or when a list cannot be read. The browser build
+// runs with the defaults; the release-tests build runs it once as a test.
 
 #include "DisplayListFile.h"
 
@@ -96,8 +97,14 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         draw(portable, *list);
         bool same = renderer.framebuffer().pixels == portable.framebuffer().pixels;
-        std::printf("| %s | %.3f | %.3f |%s\n", file.stem().c_str(), times[times.size() / 2], times.front(), same ? "" : " other pixels than the portable loops");
-        ok = ok && same;
+#ifndef __EMSCRIPTEN__
+        bool drawn = framecapture::pixelHash(renderer.framebuffer()) == list->pixels;
+#else
+        bool drawn = true;
+#endif
+        std::printf("| %s | %.3f | %.3f |%s%s\n", file.stem().c_str(), times[times.size() / 2], times.front(), same ? "" : " other pixels than the portable loops",
+            drawn ? "" : " not the frame the game drew");
+        ok = ok && same && drawn;
         AutoreleasePool::shared().drain();
     }
     std::printf("\nFrameReplay: %s\n", ok ? "done" : "failed");
