@@ -57,6 +57,10 @@ async function main() {
           return;
         }
         (message.type() === 'error' ? process.stderr : process.stdout).write(text + '\n');
+        // The replay's last line, in case the module's exit is not reported.
+        const last = /^FrameReplay: (done|failed)$/.exec(text);
+        if (last)
+          resolve(last[1] === 'done' ? 0 : 1);
       });
       page.on('pageerror', (error) => {
         process.stderr.write(String(error) + '\n');
@@ -65,10 +69,14 @@ async function main() {
     });
     console.log((await browser.version()) + ', WebAssembly');
     await page.goto('http://127.0.0.1:' + server.address().port + '/');
-    status = await Promise.race([finished, new Promise((resolve) => setTimeout(() => resolve(null), TIME_LIMIT_MS))]);
+    let timer;
+    status = await Promise.race([finished, new Promise((resolve) => { timer = setTimeout(() => resolve(null), TIME_LIMIT_MS); })]);
+    clearTimeout(timer);
   } finally {
     await browser.close();
+    // Kept-alive connections would hold the process open after the server stops listening.
     server.close();
+    server.closeAllConnections();
   }
   if (status === null)
     throw new Error('the frame replay did not finish within ' + TIME_LIMIT_MS / 1000 + ' s');
