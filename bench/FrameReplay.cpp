@@ -6,7 +6,9 @@
 //   FrameReplay [--rounds N] [--batch K] [--span-loops widest|sse2|portable] [NAME...]
 //
 // Per frame, the median and the minimum of N rounds, each round the time of K draws in a row
-// divided by K (the browser's clock is too coarse to time one draw). Every frame is also drawn by
+// divided by K (the browser's clock is too coarse to time one draw); and the median time of writing
+// the finished frame out as 0xAARRGGBB ints (`writeArgb`, what a Java host takes), beside a memcpy
+// of its RGBA bytes. Every frame is also drawn by
 // the portable loops: the exit status is 1 when the loops measured give other pixels, when (natively)
 // a replay does not give the frame the game drew, or when a list cannot be read. The browser build
 // runs with the defaults; the release-tests build runs it once as a test.
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,8 +77,8 @@ int main(int argc, char** argv)
     SoftwareRenderer renderer, portable;
     renderer.setSpanLoops(loops);
     portable.setSpanLoops(SpanLoops::Portable);
-    std::printf("our span loops: %s; %d rounds of %d draws\n\n| frame | ms per frame, median | minimum |\n|---|---|---|\n", renderer.spanLoopsName(),
-        rounds, batch);
+    std::printf("our span loops: %s; %d rounds of %d draws\n\n| frame | ms per frame, median | minimum | ARGB ints ms | memcpy ms |\n|---|---|---|---|---|\n",
+        renderer.spanLoopsName(), rounds, batch);
     bool ok = true;
     for (auto const& file : files) {
         std::string error;
@@ -95,15 +98,32 @@ int main(int argc, char** argv)
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count() / batch);
         }
         std::sort(times.begin(), times.end());
+        Image const& frame = renderer.framebuffer();
+        std::vector<uint32_t> ints(frame.pixels.size() / 4);
+        std::vector<uint8_t> copy(frame.pixels.size());
+        auto median = [&](auto const& work) {
+            std::vector<double> samples;
+            for (int round = 0; round < rounds; ++round) {
+                auto start = std::chrono::steady_clock::now();
+                for (int draws = 0; draws < batch; ++draws)
+                    work();
+                samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / batch);
+            }
+            std::sort(samples.begin(), samples.end());
+            return samples[samples.size() / 2];
+        };
+        double argb = median([&] { renderer.writeArgb(ints.data()); });
+        double copied = median([&] { std::memcpy(copy.data(), frame.pixels.data(), copy.size()); });
         draw(portable, *list);
-        bool same = renderer.framebuffer().pixels == portable.framebuffer().pixels;
+        // The copy is looked at, so it cannot be left out.
+        bool same = renderer.framebuffer().pixels == portable.framebuffer().pixels && copy == frame.pixels;
 #ifndef __EMSCRIPTEN__
         bool drawn = framecapture::pixelHash(renderer.framebuffer()) == list->pixels;
 #else
         bool drawn = true;
 #endif
-        std::printf("| %s | %.3f | %.3f |%s%s\n", file.stem().c_str(), times[times.size() / 2], times.front(), same ? "" : " other pixels than the portable loops",
-            drawn ? "" : " not the frame the game drew");
+        std::printf("| %s | %.3f | %.3f | %.3f | %.3f |%s%s\n", file.stem().c_str(), times[times.size() / 2], times.front(), argb, copied,
+            same ? "" : " other pixels than the portable loops", drawn ? "" : " not the frame the game drew");
         ok = ok && same && drawn;
         AutoreleasePool::shared().drain();
     }

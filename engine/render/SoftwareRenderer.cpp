@@ -434,6 +434,12 @@ void SoftwareRenderer::markDrawn(PixelRect const& bounds)
     m_dirty.assign(1, around);
 }
 
+void SoftwareRenderer::writeArgb(uint32_t* destination) const
+{
+    Image const& frame = framebuffer();
+    m_spans->toArgb(destination, frame.pixels.data(), frame.width * frame.height);
+}
+
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
 {
     return savePng(path, framebuffer(), PngEncoding::Fast);

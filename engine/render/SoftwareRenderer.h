@@ -58,6 +58,9 @@ public:
     // The frame being drawn, rows top to bottom; after `endFrame`, the finished frame until the next
     // `beginFrame` clears it. A fill that a later quad may still cover is written out first.
     Image const& framebuffer() const;
+    // The frame as 0xAARRGGBB ints, the int pixels of Java's pictures, rows top to bottom, written
+    // straight into `destination`, which holds `framebuffer().width * framebuffer().height` of them.
+    void writeArgb(uint32_t* destination) const;
     // Writes the framebuffer as a PNG; false when the file could not be written.
     bool saveScreenshot(std::string const& path) const;
 

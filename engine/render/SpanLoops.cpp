@@ -85,6 +85,12 @@ void blendColumnsPortable(uint8_t* span, uint16_t const* rows, int32_t const* of
     }
 }
 
+void toArgbPortable(uint32_t* destination, uint8_t const* source, int count)
+{
+    for (int index = 0; index < count; ++index, source += 4)
+        destination[index] = uint32_t(source[3]) << 24 | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
+}
+
 void blendPremultipliedPortable(uint8_t* destination, uint8_t const* source, int count)
 {
     for (int index = 0; index < count; ++index, destination += 4, source += 4) {
@@ -328,6 +334,20 @@ inline void modulateVectors(uint8_t* span, int count, typename L::Vector const& 
 
 #if ESCAPE_SPAN_LOOPS_X86
 
+void toArgbSse2(uint32_t* destination, uint8_t const* source, int count)
+{
+    // Red and blue trade places: bytes 0 and 2 of each little-endian word.
+    __m128i const greenAlpha = _mm_set1_epi32(int(0xFF00FF00u));
+    int index = 0;
+    for (; index + 4 <= count; index += 4, source += 16) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(source));
+        __m128i redBlue = _mm_andnot_si128(greenAlpha, pixels);
+        __m128i swapped = _mm_or_si128(_mm_slli_epi32(redBlue, 16), _mm_srli_epi32(redBlue, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + index), _mm_or_si128(_mm_and_si128(pixels, greenAlpha), swapped));
+    }
+    toArgbPortable(destination + index, source, count - index);
+}
+
 void blendSse2(uint8_t* destination, uint8_t const* source, int count)
 {
     blendVectors<Sse2Lanes, Source::Straight>(destination, source, count);
@@ -452,6 +472,17 @@ __attribute__((target("avx2"), flatten)) void modulateAvx2(uint8_t* span, int co
 // Eight pixels that show at most eight neighbouring texels (a row magnified, or one to one) take
 // one load and one permutation, and eight that show at most sixteen (minified up to about two to
 // one) two of each; others a gather, which is several times slower.
+__attribute__((target("avx2"))) void toArgbAvx2(uint32_t* destination, uint8_t const* source, int count)
+{
+    __m256i const order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    int index = 0;
+    for (; index + 8 <= count; index += 8, source += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + index),
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(source)), order));
+    _mm256_zeroupper();
+    toArgbPortable(destination + index, source, count - index);
+}
+
 __attribute__((target("avx2"))) void gatherAvx2(uint8_t* span, uint8_t const* texels, int width, int32_t const* columns, int count)
 {
     int index = 0;
@@ -652,6 +683,15 @@ void gatherSimd128(uint8_t* span, uint8_t const* texels, int width, int32_t cons
     gatherPortable(span + index * 4, texels, width, columns + index, count - index);
 }
 
+void toArgbSimd128(uint32_t* destination, uint8_t const* source, int count)
+{
+    v128_t const order = wasm_i8x16_make(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    int index = 0;
+    for (; index + 4 <= count; index += 4, source += 16)
+        wasm_v128_store(destination + index, wasm_i8x16_swizzle(wasm_v128_load(source), order));
+    toArgbPortable(destination + index, source, count - index);
+}
+
 // Four 8-bit channels of two texels as 16-bit lanes, premultiplied when asked.
 inline v128_t widenSimd128(uint8_t const* texels, Premultiply premultiply)
 {
@@ -694,14 +734,14 @@ void blendColumnsSimd128(uint8_t* span, uint16_t const* rows, int32_t const* off
 #endif
 
 constexpr SpanFunctions kPortable { blendPortable, blendRectPortable, copyRectPortable, fillPortable, gatherPortable, modulatePortable, blendRowsPortable, blendColumnsPortable,
-    blendPremultipliedPortable, "portable" };
+    blendPremultipliedPortable, toArgbPortable, "portable" };
 #if ESCAPE_SPAN_LOOPS_X86
-constexpr SpanFunctions kSse2 { blendSse2, blendRectSse2, copyRectSse2, fillSse2, gatherPortable, modulateSse2, blendRowsSse2, blendColumnsSse2, blendPremultipliedSse2, "SSE2" };
-constexpr SpanFunctions kAvx2 { blendAvx2, blendRectAvx2, copyRectAvx2, fillAvx2, gatherAvx2, modulateAvx2, blendRowsAvx2, blendColumnsAvx2, blendPremultipliedAvx2, "AVX2" };
+constexpr SpanFunctions kSse2 { blendSse2, blendRectSse2, copyRectSse2, fillSse2, gatherPortable, modulateSse2, blendRowsSse2, blendColumnsSse2, blendPremultipliedSse2, toArgbSse2, "SSE2" };
+constexpr SpanFunctions kAvx2 { blendAvx2, blendRectAvx2, copyRectAvx2, fillAvx2, gatherAvx2, modulateAvx2, blendRowsAvx2, blendColumnsAvx2, blendPremultipliedAvx2, toArgbAvx2, "AVX2" };
 #endif
 #if ESCAPE_SPAN_LOOPS_WASM
 constexpr SpanFunctions kSimd128 { blendSimd128, blendRectSimd128, copyRectSimd128, fillSimd128, gatherSimd128, modulateSimd128, blendRowsSimd128, blendColumnsSimd128,
-    blendPremultipliedSimd128, "SIMD128" };
+    blendPremultipliedSimd128, toArgbSimd128, "SIMD128" };
 #endif
 
 }

@@ -56,6 +56,9 @@ struct SpanFunctions {
     // Writes `count` premultiplied pixels over the pixels at `destination`:
     // destination = source + destination * (255 - source alpha) / 255, rounded.
     void (*blendPremultiplied)(uint8_t* destination, uint8_t const* source, int count);
+    // destination[i] = pixel i as 0xAARRGGBB (the int pixels of Java's pictures), for `count`
+    // pixels of `source`.
+    void (*toArgb)(uint32_t* destination, uint8_t const* source, int count);
     char const* name;
 };
 

@@ -741,6 +741,34 @@ TEST_F(SoftwareRendererTest, AFrameShowsNothingOfTheFramesBefore)
     }
 }
 
+// The frame as Java's int pixels, 0xAARRGGBB, in every span loop: a frame whose width takes the
+// vector loops and their tails, with every channel telling its pixel apart.
+TEST_F(SoftwareRendererTest, ArgbIntsHoldEachPixelsChannelsInEveryLoop)
+{
+    Ref<Texture> ramp = makeTexture(37, 29, [](int x, int y) {
+        return Color4B(uint8_t(x * 7), uint8_t(y * 8), uint8_t(255 - x * 3 - y), uint8_t(40 + x + y * 5));
+    }, Sampling::Nearest);
+    for (SpanLoops loops : { SpanLoops::Portable, SpanLoops::Sse2, SpanLoops::Widest }) {
+        SoftwareRenderer renderer;
+        renderer.setSpanLoops(loops);
+        SCOPED_TRACE(renderer.spanLoopsName());
+        renderer.beginFrame({ Size(37, 29), 1, { 0, 0, 0, 0 } });
+        renderer.drawQuad(rectQuad({ 0, 0, 37, 29 }, ramp.get(), { 0, 0, 37, 29 }));
+        renderer.endFrame();
+        Image const& frame = renderer.framebuffer();
+        std::vector<uint32_t> ints(size_t(frame.width) * frame.height, 0);
+        renderer.writeArgb(ints.data());
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                Color4B c = pixelAt(frame, x, y);
+                uint32_t expected = uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+                ASSERT_EQ(ints[size_t(y) * frame.width + x], expected) << "pixel " << x << ", " << y;
+            }
+        // The texel at 1, 0, (7, 0, 252, 41), blended over the transparent clear: (1, 0, 41, 41).
+        EXPECT_EQ(ints[1], 0x29010029u);
+    }
+}
+
 TEST_F(SoftwareRendererTest, ScreenshotHoldsTheFramebuffer)
 {
     Scene* scene = startScene(16, 2);
