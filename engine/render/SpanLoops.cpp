@@ -670,8 +670,9 @@ void gatherSimd128(uint8_t* span, uint8_t const* texels, int width, int32_t cons
             continue;
         }
         // Byte i of pixel k comes from byte 4 (column - first) + i of the texels loaded.
-        v128_t near = wasm_i32x4_sub(wasm_v128_load(columns + index), wasm_i32x4_splat(first));
-        v128_t bytes = wasm_i32x4_add(wasm_i32x4_mul(wasm_i32x4_shl(near, 2), wasm_i32x4_splat(0x01010101)), wasm_i32x4_splat(0x03020100));
+        v128_t near = wasm_i32x4_shl(wasm_i32x4_sub(wasm_v128_load(columns + index), wasm_i32x4_splat(first)), 2);
+        v128_t bytes = wasm_i8x16_add(wasm_i8x16_swizzle(near, wasm_i8x16_make(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12)),
+            wasm_i8x16_make(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3));
         v128_t texel = wasm_i8x16_swizzle(wasm_v128_load(texels + static_cast<size_t>(first) * 4), bytes);
         if (last - first >= 4) {
             // Indices past 15 give 0 in either shuffle, so the two halves are simply joined.
