@@ -8,7 +8,8 @@
 namespace engine {
 
 // Which inner loops the software rasterizer runs: the widest the processor offers (AVX2, else
-// SSE2, else plain C++), or a narrower set, to hold one against another. All write the same pixels.
+// SSE2, else plain C++; in a browser build compiled for WebAssembly SIMD, its 128-bit loops), or a
+// narrower set, to hold one against another. All write the same pixels.
 enum class SpanLoops {
     Widest,
     Sse2,
