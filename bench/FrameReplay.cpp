@@ -15,6 +15,7 @@
 
 #include "DisplayListFile.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/base/Object.h"
 #include "engine/render/SoftwareRenderer.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // The textures the frames draw are engine objects; the engine outlives them.
+    Runtime runtime;
     std::vector<std::filesystem::path> files;
     for (auto const& entry : std::filesystem::directory_iterator(ESCAPE_FRAMES_DIR))
         if (entry.path().extension() == ".frame" && (wanted.empty() || std::find(wanted.begin(), wanted.end(), entry.path().stem()) != wanted.end()))
