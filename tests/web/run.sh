@@ -33,7 +33,7 @@ status=0
 node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test" "${extra[@]}" || status=1
 # The promotion path on the sample site, which the native build assembles.
 node promo-test.js --site "$site" --promo-site "$native/promo-site" --native "$native" --work "$root/build/web/promo-test" || status=1
-for test in pacing script walkthrough relaunch page; do
+for test in pacing script walkthrough relaunch page store; do
   node "$test-test.js" --site "$site" --native "$native" --work "$root/build/web/$test-test" || status=1
 done
 exit $status
