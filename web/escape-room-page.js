@@ -123,6 +123,8 @@
   // The problems with the progress that the player is told of until they close the notice (their
   // PAGE_TEXTS names), in the order they came.
   const problems = new Set();
+  // The language the notice was last written in.
+  let noticeLanguage = null;
   // The game's language as last seen while it ran, or the stored game's when this page runs none.
   let knownLanguage = null;
   // Where the picture goes (escape_fit_picture), in device pixels; none before the module is loaded.
@@ -274,8 +276,9 @@
     frameContext.putImageData(image, 0, 0);
     hasFrame = true;
     drawPicture();
-    // Kept for the page's own texts once the game has ended.
-    gameLanguage();
+    // Kept for the page's own texts once the game has ended; a notice follows the game's options.
+    if (gameLanguage() !== noticeLanguage && problems.size > 0)
+      showNotices();
   }
 
   // One frame of the game's fixed interval; true when a new frame was drawn.
@@ -901,6 +904,7 @@
   // The notice at the top of the picture: the problems with the progress, which stay until the
   // player closes them, then a passing notice.
   function showNotices() {
+    noticeLanguage = gameLanguage();
     const lines = [...problems].map(pageText);
     if (passingNotice)
       lines.push(passingNotice);
@@ -1092,16 +1096,18 @@
   // Takes the profile's game lock for as long as the page lives; false when another tab holds it.
   // Without Web Locks (an old browser, a page not served securely) nothing can tell, and the page plays.
   function holdGameLock() {
-    if (!navigator.locks || typeof navigator.locks.request !== 'function') {
-      console.warn('escape-room: this browser cannot tell whether the game is open in another tab (no Web Locks)');
-      return Promise.resolve(true);
-    }
-    return new Promise((resolve, reject) => {
+    const cannotTell = (why) => {
+      console.warn('escape-room: this browser cannot tell whether the game is open in another tab (' + why + ')');
+      return true;
+    };
+    if (!navigator.locks || typeof navigator.locks.request !== 'function')
+      return Promise.resolve(cannotTell('no Web Locks'));
+    return new Promise((resolve) => {
       navigator.locks.request(GAME_LOCK, { ifAvailable: true }, (lock) => {
         resolve(lock !== null);
         // Held until the page goes.
         return lock ? new Promise(() => {}) : null;
-      }).catch(reject);
+      }).catch((problem) => resolve(cannotTell(problem.name)));
     });
   }
 
