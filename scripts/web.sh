@@ -23,4 +23,31 @@ if [ $serve -eq 0 ]; then
 fi
 port=${PORT:-8080}
 echo "web: the game is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+# A static server that says only what went wrong (a 4xx or 5xx answer), not every file it serves;
+# nothing is cached, so a rebuilt site is the one a reload gets.
+exec python3 - "$port" build/web/site <<'SERVER'
+import functools
+import http.server
+import sys
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm'}
+
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
+    def log_request(self, code='-', size='-'):
+        if isinstance(code, int) and code >= 400:
+            super().log_request(code, size)
+
+
+port, folder = int(sys.argv[1]), sys.argv[2]
+handler = functools.partial(QuietHandler, directory=folder)
+with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+SERVER

@@ -13,6 +13,8 @@
   const WRITABLE_PATH = '/save';
   const CACHES_PATH = WRITABLE_PATH + '/caches';
   const STORE_KEY_PREFIX = 'escape-room/';
+  // One game per browser profile: the page that holds this lock runs it.
+  const GAME_LOCK = 'escape-room/game';
   const NOTICE_MS = 4000;
   const MOUSE_FINGER = 1;
 
@@ -37,9 +39,24 @@
       'This browser cannot run WebAssembly, which the game needs.'],
     failed: ['ゲームを始められませんでした: ', 'The game could not start: '],
     ended: ['ゲームを終了しました。', 'The game has ended.'],
-    playOn: ['続きから遊ぶ', 'Play on'],
+    playAgain: ['もう一度遊ぶ', 'Play again'],
+    otherTab: ['このゲームはすでに別のタブで開かれています。同じブラウザで遊べるのは一度に一つのタブだけです。',
+      'The game is already open in another tab. This browser plays it in one tab at a time.'],
+    playHere: ['このタブで遊ぶ', 'Play in this tab'],
     copied: ['クリップボードにコピーしました: ', 'Copied to the clipboard: '],
     notCopied: ['クリップボードにコピーできませんでした: ', 'Could not copy to the clipboard: '],
+    // What the notice says while a problem with the progress stands.
+    notKept: ['ブラウザが進行状況を保存できません (保存容量がいっぱいか、保存が許可されていません)。'
+      + 'このまま遊べますが、再読み込みすると最後に保存できたところから始まります。',
+    'The browser cannot keep your progress (its storage is full or not allowed). You can play on, but a reload '
+      + 'starts from the last progress it kept.'],
+    noStorage: ['このブラウザはこのページの進行状況を保存しません。再読み込みすると最初から始まります。',
+      'This browser keeps no progress for this page: a reload starts the game from the beginning.'],
+    notSaved: ['進行状況を保存できませんでした。', 'Your progress could not be saved.'],
+    damagedReset: ['保存されていたゲームが壊れていて読めなかったため、最初から始めます。',
+      'The saved game was damaged and could not be read: the game starts from the beginning.'],
+    close: ['閉じる', 'Close'],
+    adSpace: ['広告枠', 'Ad space'],
   };
   const QUIT_FALLBACKS = { QuitQuestion: 'Quit the game?', QuitYes: 'Yes', QuitNo: 'No' };
 
@@ -56,6 +73,8 @@
     record: parameters.has('record'),
     // Another promotion server (an http or https address); the game's own without it.
     promoServer: parsePromoServer(parameters.get('promo')),
+    // Placeholders where the phone shows its ads; there are no ads in the page.
+    ads: parameters.get('ads') === '1',
   };
 
   const elements = {
@@ -65,15 +84,27 @@
     adStripText: document.getElementById('ad-strip-text'),
     adPopup: document.getElementById('ad-popup'),
     adPopupText: document.getElementById('ad-popup-text'),
+    adPopupClose: document.getElementById('ad-popup-close'),
     quitVeil: document.getElementById('quit-veil'),
     quitQuestion: document.getElementById('quit-question'),
     quitYes: document.getElementById('quit-yes'),
     quitNo: document.getElementById('quit-no'),
     message: document.getElementById('message-text'),
-    playOn: document.getElementById('play-on'),
+    panelVeil: document.getElementById('panel-veil'),
+    panelText: document.getElementById('panel-text'),
+    panelButton: document.getElementById('panel-button'),
     notice: document.getElementById('notice'),
+    noticeText: document.getElementById('notice-text'),
+    noticeClose: document.getElementById('notice-close'),
   };
   const context2d = elements.canvas.getContext('2d');
+  // The game's frame as it drew it; the canvas shows it scaled to the window.
+  const frameCanvas = document.createElement('canvas');
+  frameCanvas.width = SURFACE_WIDTH;
+  frameCanvas.height = SURFACE_HEIGHT;
+  const frameContext = frameCanvas.getContext('2d');
+  // The nearest step of the sharp-pixel filter, when the picture is not a whole scale.
+  const stepCanvas = document.createElement('canvas');
 
   let game = null;
   let started = false;
@@ -87,6 +118,18 @@
   const ads = { network: '', bannerShown: false, popupType: null };
   let quitAsked = false;
   let noticeTimer = 0;
+  // A short notice (a text copied to share), shown for a while.
+  let passingNotice = '';
+  // The problems with the progress that the player is told of until they close the notice (their
+  // PAGE_TEXTS names), in the order they came.
+  const problems = new Set();
+  // The language the notice was last written in.
+  let noticeLanguage = null;
+  // The game's language as last seen while it ran, or the stored game's when this page runs none.
+  let knownLanguage = null;
+  // Where the picture goes (escape_fit_picture), in device pixels; none before the module is loaded.
+  let fit = null;
+  let hasFrame = false;
 
   let resolveReady;
   let rejectReady;
@@ -115,10 +158,13 @@
     return text;
   }
 
-  // The game's own language setting once it runs (its options change it); the browser's before.
+  // The game's own language setting while it runs (its options change it), the last one it had
+  // once it ended; the browser's before it starts.
   function gameLanguage() {
-    const language = game ? game._escape_game_language() : -1;
-    return language === 0 || language === 1 ? language : settings.language;
+    const language = game && started && !ended ? game._escape_game_language() : -1;
+    if (language === 0 || language === 1)
+      knownLanguage = language;
+    return knownLanguage !== null ? knownLanguage : settings.language;
   }
 
   function pageText(name) {
@@ -147,12 +193,70 @@
 
   // ---- The screen ----
 
-  // The largest whole number of CSS pixels per art pixel that fits the window, at least 1.
+  // The picture's place in the window by the rule of every host (escape_fit_picture), worked out
+  // in device pixels so that the sharp pixels are the screen's own. Until the module is there, the
+  // stage (with its message) takes the whole window.
   function fitScreen() {
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / DESIGN_WIDTH, window.innerHeight / DESIGN_HEIGHT)));
-    elements.stage.style.width = DESIGN_WIDTH * scale + 'px';
-    elements.stage.style.height = DESIGN_HEIGHT * scale + 'px';
-    elements.stage.style.setProperty('--scale', String(scale));
+    const stage = elements.stage.style;
+    if (!game) {
+      Object.assign(stage, { left: '0', top: '0', width: '100%', height: '100%' });
+      return;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const place = new Int32Array(6);
+    const memory = game._malloc(place.byteLength);
+    try {
+      game._escape_fit_picture(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio), memory);
+      place.set(game.HEAP32.subarray(memory / 4, memory / 4 + place.length));
+    } finally {
+      game._free(memory);
+    }
+    const [x, y, width, height, wholeScale, smooth] = place;
+    if (width <= 0 || height <= 0)
+      return;
+    fit = { x, y, width, height, wholeScale, smooth: smooth !== 0 };
+    Object.assign(stage, {
+      left: x / ratio + 'px',
+      top: y / ratio + 'px',
+      width: width / ratio + 'px',
+      height: height / ratio + 'px',
+    });
+    // The overlays' texts grow with the picture: CSS pixels per point of the 320 x 480 screen.
+    stage.setProperty('--scale', String(height / ratio / DESIGN_HEIGHT));
+    const canvas = elements.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    drawPicture();
+  }
+
+  // The frame on the canvas: at a whole scale of the art, pixel for pixel larger; otherwise the
+  // sharp-pixel filter, nearest up to the whole scale above the picture, then smoothly down to it.
+  function drawPicture() {
+    if (!fit || !hasFrame)
+      return;
+    let source = frameCanvas;
+    if (fit.smooth) {
+      const width = DESIGN_WIDTH * fit.wholeScale;
+      const height = DESIGN_HEIGHT * fit.wholeScale;
+      // The frame itself is the art at twice its size.
+      if (width !== frameCanvas.width || height !== frameCanvas.height) {
+        if (stepCanvas.width !== width || stepCanvas.height !== height) {
+          stepCanvas.width = width;
+          stepCanvas.height = height;
+        }
+        const step = stepCanvas.getContext('2d');
+        step.imageSmoothingEnabled = false;
+        step.drawImage(frameCanvas, 0, 0, width, height);
+        source = stepCanvas;
+      }
+      context2d.imageSmoothingEnabled = true;
+      context2d.imageSmoothingQuality = 'medium';
+    } else {
+      context2d.imageSmoothingEnabled = false;
+    }
+    context2d.drawImage(source, 0, 0, fit.width, fit.height);
   }
 
   function showFrame() {
@@ -161,16 +265,20 @@
       return;
     const width = game._escape_frame_width();
     const height = game._escape_frame_height();
-    const canvas = elements.canvas;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (frameCanvas.width !== width || frameCanvas.height !== height) {
+      frameCanvas.width = width;
+      frameCanvas.height = height;
     }
     if (!image || image.width !== width || image.height !== height)
-      image = context2d.createImageData(width, height);
+      image = frameContext.createImageData(width, height);
     // HEAPU8 is looked up each time: a growing memory replaces it.
     image.data.set(game.HEAPU8.subarray(pixels, pixels + width * height * 4));
-    context2d.putImageData(image, 0, 0);
+    frameContext.putImageData(image, 0, 0);
+    hasFrame = true;
+    drawPicture();
+    // Kept for the page's own texts once the game has ended; a notice follows the game's options.
+    if (gameLanguage() !== noticeLanguage && problems.size > 0)
+      showNotices();
   }
 
   // One frame of the game's fixed interval; true when a new frame was drawn.
@@ -241,21 +349,33 @@
     startTicking();
   }
 
+  // The boxed panel over the dimmed picture: `text`, and a button that does `action` when there is
+  // one; none hides it.
+  let panelAction = null;
+
+  function showPanel(text, button = null, action = null) {
+    elements.panelVeil.hidden = text === null;
+    elements.panelText.textContent = text || '';
+    elements.panelButton.hidden = button === null;
+    elements.panelButton.textContent = button || '';
+    panelAction = action;
+    setMessage('');
+    if (button !== null)
+      elements.panelButton.focus({ preventScroll: true });
+  }
+
   function endGame() {
     if (ended)
       return;
     ended = true;
     stopAllSound();
-    setMessage(pageText('ended'));
-    elements.playOn.textContent = pageText('playOn');
-    elements.playOn.hidden = false;
+    showPanel(pageText('ended'), pageText('playAgain'), playOn);
   }
 
   function fail(problem) {
     const what = problem && problem.message ? problem.message : problem;
     console.error('escape-room: ' + what);
-    setMessage(pageText('failed') + what);
-    elements.playOn.hidden = true;
+    showPanel(pageText('failed') + what);
     ended = true;
     failed = true;
     stopAllSound();
@@ -621,6 +741,7 @@
       game.FS.mkdir(WRITABLE_PATH);
     if (!storage()) {
       console.warn('escape-room: this browser keeps no localStorage here: the progress will not survive a reload');
+      showProblem('noStorage');
       return;
     }
     for (const [name, contents] of Object.entries(storeFiles())) {
@@ -658,18 +779,49 @@
     } catch (problem) {
       console.error('escape-room: the browser refused to keep the progress (' + problem.name + '): '
         + 'the game goes on, but a reload starts from the last progress it kept');
+      showProblem('notKept');
+      return;
     }
+    clearProblem('notKept');
   }
 
   function storeSaved(ok, message) {
     if (!ok) {
       console.error('escape-room: the progress could not be saved: ' + oneLine(message));
+      showProblem('notSaved');
       return;
     }
+    clearProblem('notSaved');
     try {
       keepStore();
     } catch (problem) {
       console.error('escape-room: the store could not be read back to keep it: ' + problem.message);
+      showProblem('notKept');
+    }
+  }
+
+  // After a start: a stored game that neither the store's file nor its last good copy could give
+  // back has been reset, which the player is told; a game continued from the copy is only logged.
+  function reportStoreLoad() {
+    const text = game._escape_store_report();
+    if (!text)
+      return;
+    let load;
+    try {
+      load = JSON.parse(game.UTF8ToString(text));
+    } catch (problem) {
+      console.error('escape-room: the store\'s load report is not JSON');
+      return;
+    }
+    const damaged = load.files.filter((file) => file.state === 'damaged');
+    if (damaged.length === 0)
+      return;
+    const what = damaged.map((file) => file.path + ' (' + oneLine(file.reason) + ')').join(', ');
+    if (load.source === 'none') {
+      console.warn('escape-room: the saved game was damaged and is reset: ' + what);
+      showProblem('damagedReset');
+    } else {
+      console.warn('escape-room: the game continues from ' + load.loaded_from + '; damaged: ' + what);
     }
   }
 
@@ -749,12 +901,36 @@
     window.open(url, '_blank', 'noopener,noreferrer');
   }
 
+  // The notice at the top of the picture: the problems with the progress, which stay until the
+  // player closes them, then a passing notice.
+  function showNotices() {
+    noticeLanguage = gameLanguage();
+    const lines = [...problems].map(pageText);
+    if (passingNotice)
+      lines.push(passingNotice);
+    elements.noticeText.textContent = lines.join('\n');
+    elements.notice.hidden = lines.length === 0;
+    elements.noticeClose.hidden = problems.size === 0;
+    elements.noticeClose.textContent = pageText('close');
+  }
+
+  function showProblem(name) {
+    problems.add(name);
+    showNotices();
+  }
+
+  function clearProblem(name) {
+    if (problems.delete(name))
+      showNotices();
+  }
+
   function showNotice(text) {
-    elements.notice.textContent = text;
-    elements.notice.hidden = false;
+    passingNotice = text;
+    showNotices();
     window.clearTimeout(noticeTimer);
     noticeTimer = window.setTimeout(() => {
-      elements.notice.hidden = true;
+      passingNotice = '';
+      showNotices();
     }, NOTICE_MS);
   }
 
@@ -802,11 +978,14 @@
     endGame();
   }
 
+  // The placeholders, with ads=1 only: where the banner and a popup ad would be, never which network
+  // the game chose (it is in the host calls).
   function showAds() {
-    elements.adStrip.hidden = !ads.bannerShown;
-    elements.adStripText.textContent = 'AD BANNER: ' + (ads.network === '' ? '(no network chosen)' : ads.network);
-    elements.adPopup.hidden = ads.popupType === null;
-    elements.adPopupText.textContent = 'POPUP AD ' + ads.popupType;
+    elements.adStrip.hidden = !settings.ads || !ads.bannerShown;
+    elements.adStripText.textContent = pageText('adSpace');
+    elements.adPopup.hidden = !settings.ads || ads.popupType === null;
+    elements.adPopupText.textContent = pageText('adSpace');
+    elements.adPopupClose.textContent = pageText('close');
   }
 
   // Each host method: its class, name and signature, and its answer from the arguments.
@@ -901,25 +1080,70 @@
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(new Error('the game stopped: ' + what)),
     });
+    fitScreen();
     loadStrings();
     restoreStore();
+    if (!await holdGameLock()) {
+      showOtherTab();
+      resolveReady();
+      return;
+    }
     launch();
     if (settings.manual)
       resolveReady();
   }
 
+  // Takes the profile's game lock for as long as the page lives; false when another tab holds it.
+  // Without Web Locks (an old browser, a page not served securely) nothing can tell, and the page plays.
+  function holdGameLock() {
+    const cannotTell = (why) => {
+      console.warn('escape-room: this browser cannot tell whether the game is open in another tab (' + why + ')');
+      return true;
+    };
+    if (!navigator.locks || typeof navigator.locks.request !== 'function')
+      return Promise.resolve(cannotTell('no Web Locks'));
+    return new Promise((resolve) => {
+      navigator.locks.request(GAME_LOCK, { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        // Held until the page goes.
+        return lock ? new Promise(() => {}) : null;
+      }).catch((problem) => resolve(cannotTell(problem.name)));
+    });
+  }
+
+  // Another tab runs the game on this profile's progress: this one says so, in the stored game's
+  // language, and runs none. Its button tries again, once the other tab is closed.
+  function showOtherTab() {
+    const text = game.ccall('escape_saved_progress', 'number', ['string', 'string'], [RESOURCE_ROOT, WRITABLE_PATH]);
+    if (text) {
+      try {
+        const saved = JSON.parse(game.UTF8ToString(text));
+        if (saved.saved && (saved.language === 0 || saved.language === 1))
+          knownLanguage = saved.language;
+      } catch (problem) {
+        console.warn('escape-room: the saved progress could not be read for its language');
+      }
+    }
+    console.warn('escape-room: the game is open in another tab of this browser; this tab does not run it');
+    showPanel(pageText('otherTab'), pageText('playHere'), () => window.location.reload());
+  }
+
   // Starts a game on the loaded module: when the page starts, and again after a game ended, when
   // the fresh game continues from the save, as a phone relaunches its activity.
   function launch() {
-    check('init', game.ccall('escape_init', 'number', ['string', 'string', 'number', 'number', 'string'],
-      [RESOURCE_ROOT, WRITABLE_PATH, settings.seed, settings.record ? 1 : 0, settings.promoServer]));
+    const status = game.ccall('escape_init', 'number', ['string', 'string', 'number', 'number', 'string'],
+      [RESOURCE_ROOT, WRITABLE_PATH, settings.seed, settings.record ? 1 : 0, settings.promoServer]);
+    if (status === Status.Failed)
+      throw new Error(game.UTF8ToString(game._escape_start_failure()));
+    check('init', status);
     check('surface', game._escape_surface_created(SURFACE_WIDTH, SURFACE_HEIGHT));
     started = true;
     ended = false;
     paused = false;
     lastTime = null;
     setMessage('');
-    elements.playOn.hidden = true;
+    showPanel(null);
+    reportStoreLoad();
     if (document.hidden)
       toBackground();
     if (!settings.manual)
@@ -941,6 +1165,15 @@
 
   fitScreen();
   window.addEventListener('resize', fitScreen);
+  // A zoom or a move to a screen of another density changes the device pixels without a resize.
+  const watchDensity = () => {
+    window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+      .addEventListener('change', () => {
+        fitScreen();
+        watchDensity();
+      }, { once: true });
+  };
+  watchDensity();
   const canvas = elements.canvas;
   canvas.addEventListener('pointerdown', onPointerDown);
   canvas.addEventListener('pointermove', onPointerMove);
@@ -952,7 +1185,14 @@
   window.addEventListener('keydown', onKeyDown);
   elements.quitYes.addEventListener('click', () => answerQuit(true));
   elements.quitNo.addEventListener('click', () => answerQuit(false));
-  elements.playOn.addEventListener('click', playOn);
+  elements.panelButton.addEventListener('click', () => {
+    if (panelAction)
+      panelAction();
+  });
+  elements.noticeClose.addEventListener('click', () => {
+    problems.clear();
+    showNotices();
+  });
   elements.adPopup.addEventListener('click', () => {
     ads.popupType = null;
     showAds();
@@ -994,7 +1234,12 @@
     foreground: toForeground,
     stateReport,
     hasEnded: () => ended,
+    hasStarted: () => started,
     playOn,
+    // The game's last frame as it drew it, as a PNG data address (the canvas shows it scaled).
+    framePicture: () => frameCanvas.toDataURL('image/png'),
+    // The page's own words, [Japanese, English] by name.
+    texts: PAGE_TEXTS,
   };
 
   start().catch(fail);

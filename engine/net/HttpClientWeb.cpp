@@ -8,6 +8,12 @@
 // body it received so far itself, so an oversized body is refused as soon as its announced length
 // or its progress passes the limit, not before the first bytes arrive. A request to another origin
 // succeeds only when that server allows it (CORS).
+//
+// The browser writes every request that gets no answer on the page's console (a name that does
+// not resolve, a refused connection, a cross-origin refusal), and the game's owners retry at every
+// start and return to the foreground. So an origin that gave no answer is asked nothing more while
+// the page lives, until the browser says it is back online: its later requests fail at once.
+#include "engine/base/Log.h"
 #include "engine/net/HttpTransfers.h"
 
 #include <emscripten/emscripten.h>
@@ -25,9 +31,45 @@ EM_JS(void, escape_abort_fetch_request, (uint32_t id), {
         request.abort();
 });
 
+// The origins that gave no answer are kept on the module, which outlives each game a page starts
+// on it. 1 when `url`'s origin is one of them.
+EM_JS(int, escape_fetch_origin_unanswered, (char const* url), {
+    var origins = Module.escapeUnansweredOrigins;
+    if (!origins)
+        return 0;
+    try {
+        return origins.has(new URL(UTF8ToString(url)).origin) ? 1 : 0;
+    } catch (error) {
+        return 0;
+    }
+});
+
+// Notes that `url`'s origin gave no answer: 1 when it was not noted yet.
+EM_JS(int, escape_fetch_note_unanswered, (char const* url), {
+    var origin;
+    try {
+        origin = new URL(UTF8ToString(url)).origin;
+    } catch (error) {
+        return 0;
+    }
+    if (!Module.escapeUnansweredOrigins) {
+        var origins = new Set();
+        Module.escapeUnansweredOrigins = origins;
+        if (typeof addEventListener === 'function')
+            addEventListener('online', function () { origins.clear(); });
+    }
+    if (Module.escapeUnansweredOrigins.has(origin))
+        return 0;
+    Module.escapeUnansweredOrigins.add(origin);
+    return 1;
+});
+
 namespace engine {
 
 namespace {
+
+// Why a request to an origin that gave no answer fails without being sent; the same every time.
+constexpr char const* kNotAsked = "not sent: its server gave no answer before (asked again once the browser is back online)";
 
 bool isWebUrl(std::string const& url)
 {
@@ -72,6 +114,10 @@ private:
             m_queue.pop_front();
             if (!isWebUrl(m_job.url)) {
                 m_finished.push_back({ m_job.id, false, 0, {}, "refused " + m_job.url + ": only http and https are fetched" });
+                continue;
+            }
+            if (escape_fetch_origin_unanswered(m_job.url.c_str())) {
+                m_finished.push_back({ m_job.id, false, 0, {}, kNotAsked });
                 continue;
             }
             emscripten_fetch_attr_t attributes;
@@ -124,7 +170,12 @@ private:
         HttpOutcome outcome { self->m_job.id, false, fetch->status, {}, {} };
         if (fetch->status == 0) {
             double const elapsed = (emscripten_get_now() - self->m_startedAt) / 1000;
-            outcome.error = elapsed >= double(limits.totalTimeoutSeconds) ? "timed out" : "transfer failed";
+            bool const timedOut = elapsed >= double(limits.totalTimeoutSeconds);
+            outcome.error = timedOut ? "timed out" : "transfer failed";
+            // A slow server may answer next time; one that did not answer at all will not.
+            if (!timedOut && escape_fetch_note_unanswered(self->m_job.url.c_str()))
+                log("HttpClient: no answer from the server of %s: the page asks it nothing more until the browser is back online",
+                    self->m_job.url.c_str());
         } else if (fetch->numBytes > limits.maxBodyBytes) {
             outcome.responseCode = 0;
             outcome.error = self->tooLarge();

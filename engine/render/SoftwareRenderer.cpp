@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -24,13 +25,6 @@ constexpr double kMaxTexturePosition = 1 << 30;
 constexpr double kMaxTextureStep = 1 << 15;
 // Corners closer than this (in pixels) to a parallelogram are taken as one.
 constexpr double kParallelogramTolerance = 1.0 / 1024;
-
-// x / 255 rounded to the nearest integer, exact for 0 <= x <= 65535.
-inline uint32_t div255(uint32_t x)
-{
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
 
 // The first pixel whose centre lies at or after `edge`, kept within [low, high] (NaN gives low).
 // Spans run from the index of their left edge up to, not including, the index of their right edge,
@@ -132,7 +126,16 @@ struct SoftwareRenderer::Source {
     uint32_t opacity { 255 };
     // Tint white and full opacity: texels go through unchanged.
     bool plain { true };
+    // Every texel of the picture is opaque, so bilinear blends need not premultiply.
+    bool opaqueTexels { false };
     uint32_t solid { 0 };
+
+    Premultiply premultiply() const { return opaqueTexels ? Premultiply::No : Premultiply::Yes; }
+    // The tint and the opacity as the span loops' `modulate` takes them.
+    std::array<uint16_t, 4> factors() const
+    {
+        return { uint16_t(tint[0]), uint16_t(tint[1]), uint16_t(tint[2]), uint16_t(opacity) };
+    }
 };
 
 namespace {
@@ -215,38 +218,65 @@ bool staysInside(AffineWalk const& walk, int count)
         && inside(lastV, walk.image->height);
 }
 
-// Bilinear filtering of straight-alpha texels: colours are weighted by alpha as well as by
-// coverage, so a transparent neighbour adds no colour of its own.
+// Bilinear filtering, premultiplied: each texel's colour is weighed by its alpha as well as by
+// its share, so a transparent neighbour adds no colour of its own. The very arithmetic of the span
+// loops' `blendRows` and `blendColumns` (vertical first, 7-bit weights, one rounding at the end),
+// so the general loop and the upright one give the same pixels.
 struct Bilinear : AffineWalk {
+    Premultiply premultiply;
+
     Pixel operator()()
     {
         int64_t us = u - kHalfTexel;
         int64_t vs = v - kHalfTexel;
         u += du;
         v += dv;
-        uint32_t fx = static_cast<uint32_t>((us >> (kFractionBits - 8)) & 255);
-        uint32_t fy = static_cast<uint32_t>((vs >> (kFractionBits - 8)) & 255);
+        int32_t fx = static_cast<int32_t>((us >> (kFractionBits - kWeightBits)) & (kWeightOne - 1));
+        int32_t fy = static_cast<int32_t>((vs >> (kFractionBits - kWeightBits)) & (kWeightOne - 1));
         int x0 = texelIndex(us, image->width);
         int x1 = texelIndex(us + (int64_t(1) << kFractionBits), image->width);
         int y0 = texelIndex(vs, image->height);
         int y1 = texelIndex(vs + (int64_t(1) << kFractionBits), image->height);
-        Pixel corners[4] = { loadPixel(image->pixel(x0, y0)), loadPixel(image->pixel(x1, y0)),
-            loadPixel(image->pixel(x0, y1)), loadPixel(image->pixel(x1, y1)) };
-        uint32_t weights[4] = { (256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy };
-        uint64_t alpha = 0;
-        uint64_t colour[3] = { 0, 0, 0 };
-        for (int corner = 0; corner < 4; ++corner) {
-            uint64_t weight = uint64_t(weights[corner]) * channel(corners[corner], 3);
-            alpha += weight;
-            for (int index = 0; index < 3; ++index)
-                colour[index] += weight * channel(corners[corner], index);
+        uint8_t const* corners[4] = { image->pixel(x0, y0), image->pixel(x1, y0), image->pixel(x0, y1), image->pixel(x1, y1) };
+        auto texel = [&](int corner, int index) -> int32_t {
+            uint8_t const* p = corners[corner];
+            return premultiply == Premultiply::Yes && index < 3 ? int32_t(div255(uint32_t(p[index]) * p[3])) : p[index];
+        };
+        uint8_t out[4];
+        for (int index = 0; index < 4; ++index) {
+            int32_t left = texel(0, index) * (kWeightOne - fy) + texel(2, index) * fy;
+            int32_t right = texel(1, index) * (kWeightOne - fy) + texel(3, index) * fy;
+            int32_t sum = left * (kWeightOne - fx) + right * fx;
+            out[index] = static_cast<uint8_t>((sum + (1 << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
         }
-        if (alpha == 0)
-            return 0;
-        auto average = [&](int index) { return static_cast<uint32_t>((colour[index] + alpha / 2) / alpha); };
-        return pack(average(0), average(1), average(2), static_cast<uint32_t>((alpha + 32768) >> 16));
+        return loadPixel(out);
     }
 };
+
+// Whether every sample of a map falls on a texel centre, one texel per step: linear sampling
+// there weighs one texel fully, which is nearest sampling.
+bool onTexelCentres(int64_t u, int64_t v, int64_t dudx, int64_t dudy, int64_t dvdx, int64_t dvdy)
+{
+    constexpr int64_t kFraction = (int64_t(1) << kFractionBits) - 1;
+    return ((u - kHalfTexel) & kFraction) == 0 && ((v - kHalfTexel) & kFraction) == 0 && ((dudx | dudy | dvdx | dvdy) & kFraction) == 0;
+}
+
+// Premultiplied samples over the destination with a tint and an opacity:
+//   a = sample alpha * opacity / 255,
+//   rgb = (sample rgb * tint / 255) * opacity + destination rgb * (255 - a), divided by 255,
+//   alpha = a + destination alpha * (255 - a) / 255, each division rounded;
+// which is what the straight-alpha blend gives where the sample is one opaque texel.
+void blendPremultipliedTinted(uint8_t* destination, uint8_t const* source, int count, uint32_t const* tint, uint32_t opacity)
+{
+    for (int index = 0; index < count; ++index, destination += 4, source += 4) {
+        if (loadPixel(source) == 0)
+            continue;
+        uint32_t a = div255(source[3] * opacity);
+        for (int channel = 0; channel < 3; ++channel)
+            destination[channel] = static_cast<uint8_t>(div255(div255(source[channel] * tint[channel]) * opacity + destination[channel] * (255 - a)));
+        destination[3] = static_cast<uint8_t>(div255(255 * a + destination[3] * (255 - a)));
+    }
+}
 
 }
 
@@ -266,8 +296,11 @@ void SoftwareRenderer::beginFrame(FrameSetup const& setup)
         m_frame.width = width;
         m_frame.height = height;
         m_frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+        m_background.reset();
+        m_dirty.clear();
     }
     m_pendingFill = pack(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
+    m_holes.clear();
     m_clip = fullFrame();
     m_counters = {};
     m_frameLookedAt = false;
@@ -291,21 +324,120 @@ void SoftwareRenderer::settle() const
         return;
     Pixel fill = *m_pendingFill;
     m_pendingFill.reset();
-    // Stored, never blended: the pixels under it are not the frame's. An opaque fill is the
-    // span loops' fill; another is one row filled and copied from while it is hot in the cache.
     if (m_frame.empty())
         return;
-    if ((fill & kAlphaMask) == kAlphaMask) {
-        m_spans->fill(m_frame.pixels.data(), fill, m_frame.width * m_frame.height);
+    // Outside the rectangles drawn since the frame last held one colour everywhere, the pixels
+    // still hold that colour: where it is this fill, only those rectangles need it again.
+    bool known = m_fastPath == FastPath::Enabled && m_background == fill;
+    if (!known && m_holes.empty()) {
+        // Stored, never blended: the pixels under it are not the frame's. An opaque fill is the
+        // span loops' fill; another is one row filled and copied from while it is hot in the cache.
+        uint8_t* first = m_frame.pixels.data();
+        if ((fill & kAlphaMask) == kAlphaMask) {
+            m_spans->fill(first, fill, m_frame.width * m_frame.height);
+        } else {
+            size_t stride = static_cast<size_t>(m_frame.width) * 4;
+            for (int index = 0; index < m_frame.width; ++index)
+                storePixel(first + index * 4, fill);
+            for (uint8_t* row = first + stride; row < first + m_frame.pixels.size(); row += stride)
+                std::memcpy(row, first, stride);
+        }
+    } else {
+        if (!known)
+            m_dirty.assign(1, fullFrame());
+        fillAround(fill, m_dirty, m_holes);
+    }
+    m_background = fill;
+    m_dirty = m_holes;
+    m_holes.clear();
+}
+
+void SoftwareRenderer::fillAround(Pixel fill, std::vector<PixelRect> const& targets, std::vector<PixelRect> const& holes) const
+{
+    auto store = [&](uint8_t* destination, int count) {
+        if ((fill & kAlphaMask) == kAlphaMask) {
+            m_spans->fill(destination, fill, count);
+            return;
+        }
+        for (int index = 0; index < count; ++index)
+            storePixel(destination + index * 4, fill);
+    };
+    // The rows between two consecutive rectangle edges meet the same rectangles, so their
+    // intervals are worked out once per band of rows.
+    std::vector<int> edges;
+    for (auto const* rects : { &targets, &holes })
+        for (PixelRect const& rect : *rects)
+            edges.insert(edges.end(), { rect.top, rect.bottom });
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    struct Interval {
+        int left, right;
+    };
+    // The intervals of the rectangles that hold the whole band, sorted and joined.
+    auto across = [](std::vector<PixelRect> const& rects, int top, int bottom, std::vector<Interval>& out) {
+        out.clear();
+        for (PixelRect const& rect : rects)
+            if (rect.top <= top && rect.bottom >= bottom && rect.left < rect.right)
+                out.push_back({ rect.left, rect.right });
+        std::sort(out.begin(), out.end(), [](Interval const& a, Interval const& b) { return a.left < b.left; });
+        size_t joined = 0;
+        for (Interval const& interval : out) {
+            if (joined > 0 && interval.left <= out[joined - 1].right)
+                out[joined - 1].right = std::max(out[joined - 1].right, interval.right);
+            else
+                out[joined++] = interval;
+        }
+        out.resize(joined);
+    };
+    std::vector<Interval> wanted, kept, gaps;
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        int top = edges[band], bottom = edges[band + 1];
+        across(targets, top, bottom, wanted);
+        across(holes, top, bottom, kept);
+        gaps.clear();
+        size_t hole = 0;
+        for (Interval interval : wanted) {
+            while (hole < kept.size() && kept[hole].right <= interval.left)
+                ++hole;
+            for (size_t next = hole; next < kept.size() && kept[next].left < interval.right; ++next) {
+                if (kept[next].left > interval.left)
+                    gaps.push_back({ interval.left, kept[next].left });
+                interval.left = std::max(interval.left, kept[next].right);
+            }
+            if (interval.left < interval.right)
+                gaps.push_back(interval);
+        }
+        for (int row = top; row < bottom; ++row)
+            for (Interval const& gap : gaps)
+                store(m_frame.pixel(gap.left, row), gap.right - gap.left);
+    }
+}
+
+void SoftwareRenderer::markDrawn(PixelRect const& bounds)
+{
+    constexpr size_t kMaxDirty = 16;
+    auto holds = [](PixelRect const& outer, PixelRect const& inner) {
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
+    };
+    for (PixelRect const& rect : m_dirty)
+        if (holds(rect, bounds))
+            return;
+    std::erase_if(m_dirty, [&](PixelRect const& rect) { return holds(bounds, rect); });
+    if (m_dirty.size() < kMaxDirty) {
+        m_dirty.push_back(bounds);
         return;
     }
-    uint8_t* first = m_frame.pixels.data();
-    size_t stride = static_cast<size_t>(m_frame.width) * 4;
-    storePixel(first, fill);
-    for (size_t done = 4; done < stride; done *= 2)
-        std::memcpy(first + done, first, std::min(done, stride - done));
-    for (uint8_t* row = first + stride; row < first + m_frame.pixels.size(); row += stride)
-        std::memcpy(row, first, stride);
+    // Too many to keep apart: one rectangle around them all.
+    PixelRect around = bounds;
+    for (PixelRect const& rect : m_dirty)
+        around = { std::min(around.left, rect.left), std::min(around.top, rect.top), std::max(around.right, rect.right), std::max(around.bottom, rect.bottom) };
+    m_dirty.assign(1, around);
+}
+
+void SoftwareRenderer::writeArgb(uint32_t* destination) const
+{
+    Image const& frame = framebuffer();
+    m_spans->toArgb(destination, frame.pixels.data(), frame.width * frame.height);
 }
 
 bool SoftwareRenderer::saveScreenshot(std::string const& path) const
@@ -375,6 +507,7 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
         source.tint[2] = quad.color.b;
         source.opacity = quad.color.a;
         source.plain = quad.color == Color4B { 255, 255, 255, 255 };
+        source.opaqueTexels = quad.texture->isOpaque();
     } else {
         source.solid = pack(quad.color.r, quad.color.g, quad.color.b, quad.color.a);
     }
@@ -399,6 +532,9 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
             ++m_counters.skippedQuads;
             return;
         }
+        auto centred = [](TextureMap const& map) { return onTexelCentres(map.u, map.v, map.dudx, map.dudy, map.dvdx, map.dvdy); };
+        if (source.sampling == Sampling::Linear && centred(*first) && centred(*second))
+            source.sampling = Sampling::Nearest;
     }
 
     bool axisAligned = false;
@@ -407,35 +543,47 @@ void SoftwareRenderer::drawQuad(QuadCommand const& quad)
         double e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
         axisAligned = (e1y == 0 && e2x == 0) || (e1x == 0 && e2y == 0);
     }
-    if (m_fastPath == FastPath::Enabled && axisAligned) {
+    bool fast = m_fastPath == FastPath::Enabled && axisAligned;
+    bool hides = false;
+    if (fast) {
         if (image)
             simplify(bounds, source, *first);
+        // Looked for only where it saves writing a fill.
+        hides = m_pendingFill && hidesBelow(bounds, quad.texture, source, first ? &*first : nullptr);
         // Over the whole frame, a solid only changes the colour that every pixel holds, and an
         // opaque picture hides it.
         if (bounds == fullFrame() && m_clip == fullFrame()) {
             uint32_t alpha = (source.solid >> kAlphaShift) & 255;
-            if (!source.image && (alpha == 255 || m_pendingFill)) {
+            if (!source.image && (alpha == 255 || (m_pendingFill && m_holes.empty()))) {
                 m_pendingFill = alpha == 255 ? source.solid : blendOver(source.solid | kAlphaMask, *m_pendingFill, alpha);
+                m_holes.clear();
                 ++m_counters.fastQuads;
                 // Someone holds the frame: it must show what was drawn.
                 if (m_frameLookedAt)
                     settle();
                 return;
             }
-            if (source.image && hidesBelow(bounds, *quad.texture, source, *first))
+            if (hides) {
                 m_pendingFill.reset();
+                m_holes.clear();
+            }
         }
     }
-    settle();
+    // An opaque quad over a fill not written yet takes its pixels out of the fill instead, so they
+    // are written once; a few such holes are kept, then the fill is written around them.
+    constexpr size_t kMaxHoles = 8;
+    if (hides && m_pendingFill && m_holes.size() < kMaxHoles)
+        m_holes.push_back(bounds);
+    else
+        settle();
+    markDrawn(bounds);
 
-    if (m_fastPath == FastPath::Enabled && axisAligned) {
-        bool rowsOfOneTexelRow = !source.image
-            || (source.sampling == Sampling::Nearest && first->dudy == 0 && first->dvdx == 0);
-        if (rowsOfOneTexelRow) {
-            drawAxisAligned(bounds, source, source.image ? &*first : nullptr);
-            ++m_counters.fastQuads;
-            return;
-        }
+    // Upright and not turned: each framebuffer row samples one texel row (or pair of rows).
+    if (fast && (!source.image || (first->dudy == 0 && first->dvdx == 0))) {
+        bool opaque = hides || (source.image && source.opaqueTexels && source.opacity == 255);
+        drawAxisAligned(bounds, source, source.image ? &*first : nullptr, opaque ? Cover::Opaque : Cover::Blend);
+        ++m_counters.fastQuads;
+        return;
     }
 
     drawTriangle(corners[0], corners[1], corners[2], source, source.image ? &*first : nullptr);
@@ -491,38 +639,49 @@ bool everyTexel(Image const& image, Footprint const& footprint, Test test)
 void SoftwareRenderer::simplify(PixelRect const& bounds, Source& source, TextureMap const& map) const
 {
     Image const& image = *source.image;
-    // Linear sampling at texel centres, one texel per pixel step: every blend weighs one texel
-    // fully, which is what nearest sampling picks.
-    constexpr int64_t kFraction = (int64_t(1) << kFractionBits) - 1;
-    if (source.sampling == Sampling::Linear && ((map.u - kHalfTexel) & kFraction) == 0 && ((map.v - kHalfTexel) & kFraction) == 0
-        && ((map.dudx | map.dudy | map.dvdx | map.dvdy) & kFraction) == 0)
-        source.sampling = Sampling::Nearest;
     // A quad of one texel colour (a veil, a fade) is that colour, tinted, as a solid. Linear
-    // blends of equal texels give that texel again; where it is transparent, neither draws.
+    // blends of equal texels give that texel again, exactly so where it is opaque or transparent
+    // (elsewhere its premultiplied blend rounds otherwise).
     // Looked for only where texels are few against the pixels they cover, so a picture that
     // starts with a wide plain area is not read twice.
     Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, image);
     if (area(footprint) * 4 > area(bounds))
         return;
     Pixel first = loadPixel(image.pixel(footprint.left, footprint.top));
+    uint32_t alpha = first >> kAlphaShift & 255;
+    if (source.sampling == Sampling::Linear && alpha != 0 && alpha != 255)
+        return;
     if (everyTexel(image, footprint, [first](Pixel texel) { return texel == first; })) {
         source.solid = source.plain ? first : modulate(first, source.tint, source.opacity);
         source.image = nullptr;
     }
 }
 
-bool SoftwareRenderer::hidesBelow(PixelRect const& bounds, Texture const& texture, Source const& source, TextureMap const& map) const
+bool SoftwareRenderer::hidesBelow(PixelRect const& bounds, Texture const* texture, Source const& source, TextureMap const* map) const
 {
+    if (!source.image)
+        return ((source.solid >> kAlphaShift) & 255) == 255;
     if (source.opacity != 255)
         return false;
-    if (texture.isOpaque())
+    if (texture->isOpaque())
         return true;
     // A part of an atlas: worth looking at only when it is much smaller than what it covers.
-    Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, map, source.sampling, *source.image);
-    return area(footprint) * 8 <= area(bounds) && everyTexel(*source.image, footprint, [](Pixel texel) { return (texel & kAlphaMask) == kAlphaMask; });
+    Footprint footprint = footprintOf(bounds.left, bounds.top, bounds.right, bounds.bottom, *map, source.sampling, *source.image);
+    if (area(footprint) * 8 > area(bounds))
+        return false;
+    // Row by row without stopping at the first, which the compiler turns into vector code.
+    for (int y = footprint.top; y <= footprint.bottom; ++y) {
+        uint8_t const* texel = source.image->pixel(footprint.left, y);
+        Pixel all = kAlphaMask;
+        for (int x = footprint.left; x <= footprint.right; ++x, texel += 4)
+            all &= loadPixel(texel);
+        if ((all & kAlphaMask) != kAlphaMask)
+            return false;
+    }
+    return true;
 }
 
-void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map)
+void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map, Cover cover)
 {
     size_t stride = static_cast<size_t>(m_frame.width) * 4;
     uint8_t* rowStart = m_frame.pixels.data() + bounds.top * stride + static_cast<size_t>(bounds.left) * 4;
@@ -532,47 +691,105 @@ void SoftwareRenderer::drawAxisAligned(PixelRect const& bounds, Source const& so
             m_spans->fill(rowStart, source.solid, count);
         return;
     }
-    // One texel row per framebuffer row and the same columns on every row: the columns are
-    // worked out once, and a texel row is fetched (and tinted) once however many rows show it.
+    if (source.sampling == Sampling::Linear) {
+        drawLinearRows(bounds, source, *map, cover);
+        return;
+    }
+    // The same columns on every row: they are worked out once, and a texel row is fetched (and
+    // tinted) once however many framebuffer rows show it.
     Image const& image = *source.image;
     int64_t u = map->uAt(bounds.left, bounds.top);
     int firstColumn = texelIndex(u, image.width);
     // One texel per pixel without reaching an edge: the texel row itself is the span.
     bool direct = source.plain && map->dudx == (int64_t(1) << kFractionBits) && (u >> kFractionBits) == firstColumn
         && firstColumn + count <= image.width;
-    // Runs of pixels showing one texel column, as the picture is magnified: each run's texel is
-    // loaded (and tinted) once.
-    m_runs.clear();
-    for (int index = 0; index < count; ++index, u += map->dudx) {
-        int column = texelIndex(u, image.width);
-        if (m_runs.empty() || m_runs.back().column != column)
-            m_runs.push_back({ index, column });
+    if (!direct) {
+        m_columns.resize(static_cast<size_t>(count));
+        for (int index = 0; index < count; ++index, u += map->dudx)
+            m_columns[static_cast<size_t>(index)] = texelIndex(u, image.width);
+        m_span.resize(static_cast<size_t>(count));
     }
-    m_runs.push_back({ count, 0 });
-    m_span.resize(static_cast<size_t>(count) + 3);
-    int fetchedRow = -1;
-    for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
+    // Texel rows one for one as well, inside the picture: one call for the whole quad.
+    int64_t v = map->vAt(bounds.left, bounds.top);
+    int firstRow = texelIndex(v, image.height), rows = bounds.bottom - bounds.top;
+    int64_t dvdy = map->dvdy;
+    if (direct && (v >> kFractionBits) == firstRow && (dvdy == (int64_t(1) << kFractionBits) || dvdy == -(int64_t(1) << kFractionBits))) {
+        int lastRow = firstRow + (dvdy > 0 ? rows - 1 : 1 - rows);
+        if (lastRow >= 0 && lastRow < image.height) {
+            ptrdiff_t texelStride = (dvdy > 0 ? 1 : -1) * static_cast<ptrdiff_t>(image.width) * 4;
+            (cover == Cover::Opaque ? m_spans->copyRect : m_spans->blendRect)(rowStart, static_cast<ptrdiff_t>(stride), image.pixel(firstColumn, firstRow),
+                texelStride, count, rows);
+            return;
+        }
+    }
+    // Otherwise by runs of rows that show one texel row, as a magnified picture has.
+    std::array<uint16_t, 4> factors = source.factors();
+    uint8_t* span = reinterpret_cast<uint8_t*>(m_span.data());
+    for (int row = bounds.top; row < bounds.bottom;) {
         int texelRow = texelIndex(map->vAt(bounds.left, row), image.height);
-        if (direct) {
-            m_spans->blend(rowStart, image.pixel(firstColumn, texelRow), count);
-            continue;
+        int end = row + 1;
+        while (end < bounds.bottom && texelIndex(map->vAt(bounds.left, end), image.height) == texelRow)
+            ++end;
+        uint8_t const* texels = image.pixel(firstColumn, texelRow);
+        if (!direct) {
+            m_spans->gather(span, image.pixel(0, texelRow), image.width, m_columns.data(), count);
+            if (!source.plain)
+                m_spans->modulate(span, count, factors.data());
+            texels = span;
         }
-        if (texelRow != fetchedRow) {
-            uint8_t const* texels = image.pixel(0, texelRow);
-            Pixel* span = m_span.data();
-            for (size_t run = 0; run + 1 < m_runs.size(); ++run) {
-                Pixel texel = loadPixel(texels + m_runs[run].column * 4);
-                if (!source.plain)
-                    texel = modulate(texel, source.tint, source.opacity);
-                // Four at a time: a run may write up to three pixels past its end, which the
-                // next run (or the span's slack) takes.
-                Pixel const four[4] = { texel, texel, texel, texel };
-                for (int index = m_runs[run].start; index < m_runs[run + 1].start; index += 4)
-                    std::memcpy(span + index, four, sizeof four);
-            }
-            fetchedRow = texelRow;
+        (cover == Cover::Opaque ? m_spans->copyRect : m_spans->blendRect)(rowStart, static_cast<ptrdiff_t>(stride), texels, 0, count, end - row);
+        rowStart += stride * static_cast<size_t>(end - row);
+        row = end;
+    }
+}
+
+void SoftwareRenderer::drawLinearRows(PixelRect const& bounds, Source const& source, TextureMap const& map, Cover cover)
+{
+    Image const& image = *source.image;
+    int count = bounds.right - bounds.left;
+    constexpr int64_t kOne = int64_t(1) << kFractionBits;
+    constexpr int kShift = kFractionBits - kWeightBits;
+    // The texel columns each pixel blends, and how much of the right one: the same on every row.
+    int64_t start = map.uAt(bounds.left, bounds.top) - kHalfTexel;
+    int64_t last = start + (count - 1) * map.dudx;
+    int firstColumn = std::min(texelIndex(start, image.width), texelIndex(last, image.width));
+    int lastColumn = std::max(texelIndex(start + kOne, image.width), texelIndex(last + kOne, image.width));
+    int columns = lastColumn - firstColumn + 1;
+    m_columns.resize(static_cast<size_t>(count));
+    m_weights.resize(static_cast<size_t>(count) * 8);
+    int64_t us = start;
+    for (int index = 0; index < count; ++index, us += map.dudx) {
+        int left = texelIndex(us, image.width);
+        // Where both columns are clamped to one, any weight gives that texel.
+        int16_t weight = left == texelIndex(us + kOne, image.width) ? 0 : static_cast<int16_t>((us >> kShift) & (kWeightOne - 1));
+        m_columns[static_cast<size_t>(index)] = left - firstColumn;
+        for (int channel = 0; channel < 4; ++channel) {
+            m_weights[static_cast<size_t>(index) * 8 + 2 * channel] = static_cast<int16_t>(kWeightOne - weight);
+            m_weights[static_cast<size_t>(index) * 8 + 2 * channel + 1] = weight;
         }
-        m_spans->blend(rowStart, reinterpret_cast<uint8_t const*>(m_span.data()), count);
+    }
+    // One column more than blended, read with a weight of 0 beside the last.
+    m_rowBlend.assign(static_cast<size_t>(columns + 1) * 4, 0);
+    m_span.resize(static_cast<size_t>(count));
+    uint8_t* span = reinterpret_cast<uint8_t*>(m_span.data());
+    size_t stride = static_cast<size_t>(m_frame.width) * 4;
+    uint8_t* rowStart = m_frame.pixels.data() + bounds.top * stride + static_cast<size_t>(bounds.left) * 4;
+    bool straightIn = cover == Cover::Opaque && source.plain;
+    int blendedRow = -1, blendedWeight = -1;
+    for (int row = bounds.top; row < bounds.bottom; ++row, rowStart += stride) {
+        int64_t vs = map.vAt(bounds.left, row) - kHalfTexel;
+        int top = texelIndex(vs, image.height), bottom = texelIndex(vs + kOne, image.height);
+        int weight = top == bottom ? 0 : static_cast<int>((vs >> kShift) & (kWeightOne - 1));
+        if (top != blendedRow || weight != blendedWeight) {
+            m_spans->blendRows(m_rowBlend.data(), image.pixel(firstColumn, top), image.pixel(firstColumn, bottom), columns, weight, source.premultiply());
+            m_spans->blendColumns(span, m_rowBlend.data(), m_columns.data(), m_weights.data(), count);
+            blendedRow = top;
+            blendedWeight = weight;
+        }
+        if (straightIn)
+            std::memcpy(rowStart, span, static_cast<size_t>(count) * 4);
+        else
+            blendSamples(rowStart, span, count, source);
     }
 }
 
@@ -616,9 +833,20 @@ void SoftwareRenderer::drawSpan(int row, int left, int right, Source const& sour
         fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffineInside { walk });
     else if (source.sampling == Sampling::Nearest)
         fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, NearestAffine { walk });
-    else
-        fetchSpan(m_span.data(), count, source.plain, source.tint, source.opacity, Bilinear { { source.image, u, v, map->dudx, map->dvdx } });
+    else {
+        fetchSpan<Shade::Plain>(m_span.data(), count, source.tint, source.opacity, Bilinear { walk, source.premultiply() });
+        blendSamples(destination, reinterpret_cast<uint8_t const*>(m_span.data()), count, source);
+        return;
+    }
     m_spans->blend(destination, reinterpret_cast<uint8_t const*>(m_span.data()), count);
+}
+
+void SoftwareRenderer::blendSamples(uint8_t* destination, uint8_t const* samples, int count, Source const& source) const
+{
+    if (source.plain)
+        m_spans->blendPremultiplied(destination, samples, count);
+    else
+        blendPremultipliedTinted(destination, samples, count, source.tint, source.opacity);
 }
 
 }

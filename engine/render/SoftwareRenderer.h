@@ -30,15 +30,20 @@ enum class FastPath {
 //
 // Sampling happens at pixel centres in 32.32 fixed point stepped once per pixel, so the fast and the
 // general loop pick the very same texels. Nearest takes the texel under the centre; linear blends
-// the four nearest texels, weighted by coverage and by their alpha (no dark fringes round
-// transparent texels). Both clamp at the texture's edges. A quad that would step more than 32768
-// texels per pixel, or reach texels beyond 2^30, is not drawn: no real picture asks for that.
+// the four nearest texels premultiplied by their alpha (no dark fringes round transparent texels),
+// with weights of 1/128: the two rows first, then the two columns, rounded once at the end. Both
+// clamp at the texture's edges. A linear quad whose every sample falls on a texel centre, one
+// texel per step, is drawn as nearest. A quad that would step more than 32768 texels per pixel,
+// or reach texels beyond 2^30, is not drawn: no real picture asks for that.
 //
 // Colour, in integers, each division rounded to the nearest integer:
 //   source rgb = texel rgb * tint / 255, source alpha = texel alpha * opacity / 255;
 //   a solid quad's source is its colour and alpha as given;
 //   destination rgb = (source rgb * a + destination rgb * (255 - a)) / 255;
 //   destination alpha = a + destination alpha * (255 - a) / 255.
+// A linear sample (premultiplied rgb p, alpha pa) goes the same way with a = pa * opacity / 255
+// and source rgb * a read as (p * tint / 255) * opacity, so that a sample of one opaque texel
+// gives what nearest sampling gives.
 //
 // Scissor: the rectangle keeps the pixels whose centres it holds, by the same edge rule as quads,
 // within the framebuffer. A new one replaces the old; every frame starts with none.
@@ -53,13 +58,16 @@ public:
     // The frame being drawn, rows top to bottom; after `endFrame`, the finished frame until the next
     // `beginFrame` clears it. A fill that a later quad may still cover is written out first.
     Image const& framebuffer() const;
+    // The frame as 0xAARRGGBB ints, the int pixels of Java's pictures, rows top to bottom, written
+    // straight into `destination`, which holds `framebuffer().width * framebuffer().height` of them.
+    void writeArgb(uint32_t* destination) const;
     // Writes the framebuffer as a PNG; false when the file could not be written.
     bool saveScreenshot(std::string const& path) const;
 
     // The specialised loops are on by default; both loops give the same pixels. Besides the upright
-    // loop they cover: quads of one texel colour drawn as solids, linear quads that sample texel
-    // centres one for one drawn as nearest, and a clear or colour that an opaque quad over the
-    // whole frame hides never written.
+    // loop they cover: quads of one texel colour drawn as solids (linear ones only where that
+    // texel is opaque or transparent), and a clear or colour that opaque quads hide never written
+    // under them.
     void setFastPath(FastPath fastPath) { m_fastPath = fastPath; }
     // The widest span loops the processor runs by default; narrower ones give the same pixels.
     void setSpanLoops(SpanLoops loops) { m_spans = &spanFunctions(loops); }
@@ -94,12 +102,25 @@ private:
     Point toPixels(Vec2 const& world) const;
     // Writes out the colour the whole frame holds but that has not been written yet.
     void settle() const;
+    // Writes `fill` over the pixels of `targets` that none of `holes` holds.
+    void fillAround(Pixel fill, std::vector<PixelRect> const& targets, std::vector<PixelRect> const& holes) const;
+    // Notes that a quad wrote within `bounds`.
+    void markDrawn(PixelRect const& bounds);
     // Takes an upright textured quad's source to a cheaper one that draws the same pixels.
     void simplify(PixelRect const& bounds, Source& source, TextureMap const& map) const;
-    // Whether an upright textured quad over `bounds` writes every one of them opaquely.
-    bool hidesBelow(PixelRect const& bounds, Texture const& texture, Source const& source, TextureMap const& map) const;
+    // Whether an upright quad over `bounds` writes every one of them opaquely.
+    bool hidesBelow(PixelRect const& bounds, Texture const* texture, Source const& source, TextureMap const* map) const;
     PixelRect fullFrame() const { return { 0, 0, m_frame.width, m_frame.height }; }
-    void drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map);
+    // Whether a quad's pixels are blended, or known to be opaque and simply written.
+    enum class Cover {
+        Blend,
+        Opaque,
+    };
+    void drawAxisAligned(PixelRect const& bounds, Source const& source, TextureMap const* map, Cover cover);
+    // The linear part of `drawAxisAligned`: each row blends two texel rows, then pairs of columns.
+    void drawLinearRows(PixelRect const& bounds, Source const& source, TextureMap const& map, Cover cover);
+    // Writes premultiplied bilinear samples over the frame, tinted and faded as the source says.
+    void blendSamples(uint8_t* destination, uint8_t const* samples, int count, Source const& source) const;
     void drawTriangle(Point const& a, Point const& b, Point const& c, Source const& source, TextureMap const* map);
     void drawSpan(int row, int left, int right, Source const& source, TextureMap const* map);
 
@@ -107,6 +128,13 @@ private:
     // The colour of every pixel of the frame, while it is not written yet: the clear, and solids
     // over the whole frame, wait here for a quad that shows them or for an opaque one that hides them.
     mutable std::optional<uint32_t> m_pendingFill;
+    // Rectangles that opaque quads drew while the fill waited: it is written around them.
+    mutable std::vector<PixelRect> m_holes;
+    // The frame is kept from one to the next: every pixel outside `m_dirty` holds
+    // `m_background`, the last fill written, so the next fill of that colour is written only
+    // inside them. No background is known before the first fill, nor after the frame's size changes.
+    mutable std::optional<Pixel> m_background;
+    mutable std::vector<PixelRect> m_dirty;
     // Whether `framebuffer` was called since the frame began; from then on, fills are written at once.
     mutable bool m_frameLookedAt { false };
     double m_scale { 1 };
@@ -114,14 +142,13 @@ private:
     PixelRect m_clip;
     FastPath m_fastPath { FastPath::Enabled };
     SpanFunctions const* m_spans { &spanFunctions(SpanLoops::Widest) };
-    // Room for one span of texels and the texel columns of an upright quad, kept between quads:
-    // pixels from `start` on show texel `column`, up to the next run; the last run ends the span.
-    struct Run {
-        int start;
-        int column;
-    };
+    // Room kept between quads: one span of texels or samples; the texel column of each pixel of an
+    // upright quad (the left one of its pair, when linear) and its linear weights; a row of two
+    // texel rows blended.
     std::vector<Pixel> m_span;
-    std::vector<Run> m_runs;
+    std::vector<int32_t> m_columns;
+    std::vector<int16_t> m_weights;
+    std::vector<uint16_t> m_rowBlend;
     Counters m_counters;
 };
 

@@ -1,6 +1,7 @@
 #include "app/LaunchLayer.h"
 
 #include "platform/MyAPI.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kEffectCount = 19;
 constexpr float kTitleFadeSeconds = 0.5f;
+// The loading mark and the atlases of the title and the game screen, decoded while the launch
+// screen is built: a decode takes milliseconds, which no frame of the screens after it should wait for.
+constexpr char const* kEarlyPictures[] = { "loading.png", "main_dot.png", "common_ui.png" };
 
 }
 
@@ -30,7 +34,11 @@ LaunchLayer* LaunchLayer::create()
 
 bool LaunchLayer::init()
 {
-    return InitLaunch();
+    if (!InitLaunch())
+        return false;
+    for (char const* picture : kEarlyPictures)
+        engine::TextureCache::shared().addImage(picture);
+    return true;
 }
 
 void LaunchLayer::CacheFile()

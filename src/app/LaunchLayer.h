@@ -6,7 +6,8 @@ namespace engine {
 class Scene;
 }
 
-// The game's launch screen: preloads every sound effect, then fades through white to the title.
+// The game's launch screen: decodes the atlases the next screens draw from, preloads every sound
+// effect, then fades through white to the title.
 class LaunchLayer : public LaunchLayerBase {
 public:
     // The first scene of the application.

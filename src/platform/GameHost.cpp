@@ -335,6 +335,15 @@ std::optional<std::string> stateReport()
     });
 }
 
+std::optional<std::string> storeLoadReport()
+{
+    return withHost(std::optional<std::string> {}, [](GameHost& host) -> std::optional<std::string> {
+        if (!host.loop.isStarted() || !host.loop.onDrawingThread())
+            return std::nullopt;
+        return state_report::storeLoad(engine::UserDefault::shared().loadReport());
+    });
+}
+
 engine::HostStatus viewPort(std::array<int32_t, 4>& corners)
 {
     return withHost(engine::HostStatus::NotStarted, [&](GameHost& host) {

@@ -101,6 +101,12 @@ engine::HostStatus touchesInView(int phase, std::span<int32_t const> ids, std::s
 // was started with `recordForReport`.
 std::optional<std::string> stateReport();
 
+// What the running game's store found when it loaded (`state_report::storeLoad`): whether the
+// progress came from the file, its last good copy or neither, and what was wrong with each, so a
+// host can tell the player that a damaged save was reset; none off the drawing thread or before a
+// start.
+std::optional<std::string> storeLoadReport();
+
 // Where the game is drawn: left, bottom, right, top in window pixels; `WrongThread` off the
 // drawing thread, `NotStarted` before a start.
 engine::HostStatus viewPort(std::array<int32_t, 4>& corners);

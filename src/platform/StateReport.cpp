@@ -163,6 +163,34 @@ json fileJson(engine::UserDefault::FileReport const& file)
     return entry;
 }
 
+// Which file the game loads, by its own name, and what was wrong with each.
+void addLoad(json& report, engine::UserDefault::LoadReport const& load)
+{
+    using Source = engine::UserDefault::LoadReport::Source;
+    switch (load.source) {
+    case Source::Main:
+        report["source"] = "main";
+        report["loaded_from"] = load.main.path;
+        break;
+    case Source::LastGood:
+        report["source"] = "last-good";
+        report["loaded_from"] = load.lastGood.path;
+        break;
+    case Source::None:
+        report["source"] = "none";
+        report["loaded_from"] = nullptr;
+        break;
+    }
+    report["files"] = json::array({ fileJson(load.main), fileJson(load.lastGood) });
+}
+
+}
+
+std::string storeLoad(engine::UserDefault::LoadReport const& load)
+{
+    json report = json::object();
+    addLoad(report, load);
+    return reportText(report);
 }
 
 ShownSave savedProgress(std::string const& storePath)
@@ -190,22 +218,7 @@ ShownSave savedProgress(std::string const& storePath)
     report["enable_popup_ad"] = settings.enablePopupAd;
     report["play_count"] = settings.playCount;
     report["wait_popup_ad_view_count"] = settings.waitPopupAdViewCount;
-    // Which file the game loads, by its own name.
-    switch (load.source) {
-    case Source::Main:
-        report["source"] = "main";
-        report["loaded_from"] = load.main.path;
-        break;
-    case Source::LastGood:
-        report["source"] = "last-good";
-        report["loaded_from"] = load.lastGood.path;
-        break;
-    case Source::None:
-        report["source"] = "none";
-        report["loaded_from"] = nullptr;
-        break;
-    }
-    report["files"] = json::array({ fileJson(load.main), fileJson(load.lastGood) });
+    addLoad(report, load);
     return { .ok = true, .report = reportText(report), .error = {} };
 }
 

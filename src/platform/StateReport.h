@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host/RecordingHostTransport.h"
+#include "engine/services/UserDefault.h"
 
 #include <string>
 #include <vector>
@@ -32,5 +33,9 @@ struct ShownSave {
 // "none") and what was wrong with each file. A store that cannot be read (not damaged: denied, an
 // I/O error) is not shown, as the game would not start on it.
 ShownSave savedProgress(std::string const& storePath);
+
+// What the store found when it loaded, as `savedProgress` reports it: `source`, `loaded_from` and
+// `files`, as one JSON object.
+std::string storeLoad(engine::UserDefault::LoadReport const& load);
 
 }

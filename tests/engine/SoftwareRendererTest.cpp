@@ -385,9 +385,9 @@ TEST_F(SoftwareRendererTest, FastLoopMatchesGeneralLoop)
     }
 }
 
-// The shortcuts of the fast loop (solids for one-colour quads, nearest for linear quads on texel
-// centres, fills left unwritten under opaque quads over the whole frame) draw what the general
-// loop draws, frame after frame.
+// The shortcuts of the fast loop (solids for one-colour quads, fills left unwritten under opaque
+// quads, over the whole frame or a part of it) draw what the general loop draws, frame after frame;
+// and every upright quad takes the fast loop, linear ones too.
 TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
 {
     // A picture with a block of one colour in it and a half-transparent corner.
@@ -405,9 +405,13 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
     struct Case {
         char const* what;
         std::vector<QuadCommand> quads;
-        // Quads that must still take the general loop: linear ones between texel centres.
-        unsigned general { 0 };
+        Color4B clear { kClear };
     };
+    // More opaque quads than the fill keeps holes for, then one blended across them all.
+    std::vector<QuadCommand> tiles;
+    for (int index = 0; index < 12; ++index)
+        tiles.push_back(rectQuad({ float(index % 4) * 4, float(index / 4) * 4, 3, 3.5f }, opaque.get(), { 0, 0, 32, 32 }));
+    tiles.push_back(rectQuad({ 1, 1, 14, 13 }, picture.get(), { 0, 0, 8, 8 }, { 255, 255, 255, 150 }));
     Case const cases[] = {
         { "a veil over a picture",
             { rectQuad(whole, picture.get(), { 0, 0, 8, 8 }), rectQuad({ 2, 3, 9, 7 }, dot.get(), { 0, 0, 1, 1 }, { 0, 0, 0, 127 }) } },
@@ -415,8 +419,7 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
         { "the one-colour block of a picture, nearest and linear",
             { rectQuad({ 1, 1, 6, 6 }, picture.get(), { 2, 1, 3, 3 }, { 200, 255, 255, 255 }), rectQuad({ 8, 8, 6, 6 }, smooth.get(), { 2.5f, 1.5f, 2, 2 }) } },
         { "linear pictures one texel per pixel, on and off texel centres",
-            { rectQuad({ 0, 0, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }), rectQuad({ 8, 0, 4, 4 }, smooth.get(), { 0.5f, 0, 8, 8 }), rectQuad({ 4.25f, 8, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }) },
-            2 },
+            { rectQuad({ 0, 0, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }), rectQuad({ 8, 0, 4, 4 }, smooth.get(), { 0.5f, 0, 8, 8 }), rectQuad({ 4.25f, 8, 4, 4 }, smooth.get(), { 0, 0, 8, 8 }) } },
         { "the clear under a colour layer under an opaque picture",
             { rectQuad(whole, nullptr, {}, { 9, 9, 9, 255 }), rectQuad(whole, dot.get(), { 0, 0, 1, 1 }, { 40, 50, 60, 255 }), rectQuad(whole, opaque.get(), { 0, 0, 32, 32 }),
                 rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }) } },
@@ -426,6 +429,14 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
         { "an opaque layer over a drawn frame, then a picture",
             { rectQuad({ 3, 3, 4, 4 }, picture.get(), { 0, 0, 8, 8 }), rectQuad(whole, nullptr, {}, { 1, 2, 3, 255 }), rectQuad({ 5, 5, 4, 4 }, picture.get(), { 0, 0, 8, 8 }) } },
         { "a whole-frame picture that is not opaque", { rectQuad(whole, nullptr, {}, { 1, 200, 3, 255 }), rectQuad(whole, picture.get(), { 0, 0, 8, 8 }) } },
+        { "opaque quads over parts of the clear, then blends across them and the clear",
+            { rectQuad({ 0, 4, 16, 6 }, opaque.get(), { 0, 0, 32, 32 }), rectQuad({ 3, 0, 5, 16 }, nullptr, {}, { 70, 80, 90, 255 }),
+                rectQuad({ 5, 5, 3, 3 }, picture.get(), { 0, 0, 8, 8 }), rectQuad({ 1, 2, 13, 11 }, nullptr, {}, { 250, 250, 0, 90 }) } },
+        { "the same over a clear that is not opaque",
+            { rectQuad({ 0, 4, 16, 6 }, opaque.get(), { 0, 0, 32, 32 }), rectQuad({ 3, 0, 5, 16 }, nullptr, {}, { 70, 80, 90, 255 }),
+                rectQuad({ 1, 2, 13, 11 }, nullptr, {}, { 250, 250, 0, 90 }) },
+            { 10, 20, 30, 120 } },
+        { "more opaque quads than holes kept", tiles },
     };
     SoftwareRenderer fast, general;
     general.setFastPath(FastPath::Disabled);
@@ -436,12 +447,12 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
             beginSmallFrame(*renderer, 16, 2);
             renderer->drawQuad(rectQuad({ 2, 2, 9, 9 }, nullptr, {}, { 255, 0, 255, 255 }));
             renderer->endFrame();
-            beginSmallFrame(*renderer, 16, 2);
+            beginSmallFrame(*renderer, 16, 2, c.clear);
             for (QuadCommand const& quad : c.quads)
                 renderer->drawQuad(quad);
             renderer->endFrame();
         }
-        EXPECT_EQ(fast.counters().generalQuads, c.general);
+        EXPECT_EQ(fast.counters().generalQuads, 0u);
         EXPECT_TRUE(fast.framebuffer().pixels == general.framebuffer().pixels);
     }
 }
@@ -498,6 +509,76 @@ TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
         draw(vector);
         EXPECT_TRUE(vector.framebuffer().pixels == portable.framebuffer().pixels);
     }
+}
+
+// Pictures draw the same pixels in every span loop, and in the upright loop as in the general one:
+// one to one, magnified and minified by whole and uneven factors, off the pixel grid, flipped and
+// past the picture's edges, from opaque and translucent pictures, plain, faded and tinted.
+TEST_F(SoftwareRendererTest, ScaledPicturesDrawTheSamePixelsInEveryLoop)
+{
+    Ref<Texture> photo = makeTexture(37, 23, [](int x, int y) {
+        return Color4B(uint8_t(x * 7), uint8_t(y * 11), uint8_t((x * y * 5) % 256), 255);
+    }, Sampling::Linear);
+    Ref<Texture> cutOut = makeTexture(29, 31, [](int x, int y) {
+        int ring = (x - 14) * (x - 14) + (y - 15) * (y - 15);
+        uint8_t alpha = ring < 60 ? 255 : ring > 180 ? 0 : uint8_t(255 - (ring - 60) * 2);
+        return Color4B(uint8_t(255 - x * 8), uint8_t(y * 8), uint8_t(x * y % 256), alpha);
+    }, Sampling::Linear);
+    Ref<Texture> backdrop = makeTexture(12, 12, checker, Sampling::Nearest);
+    struct Case {
+        char const* what;
+        Rect world;
+        Rect texels;
+    };
+    Case const cases[] = {
+        { "one to one", { 3, 4, 14.5f, 11.5f }, { 0, 0, 29, 23 } },
+        { "one to one, flipped both ways", { 20, 9, 14.5f, 11.5f }, { 29, 23, -29, -23 } },
+        { "magnified four times", { 0, 0, 48, 46 }, { 0, 0, 12, 11.5f } },
+        { "magnified unevenly off the pixel grid", { 3.3f, 2.1f, 40.7f, 37.9f }, { 1.25f, 0.5f, 26, 19.5f } },
+        { "minified two to one", { 1, 1, 14.5f, 11.5f }, { 0, 0, 29, 23 } },
+        { "minified unevenly", { 2.5f, 3, 17.3f, 9.1f }, { 0, 0, 29, 23 } },
+        { "minified five to one", { 20, 30, 5.8f, 4.6f }, { 0, 0, 29, 23 } },
+        { "flipped both ways", { 4, 5, 33, 29 }, { 27, 21, -25, -19 } },
+        { "past the picture's edges", { 0.5f, 0.25f, 47, 47.5f }, { -3, -2, 38, 30 } },
+    };
+    Color4B const colours[] = { { 255, 255, 255, 255 }, { 255, 255, 255, 140 }, { 200, 120, 50, 255 }, { 90, 255, 170, 77 } };
+    auto draw = [&](SoftwareRenderer& renderer, Case const& c, Texture const* texture, Color4B colour) {
+        beginSmallFrame(renderer, 48, 2);
+        renderer.drawQuad(rectQuad({ 0, 0, 48, 48 }, backdrop.get(), { 0, 0, 12, 12 }));
+        renderer.drawQuad(rectQuad(c.world, texture, c.texels, colour));
+        renderer.endFrame();
+        return renderer.framebuffer().pixels;
+    };
+    struct Loops {
+        SpanLoops spans;
+        FastPath path;
+    };
+    Loops const others[] = { { SpanLoops::Portable, FastPath::Enabled }, { SpanLoops::Sse2, FastPath::Enabled }, { SpanLoops::Sse2, FastPath::Disabled },
+        { SpanLoops::Widest, FastPath::Enabled }, { SpanLoops::Widest, FastPath::Disabled } };
+    SoftwareRenderer reference;
+    reference.setSpanLoops(SpanLoops::Portable);
+    reference.setFastPath(FastPath::Disabled);
+    for (Sampling sampling : { Sampling::Linear, Sampling::Nearest })
+        for (Texture* texture : { photo.get(), cutOut.get() }) {
+            if (sampling == Sampling::Nearest)
+                texture->setAliasTexParameters();
+            else
+                texture->setAntiAliasTexParameters();
+            for (Case const& c : cases)
+                for (Color4B colour : colours) {
+                    SCOPED_TRACE(testing::Message() << c.what << (texture == photo.get() ? ", opaque" : ", translucent")
+                                                    << (sampling == Sampling::Linear ? ", linear" : ", nearest") << ", colour "
+                                                    << int(colour.r) << " " << int(colour.g) << " " << int(colour.b) << " " << int(colour.a));
+                    std::vector<uint8_t> expected = draw(reference, c, texture, colour);
+                    for (Loops const& loops : others) {
+                        SoftwareRenderer renderer;
+                        renderer.setSpanLoops(loops.spans);
+                        renderer.setFastPath(loops.path);
+                        SCOPED_TRACE(testing::Message() << renderer.spanLoopsName() << (loops.path == FastPath::Enabled ? ", upright loop" : ", general loop"));
+                        EXPECT_TRUE(draw(renderer, c, texture, colour) == expected);
+                    }
+                }
+        }
 }
 
 TEST_F(SoftwareRendererTest, LinearSamplingBlendsNeighboursAndClampsAtEdges)
@@ -611,6 +692,80 @@ TEST_F(SoftwareRendererTest, EachFrameStartsClearWithTheScissorOff)
     renderer.drawQuad(rectQuad({ 0, 0, 8, 6 }, nullptr, {}, { 0, 255, 0, 255 }));
     EXPECT_EQ(pixelAt(frame, 7, 0), Color4B(0, 255, 0, 255));
     EXPECT_EQ(pixelAt(frame, 0, 5), Color4B(0, 255, 0, 255));
+}
+
+// The renderer keeps its frame and writes a clear only where the frames before drew; a run of
+// unlike frames must still come out as each one drawn by a renderer that has drawn nothing else.
+TEST_F(SoftwareRendererTest, AFrameShowsNothingOfTheFramesBefore)
+{
+    Ref<Texture> photo = makeTexture(32, 32, checker, Sampling::Nearest);
+    Ref<Texture> cutOut = makeTexture(8, 8, [](int x, int y) { return Color4B(uint8_t(30 * x), 90, uint8_t(30 * y), uint8_t((x + y) % 3 ? 255 : 0)); }, Sampling::Nearest);
+    struct Frame {
+        char const* what;
+        Color4B clear;
+        std::vector<QuadCommand> quads;
+        float side { 16 };
+    };
+    std::vector<QuadCommand> many;
+    for (int index = 0; index < 24; ++index)
+        many.push_back(rectQuad({ float(index % 6) * 2.5f, float(index / 6) * 3.5f, 2, 3 }, cutOut.get(), { 0, 0, 8, 8 }));
+    Frame const frames[] = {
+        { "pictures here and there", kClear, { rectQuad({ 1, 1, 5, 5 }, cutOut.get(), { 0, 0, 8, 8 }), rectQuad({ 9, 3, 6, 12 }, photo.get(), { 0, 0, 32, 32 }) } },
+        { "the same clear, pictures elsewhere", kClear, { rectQuad({ 4, 8, 5, 5 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "nothing but the clear", kClear, {} },
+        { "another clear", { 200, 100, 50, 255 }, { rectQuad({ 2, 2, 3, 3 }, nullptr, {}, { 0, 0, 255, 128 }) } },
+        { "an opaque picture over it all", kClear, { rectQuad({ 0, 0, 16, 16 }, photo.get(), { 0, 0, 32, 32 }) } },
+        { "the clear again, after a frame that wrote none", kClear, { rectQuad({ 10, 10, 4, 4 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "more pictures than rectangles are kept apart", kClear, many },
+        { "the clear alone after them", kClear, {} },
+        { "a clear that is not opaque", { 10, 20, 30, 100 }, { rectQuad({ 5, 5, 6, 6 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "a layer over the whole frame, then a picture", kClear,
+            { rectQuad({ 0, 0, 16, 16 }, nullptr, {}, { 9, 9, 90, 255 }), rectQuad({ 3, 3, 4, 4 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+        { "opaque pictures in holes of the clear", kClear,
+            { rectQuad({ 0, 0, 16, 5 }, photo.get(), { 0, 0, 32, 32 }), rectQuad({ 6, 6, 5, 5 }, photo.get(), { 0, 0, 32, 32 }) } },
+        { "a larger frame", kClear, { rectQuad({ 2, 2, 5, 5 }, cutOut.get(), { 0, 0, 8, 8 }) }, 20 },
+        { "back to the smaller", kClear, { rectQuad({ 12, 1, 3, 9 }, cutOut.get(), { 0, 0, 8, 8 }) } },
+    };
+    SoftwareRenderer kept;
+    for (Frame const& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        SoftwareRenderer fresh;
+        for (SoftwareRenderer* renderer : { &kept, &fresh }) {
+            beginSmallFrame(*renderer, frame.side, 2, frame.clear);
+            for (QuadCommand const& quad : frame.quads)
+                renderer->drawQuad(quad);
+            renderer->endFrame();
+        }
+        EXPECT_TRUE(kept.framebuffer().pixels == fresh.framebuffer().pixels);
+    }
+}
+
+// The frame as Java's int pixels, 0xAARRGGBB, in every span loop: a frame whose width takes the
+// vector loops and their tails, with every channel telling its pixel apart.
+TEST_F(SoftwareRendererTest, ArgbIntsHoldEachPixelsChannelsInEveryLoop)
+{
+    Ref<Texture> ramp = makeTexture(37, 29, [](int x, int y) {
+        return Color4B(uint8_t(x * 7), uint8_t(y * 8), uint8_t(255 - x * 3 - y), uint8_t(40 + x + y * 5));
+    }, Sampling::Nearest);
+    for (SpanLoops loops : { SpanLoops::Portable, SpanLoops::Sse2, SpanLoops::Widest }) {
+        SoftwareRenderer renderer;
+        renderer.setSpanLoops(loops);
+        SCOPED_TRACE(renderer.spanLoopsName());
+        renderer.beginFrame({ Size(37, 29), 1, { 0, 0, 0, 0 } });
+        renderer.drawQuad(rectQuad({ 0, 0, 37, 29 }, ramp.get(), { 0, 0, 37, 29 }));
+        renderer.endFrame();
+        Image const& frame = renderer.framebuffer();
+        std::vector<uint32_t> ints(size_t(frame.width) * frame.height, 0);
+        renderer.writeArgb(ints.data());
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                Color4B c = pixelAt(frame, x, y);
+                uint32_t expected = uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+                ASSERT_EQ(ints[size_t(y) * frame.width + x], expected) << "pixel " << x << ", " << y;
+            }
+        // The texel at 1, 0, (7, 0, 252, 41), blended over the transparent clear: (1, 0, 41, 41).
+        EXPECT_EQ(ints[1], 0x29010029u);
+    }
 }
 
 TEST_F(SoftwareRendererTest, ScreenshotHoldsTheFramebuffer)

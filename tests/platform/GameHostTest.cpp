@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -238,12 +240,54 @@ TEST_F(GameHostTest, ARelaunchInTheSameProcessStartsAFreshGame)
     EXPECT_EQ(second["effects"], first["effects"]) << "its records are its own, not the first game's";
 }
 
+TEST_F(GameHostTest, TheStoreLoadReportTellsADamagedSaveFromNoSaveAndFromAGoodOne)
+{
+    auto loadReport = [&] {
+        std::optional<std::string> report;
+        std::thread activity([&] {
+            EXPECT_EQ(start(), HostStatus::Done);
+            EXPECT_EQ(call([](engine::HostLoop& loop) { return loop.surfaceCreated(640, 960); }), HostStatus::Done);
+            frames(1);
+            report = game_host::storeLoadReport();
+            EXPECT_EQ(onAnotherThread([] {
+                return game_host::storeLoadReport() ? HostStatus::Done : HostStatus::WrongThread;
+            }), HostStatus::WrongThread);
+            // Leaving saves, and the game ends.
+            call([](engine::HostLoop& loop) { return loop.pause(); });
+            game_host::exitGame();
+        });
+        activity.join();
+        return report ? nlohmann::json::parse(*report) : nlohmann::json();
+    };
+    auto states = [](nlohmann::json const& report) {
+        return std::vector<std::string> { report["files"][0]["state"], report["files"][1]["state"] };
+    };
+
+    nlohmann::json const first = loadReport();
+    EXPECT_EQ(first["source"], "none") << first.dump();
+    EXPECT_EQ(states(first), (std::vector<std::string> { "missing", "missing" }));
+
+    nlohmann::json const saved = loadReport();
+    EXPECT_EQ(saved["source"], "main") << saved.dump();
+
+    for (char const* name : { "UserDefault.xml", "UserDefault.xml.last-good" }) {
+        std::FILE* file = std::fopen((m_data / name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<not a store", file);
+        std::fclose(file);
+    }
+    nlohmann::json const damaged = loadReport();
+    EXPECT_EQ(damaged["source"], "none") << damaged.dump();
+    EXPECT_EQ(states(damaged), (std::vector<std::string> { "damaged", "damaged" }));
+}
+
 TEST_F(GameHostTest, NothingReachesAGameBeforeItStartsOrAfterItIsTakenDown)
 {
     EXPECT_EQ(call([](engine::HostLoop& loop) { return loop.drawFrame(); }), HostStatus::NotStarted);
     EXPECT_EQ(game_host::rotateAd(), HostStatus::NotStarted);
     EXPECT_EQ(game_host::sendTweetEnd(0x1234, 0), HostStatus::NotStarted);
     EXPECT_EQ(game_host::stateReport(), std::nullopt);
+    EXPECT_EQ(game_host::storeLoadReport(), std::nullopt);
     EXPECT_EQ(game_host::stop(), HostStatus::Idle);
     game_host::exitGame();
     ASSERT_EQ(start(), HostStatus::Done);

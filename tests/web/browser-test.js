@@ -235,7 +235,7 @@ async function main() {
     const asked = async () => refusing.evaluate(() => ({
       shown: !document.getElementById('quit-veil').hidden,
       question: document.getElementById('quit-question').textContent,
-      message: document.getElementById('message-text').textContent,
+      ended: document.getElementById('panel-veil').hidden ? null : document.getElementById('panel-text').textContent,
     }));
     await refusing.keyboard.press('Escape');
     await refusing.evaluate(() => window.escapeRoom.frames(1));
@@ -282,7 +282,7 @@ async function main() {
     pixelDifference(path.join(folders.webRefused, 'wall1.png'), path.join(folders.native, 'wall1.png')));
   check('Escape asks to quit in the page, and Enter ends the game',
     quitting.question.shown && quitting.question.question === 'Quit the game?' && !quitting.answered.shown
-      && quitting.answered.message.startsWith('The game has ended') && quitting.calls.at(-1) === 'ShowQuitMessageBox()'
+      && quitting.answered.ended === 'The game has ended.' && quitting.calls.at(-1) === 'ShowQuitMessageBox()'
       ? null : JSON.stringify(quitting.question) + ' then ' + JSON.stringify(quitting.answered) + ', last host call '
         + quitting.calls.at(-1));
   check('a Japanese game in an English browser asks to quit in Japanese',

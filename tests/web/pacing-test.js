@@ -64,7 +64,8 @@ async function main() {
       () => {});
     await page.addInitScript(holdTheClock);
     await page.goto(url + '?seed=' + SEED + '&lang=en&offline');
-    await page.waitForFunction(() => window.testClock.pending() > 0);
+    // Polled on a timer: the page's animation frames are the test's now, and only its own ask for them.
+    await page.waitForFunction(() => window.testClock.pending() > 0, null, { polling: 50 });
     // The first callback only starts the count.
     await page.evaluate(() => window.testClock.tick(1000));
     let at = await runClock(page, 1000, 120, 1);

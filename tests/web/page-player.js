@@ -259,7 +259,7 @@ function stepInPage({ step, phase, fingerAt, yieldEachFrame }) {
       await frames(1);
       break;
     case 'screenshot':
-      answer.picture = document.getElementById('screen').toDataURL('image/png');
+      answer.picture = room.framePicture();
       break;
     case 'state':
       answer.state = room.stateReport();

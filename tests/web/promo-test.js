@@ -6,9 +6,9 @@
 // time, each after the downloads the one before started have ended, and checks that
 //   - the downloads came: the ad settings, both app lists and every icon are in the caches
 //     folder, the icons with the digests the lists give, the same files the native driver keeps;
-//   - the served settings were read: the page shows the banner of the network only they name, and
-//     the store it kept has their banner refresh time (the game's own default differs) and is the
-//     native driver's store;
+//   - the served settings were read: the game picks the network only they name (the page, asked
+//     for its ad placeholders, shows the banner's place without naming it), and the store it kept
+//     has their banner refresh time (the game's own default differs) and is the native driver's store;
 //   - the page's host calls are the native driver's and ask about every listed app;
 //   - the title with its house ads is the native frame, pixel for pixel, and not the offline one;
 //   - a hostile site (a damaged icon whose digest matches, an icon over the size limit) leaves
@@ -155,7 +155,7 @@ async function main() {
     const page = await watchedPage(browser, { viewport: { width: 800, height: 1000 }, deviceScaleFactor: 1 }, errors,
       (text) => warnings.push(text));
     await page.addInitScript(countTransfers);
-    await page.goto(pages.url + '?seed=' + SEED + '&lang=en&manual');
+    await page.goto(pages.url + '?seed=' + SEED + '&lang=en&manual&ads=1');
     await page.evaluate(() => window.escapeRoom.ready);
     return page;
   };
@@ -202,7 +202,8 @@ async function main() {
     hostilePage.frame = await bad.evaluate((count) => window.escapeRoom.frames(count), SHOT_FRAME - DOWNLOAD_FRAMES);
     await canvasPicture(bad, path.join(folders.hostile, shot));
     hostilePage.caches = decoded(await bad.evaluate(() => window.escapeRoom.cachesFiles()));
-    hostilePage.message = await bad.evaluate(() => document.getElementById('message-text').textContent);
+    hostilePage.message = await bad.evaluate(() => document.getElementById('message-text').textContent
+      + (document.getElementById('panel-veil').hidden ? '' : document.getElementById('panel-text').textContent));
   } finally {
     await browser.close();
     promo.server.close();
@@ -237,8 +238,8 @@ async function main() {
   const asked = new Set(web.calls.filter((call) => call.startsWith('IsInstalledApp(')));
   const notAsked = icons.filter(({ app }) => !asked.has('IsInstalledApp(jp.co.kestrowe.' + app + ')')).map(({ app }) => app);
   check('the page asked whether each listed app is installed', notAsked.length ? JSON.stringify(notAsked) : null);
-  check('the page shows the banner of the network only the served settings name',
-    web.calls.includes('SelectViewAd(' + SERVED_NETWORK + ')') && web.banner.shown && web.banner.text.endsWith(SERVED_NETWORK)
+  check('the game picks the network only the served settings name, and the page shows its place as "Ad space"',
+    web.calls.includes('SelectViewAd(' + SERVED_NETWORK + ')') && web.banner.shown && web.banner.text === 'Ad space'
       ? null : JSON.stringify(web.banner) + '; ad calls ' + JSON.stringify(web.calls.filter((call) => call.startsWith('SelectViewAd('))));
 
   writeStore(web.store, folders.webStore);

@@ -68,9 +68,9 @@ async function main() {
     await page.keyboard.press('Enter');
     ending = await page.evaluate(() => ({
       ended: window.escapeRoom.hasEnded(),
-      button: document.getElementById('play-on').hidden ? null : document.getElementById('play-on').textContent,
+      button: document.getElementById('panel-button').hidden ? null : document.getElementById('panel-button').textContent,
     }));
-    await page.click('#play-on');
+    await page.click('#panel-button');
     playedOn = await page.evaluate(() => !window.escapeRoom.hasEnded());
     if (playedOn)
       await playSteps(page, steps(SECOND_GAME(folders.web)), 'second game', false);
@@ -82,8 +82,8 @@ async function main() {
 
   const { check, finish } = checks('relaunch');
   check('the page reported no error on its console', errors.length ? errors.join('\n  ') : null);
-  check('quitting ends the game and offers to play on',
-    ending.ended && ending.button === 'Play on' ? null : JSON.stringify(ending));
+  check('quitting ends the game and offers to play again',
+    ending.ended && ending.button === 'Play again' ? null : JSON.stringify(ending));
   check('playing on starts a game', playedOn ? null : 'the page has still ended');
   for (const name of ['title', 'continued']) {
     const webFile = path.join(folders.web, name);

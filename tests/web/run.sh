@@ -3,7 +3,9 @@
 # with the native build's headless driver: offline (browser-test.js), on the sample promotion site
 # (promo-test.js), the page's own frame loop on a clock the test holds (pacing-test.js), the page's
 # script player reading scripts as the driver does (script-test.js) and playing the whole
-# walkthrough (walkthrough-test.js), and a game started again in the same page (relaunch-test.js).
+# walkthrough (walkthrough-test.js), a game started again in the same page (relaunch-test.js),
+# what a player sees of the page (page-test.js) and the progress when the browser cannot keep it
+# or another tab runs the game (store-test.js).
 #   tests/web/run.sh NATIVE_BUILD_DIR [--page-screenshot FILE]
 # NATIVE_BUILD_DIR is a native build with desktop/escape-room and promo-site in it;
 # --page-screenshot also keeps a picture of the whole page at the title.
@@ -31,7 +33,7 @@ status=0
 node browser-test.js --site "$site" --native "$native" --work "$root/build/web/browser-test" "${extra[@]}" || status=1
 # The promotion path on the sample site, which the native build assembles.
 node promo-test.js --site "$site" --promo-site "$native/promo-site" --native "$native" --work "$root/build/web/promo-test" || status=1
-for test in pacing script walkthrough relaunch; do
+for test in pacing script walkthrough relaunch page store; do
   node "$test-test.js" --site "$site" --native "$native" --work "$root/build/web/$test-test" || status=1
 done
 exit $status

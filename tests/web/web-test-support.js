@@ -116,9 +116,9 @@ function differingRows(fileA, fileB) {
   return found.count === 0 ? null : { first: found.firstRow, last: found.lastRow };
 }
 
-// The canvas as the page shows it, written to `file` as a PNG.
+// The game's frame as the page got it (the canvas shows it scaled to the window), written to `file` as a PNG.
 async function canvasPicture(page, file) {
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const url = await page.evaluate(() => window.escapeRoom.framePicture());
   fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 

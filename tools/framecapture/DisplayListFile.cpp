@@ -2,8 +2,6 @@
 
 #include "engine/services/FileUtils.h"
 
-#include <sha2.h>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,13 +24,6 @@ char const* samplingName(engine::Sampling sampling)
     return sampling == engine::Sampling::Nearest ? "nearest" : "linear";
 }
 
-}
-
-std::string pixelHash(engine::Image const& image)
-{
-    char hash[SHA256_DIGEST_STRING_LENGTH];
-    SHA256Data(image.pixels.data(), image.pixels.size(), hash);
-    return hash;
 }
 
 bool writeDisplayList(std::filesystem::path const& file, DisplayList const& list, std::filesystem::path const& assets, std::string& error)

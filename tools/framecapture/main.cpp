@@ -1,12 +1,14 @@
 // framecapture: plays a headless script with the real game and writes the display lists of chosen
 // frames (quads, scissor changes, pictures) for the frame benchmark.
 //
-//   framecapture --script FILE --out DIR [--at FRAME NAME]... [NAME...]
+//   framecapture --script FILE --out DIR [--at FRAME NAME]... [--after LINE FRAMES NAME]... [NAME...]
 //
 // A script's `screenshot NAME.png` step writes DIR/NAME.frame instead of a picture (only the
 // names given, when any are); `--at FRAME NAME` writes the list of frame FRAME (counted from 1),
-// for frames no screenshot step falls on, like the splash or the middle of a turn. The game runs
-// in English, online, with a scratch data folder, as the walkthrough test plays it.
+// for frames no screenshot step falls on, like the splash; `--after LINE FRAMES NAME` the list of
+// the frame FRAMES frames after the step on line LINE of the script, like the middle of the turn
+// a tap starts, which stays where it is when the game takes more or fewer frames before it. The
+// game runs in English, online, with a scratch data folder, as the walkthrough test plays it.
 
 #include "DisplayListFile.h"
 
@@ -78,7 +80,7 @@ private:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: framecapture --script FILE --out DIR [--at FRAME NAME]... [NAME...]\n");
+    std::fprintf(stderr, "usage: framecapture --script FILE --out DIR [--at FRAME NAME]... [--after LINE FRAMES NAME]... [NAME...]\n");
     return 2;
 }
 
@@ -88,6 +90,8 @@ int main(int argc, char** argv)
 {
     std::filesystem::path script, out;
     std::map<int, std::string> atFrame;
+    // Frames counted from the end of a script line's step, by line.
+    std::multimap<int, std::pair<int, std::string>> afterLine;
     std::set<std::string> names;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
@@ -98,6 +102,9 @@ int main(int argc, char** argv)
         else if (argument == "--at" && index + 2 < argc && std::atoi(argv[index + 1]) > 0) {
             atFrame[std::atoi(argv[index + 1])] = argv[index + 2];
             index += 2;
+        } else if (argument == "--after" && index + 3 < argc && std::atoi(argv[index + 1]) > 0 && std::atoi(argv[index + 2]) > 0) {
+            afterLine.emplace(std::atoi(argv[index + 1]), std::make_pair(std::atoi(argv[index + 2]), std::string(argv[index + 3])));
+            index += 3;
         } else if (argument.starts_with("--"))
             return usage();
         else
@@ -173,6 +180,9 @@ int main(int argc, char** argv)
             if (names.empty() || names.contains(name))
                 capture(name);
         }
+        auto [first, last] = afterLine.equal_range(step.line);
+        for (auto after = first; after != last; ++after)
+            atFrame[renderer.frames() + after->second.first] = after->second.second;
         if (director.hasEnded())
             break;
     }

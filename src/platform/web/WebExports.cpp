@@ -1,8 +1,8 @@
 // The functions a web page calls: the Java host's native methods as plain C functions, over the
 // same game host. Statuses are the ints of engine::HostStatus; everything runs on the page's thread.
+#include "engine/render/PictureFit.h"
 #include "platform/GameHost.h"
 #include "platform/web/WebHostTransport.h"
-
 
 #include <emscripten/emscripten.h>
 
@@ -27,6 +27,10 @@ EM_JS(void, escape_page_store_saved, (int ok, char const* message), {
 });
 
 namespace {
+
+// The art of the 320 x 480 design screen, at one pixel a point.
+constexpr int kArtWidth = 320;
+constexpr int kArtHeight = 480;
 
 std::optional<std::string> textOf(char const* text)
 {
@@ -185,6 +189,48 @@ EMSCRIPTEN_KEEPALIVE int escape_view_port(int32_t* corners)
     if (result == engine::HostStatus::Done)
         std::copy(values.begin(), values.end(), corners);
     return game_host::statusCode(result);
+}
+
+// Where the page puts the game's picture in a space of `spaceWidth` x `spaceHeight` device pixels,
+// by the rule every host follows (engine::fitPicture): `fit` gets x, y, width, height, the whole
+// scale of the nearest step and 1 when a smooth step down to width x height follows, else 0.
+EMSCRIPTEN_KEEPALIVE int escape_fit_picture(int spaceWidth, int spaceHeight, int32_t* fit)
+{
+    if (!fit)
+        return game_host::statusCode(engine::HostStatus::Invalid);
+    engine::PictureFit const picture = engine::fitPicture(spaceWidth, spaceHeight, kArtWidth, kArtHeight,
+        engine::PictureScaling::Sharp);
+    std::array<int32_t, 6> const values { picture.x, picture.y, picture.width, picture.height, picture.wholeScale,
+        picture.smooth ? 1 : 0 };
+    std::copy(values.begin(), values.end(), fit);
+    return game_host::statusCode(engine::HostStatus::Done);
+}
+
+// What the running game's store found when it loaded (JSON: `source`, `loaded_from`, `files`), kept
+// until the next call; null before the start. The page tells the player when a damaged save was reset.
+EMSCRIPTEN_KEEPALIVE char const* escape_store_report()
+{
+    static std::string s_report;
+    std::optional<std::string> report = game_host::storeLoadReport();
+    if (!report)
+        return nullptr;
+    s_report = std::move(*report);
+    return s_report.c_str();
+}
+
+// The progress stored in `writablePath` as the game would load it, changing nothing (JSON, as
+// `--show-save` prints it), kept until the next call; null when it cannot be read or a game was
+// started. Lets a page that runs no game speak the stored game's language.
+EMSCRIPTEN_KEEPALIVE char const* escape_saved_progress(char const* resourceRoot, char const* writablePath)
+{
+    static std::string s_report;
+    if (!resourceRoot || !writablePath)
+        return nullptr;
+    state_report::ShownSave shown = game_host::savedProgress(resourceRoot, writablePath, std::make_shared<WebHostTransport>());
+    if (!shown.ok)
+        return nullptr;
+    s_report = std::move(shown.report);
+    return s_report.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE char const* escape_take_sound_requests()
