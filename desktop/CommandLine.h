@@ -20,6 +20,17 @@ struct CommandLine {
     std::string promoServer;
     // Where the save file goes; empty keeps the per-user default.
     std::string dataDir;
+    // The folder of the game's assets; empty for the one rule of `chooseAssetFolder`.
+    std::string assetsDir;
+    // A file of PEM certificates of the authorities trusted for https downloads, in place of the
+    // system's (a promotion server with a private authority); empty keeps the system's.
+    std::string caFile;
+    // The window shows whole scales of the art only, letterboxed; remembered for later runs.
+    bool wholePixels { false };
+    // Show where the phone's ads would be: a placeholder strip and the popup box.
+    bool adPlaceholders { false };
+    // Where to write what the player does in the window as a script; empty for nowhere.
+    std::string recordPath;
     // The desktop's language for texts the game asks for in "the device language": 0 Japanese,
     // 1 English; none means from the environment.
     std::optional<int> language;

@@ -27,25 +27,44 @@ std::string baseFolder(char const* variable, char const* home, char const* fallb
     return {};
 }
 
-// Relative to the working directory of the start, once: every later use means the same folder.
-std::string absoluteFolder(std::string const& folder)
-{
-    std::error_code code;
-    fs::path absolute = folder.empty() ? fs::path() : fs::absolute(folder, code);
-    return code ? folder : absolute.lexically_normal().string();
 }
 
+std::string absolutePath(std::string const& path)
+{
+    std::error_code code;
+    fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, code);
+    return code ? path : absolute.lexically_normal().string();
+}
+
+std::string chooseAssetFolder(std::string const& assetsOption, AssetPlaces const& places)
+{
+    if (!assetsOption.empty())
+        return absolutePath(assetsOption);
+    fs::path const program(places.program);
+    std::error_code code;
+    bool const inBuildTree = !places.program.empty()
+        && fs::equivalent(program.parent_path(), places.buildProgramFolder, code) && !code;
+    if (places.program.empty() || inBuildTree)
+        return absolutePath(places.buildAssets);
+    return (program.parent_path() / places.installedRelative).lexically_normal().string();
+}
+
+AssetPlaces processAssetPlaces()
+{
+    std::error_code code;
+    fs::path program = fs::read_symlink("/proc/self/exe", code);
+    return { code ? std::string() : program.string(), ESCAPE_PROGRAM_DIR, ESCAPE_ASSET_DIR, ESCAPE_INSTALLED_ASSETS };
 }
 
 DataFolders chooseDataFolders(std::string const& dataDirOption, FolderEnvironment const& environment)
 {
     if (!dataDirOption.empty()) {
-        std::string data = absoluteFolder(dataDirOption);
+        std::string data = absolutePath(dataDirOption);
         return { data, (fs::path(data) / "caches").string() };
     }
     return {
-        absoluteFolder(baseFolder(environment.xdgDataHome, environment.home, ".local/share")),
-        absoluteFolder(baseFolder(environment.xdgCacheHome, environment.home, ".cache")),
+        absolutePath(baseFolder(environment.xdgDataHome, environment.home, ".local/share")),
+        absolutePath(baseFolder(environment.xdgCacheHome, environment.home, ".cache")),
     };
 }
 

@@ -237,14 +237,14 @@ void DesktopHost::playEffect(bool loop, std::string const& file) const
     MyAPI::PlayEffect(std::string(name).c_str(), loop);
 }
 
-void DesktopHost::shareText(std::optional<std::string> const& text, std::optional<std::string> const& image) const
+void DesktopHost::shareText(std::optional<std::string> const& text, std::optional<std::string> const& image)
 {
     if (!text)
         return;
     // The clipboard gets the text as the terminal shows it: pasted into a shell, a line break
     // would run what follows it.
     if (m_window)
-        SDL_SetClipboardText(withoutControlCharacters(*text).c_str());
+        m_shareNotice = SDL_SetClipboardText(withoutControlCharacters(*text).c_str()) == 0;
     std::fprintf(stderr, "escape-room: shared%s: %s%s\n", m_window ? " (on the clipboard)" : "", withoutControlCharacters(*text).c_str(),
         image ? (" [picture " + withoutControlCharacters(*image) + "]").c_str() : "");
 }
@@ -263,7 +263,7 @@ void DesktopHost::answerQuit(bool quit)
         m_quitChosen = true;
 }
 
-std::string DesktopHost::quitText(char const* key) const
+std::string DesktopHost::gameText(char const* key) const
 {
     int language = CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
     return localizedString(key, language).value_or(key);

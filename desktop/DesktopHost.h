@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 
@@ -67,7 +68,7 @@ public:
     std::optional<std::string> cachesPath() const;
     void openURL(std::string const& url) const;
     void playEffect(bool loop, std::string const& file) const;
-    void shareText(std::optional<std::string> const& text, std::optional<std::string> const& image) const;
+    void shareText(std::optional<std::string> const& text, std::optional<std::string> const& image);
     void showQuitMessageBox();
 
     std::array<int, 4> const& viewPoint() const { return m_viewPoint; }
@@ -78,9 +79,11 @@ public:
     // True once the player answered yes to the quit question. The desktop's loop checks it between
     // frames and then ends the game, so no screen is torn down while its own key handler still runs.
     bool quitChosen() const { return m_quitChosen; }
-    // The quit question and its answers in the game's current language, which the player may have
-    // switched since the start.
-    std::string quitText(char const* key) const;
+    // A text the host shows itself (the quit question and its answers, the placeholders, the
+    // notices) in the game's current language, which the player may have switched since the start.
+    std::string gameText(char const* key) const;
+    // True once after the game shared a text to the clipboard, for the window's notice.
+    bool takeShareNotice() { return std::exchange(m_shareNotice, false); }
 
     AdRequests const& adRequests() const { return m_ads; }
     void dismissPopupAd() { m_ads.popupType.reset(); }
@@ -94,6 +97,7 @@ private:
     AdRequests m_ads;
     bool m_quitAsked { false };
     bool m_quitChosen { false };
+    bool m_shareNotice { false };
 };
 
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -23,14 +24,23 @@ constexpr Borders kAssumedBorders { 40, 8, 8, 8 };
 // A remembered size smaller than this is a slip of the mouse, not a choice.
 constexpr int kSmallestWindow = kArtWidth / 2;
 
-// The art at the largest whole scale that fits a positive width and height, else, when not even
-// 1x does, shrunk to fit, keeping its shape.
-WindowSize artFit(int width, int height)
+constexpr char const* kSharpWord = "sharp";
+constexpr char const* kWholePixelsWord = "whole-pixels";
+
+// The host's picture over the frame, straight alpha, rounded.
+void drawOver(engine::Image& frame, engine::Image const& overlay)
 {
-    if (int scale = std::min(width / kArtWidth, height / kArtHeight); scale >= 1)
-        return { kArtWidth * scale, kArtHeight * scale };
-    double fit = std::min(double(width) / kArtWidth, double(height) / kArtHeight);
-    return { std::max(1, int(std::lround(kArtWidth * fit))), std::max(1, int(std::lround(kArtHeight * fit))) };
+    if (overlay.width != frame.width || overlay.height != frame.height)
+        return;
+    for (size_t index = 0; index < frame.pixels.size(); index += 4) {
+        uint32_t const alpha = overlay.pixels[index + 3];
+        if (alpha == 0)
+            continue;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            uint32_t const under = frame.pixels[index + channel];
+            frame.pixels[index + channel] = uint8_t((overlay.pixels[index + channel] * alpha + under * (255 - alpha) + 127) / 255);
+        }
+    }
 }
 
 bool offscreenDriver(char const* driver)
@@ -40,15 +50,13 @@ bool offscreenDriver(char const* driver)
 
 }
 
-PixelBox letterbox(int outputWidth, int outputHeight)
+engine::PictureFit fitInWindow(int outputWidth, int outputHeight, engine::PictureScaling scaling)
 {
-    if (outputWidth <= 0 || outputHeight <= 0)
-        return {};
-    WindowSize picture = artFit(outputWidth, outputHeight);
-    return { (outputWidth - picture.width) / 2, (outputHeight - picture.height) / 2, picture.width, picture.height };
+    return engine::fitPicture(outputWidth, outputHeight, kArtWidth, kArtHeight, scaling);
 }
 
-WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered)
+WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered,
+    engine::PictureScaling scaling)
 {
     int width = usable.width - borders.left - borders.right;
     int height = usable.height - borders.top - borders.bottom;
@@ -57,7 +65,9 @@ WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::
     if (remembered && remembered->width >= kSmallestWindow && remembered->height >= kSmallestWindow
         && remembered->width <= width && remembered->height <= height)
         return *remembered;
-    return artFit(width, height);
+    engine::PictureFit fit = fitInWindow(width, height, scaling);
+    // Whole pixels in less room than the art: the art's size all the same, cut by the screen.
+    return { std::min(fit.width, width), std::min(fit.height, height) };
 }
 
 PixelBox placeWindow(PixelBox const& usable, Borders const& borders, WindowSize size)
@@ -91,10 +101,33 @@ bool writeWindowSize(std::string const& path, WindowSize size)
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+std::optional<engine::PictureScaling> readPictureScaling(std::string const& path)
+{
+    std::ifstream file(path);
+    std::string word;
+    if (!(file >> word))
+        return std::nullopt;
+    if (word == kSharpWord)
+        return engine::PictureScaling::Sharp;
+    if (word == kWholePixelsWord)
+        return engine::PictureScaling::WholePixels;
+    return std::nullopt;
+}
+
+bool writePictureScaling(std::string const& path, engine::PictureScaling scaling)
+{
+    std::string temporary = path + ".new";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << (scaling == engine::PictureScaling::WholePixels ? kWholePixelsWord : kSharpWord) << '\n';
+        if (!file.flush())
+            return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 DesktopWindow::~DesktopWindow()
 {
-    if (m_overlayTexture)
-        SDL_DestroyTexture(m_overlayTexture);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -111,12 +144,18 @@ bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> rem
                                               "To play without a window, run a script headless: escape-room --script FILE (see --help)";
     // The click that brings the window to the front is a tap as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    char const* asked = std::getenv("SDL_VIDEODRIVER");
+    // Without a display SDL would try every driver it has, and the window systems' libraries
+    // print their own complaints on the way; the player gets one line of ours instead.
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = kNoDisplay;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string(SDL_GetError()) + "; " + kNoDisplay;
         return false;
     }
     m_sdlStarted = true;
-    char const* asked = std::getenv("SDL_VIDEODRIVER");
     if (offscreenDriver(SDL_GetCurrentVideoDriver()) && !offscreenDriver(asked)) {
         error = kNoDisplay;
         return false;
@@ -125,7 +164,7 @@ bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> rem
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         usable = { bounds.x, bounds.y, bounds.w, bounds.h };
-    WindowSize size = firstWindowSize(usable, kAssumedBorders, remembered);
+    WindowSize size = firstWindowSize(usable, kAssumedBorders, remembered, m_scaling);
     PixelBox place = placeWindow(usable, kAssumedBorders, size);
     m_window = SDL_CreateWindow(title.c_str(), place.x, place.y, size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window)
@@ -135,14 +174,17 @@ bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> rem
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kSmallestWindow, kSmallestWindow * kArtHeight / kArtWidth);
-    // Once framed, the real decoration is known: move the window so its title bar is on screen.
+    // Once framed, the real decoration is known: move the window so that all of it, title bar and
+    // bottom edge, is on screen (a window manager may have put the frame, not the inside, where
+    // it was asked to).
     SDL_PumpEvents();
     Borders borders;
     if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
         PixelBox placed = placeWindow(usable, borders, size);
         int x = 0, y = 0;
         SDL_GetWindowPosition(m_window, &x, &y);
-        if (y - borders.top < usable.y || x - borders.left < usable.x)
+        if (y - borders.top < usable.y || x - borders.left < usable.x || y + size.height + borders.bottom > usable.y + usable.height
+            || x + size.width + borders.right > usable.x + usable.width)
             SDL_SetWindowPosition(m_window, placed.x, placed.y);
     }
     return true;
@@ -181,9 +223,23 @@ void DesktopWindow::toggleFullscreen()
 {
     if (!m_window)
         return;
-    // The desktop's own mode: no mode switch, the picture letterboxed at a whole scale as in a window.
+    // The desktop's own mode: no mode switch, the picture by the same rule as in a window.
     if (SDL_SetWindowFullscreen(m_window, m_fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         m_fullscreen = !m_fullscreen;
+}
+
+void DesktopWindow::setScaling(engine::PictureScaling scaling)
+{
+    m_scaling = scaling;
+    m_repaint = true;
+}
+
+engine::PictureFit DesktopWindow::pictureFit() const
+{
+    int outputWidth = m_testOutputWidth, outputHeight = m_testOutputHeight;
+    if (m_renderer)
+        SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    return fitInWindow(outputWidth, outputHeight, m_scaling);
 }
 
 engine::Vec2 DesktopWindow::toFramePixels(int windowX, int windowY) const
@@ -197,7 +253,7 @@ engine::Vec2 DesktopWindow::toFramePixels(int windowX, int windowY) const
     // Mouse positions come in window units, which differ from drawable pixels on high-density screens.
     double x = windowX * double(outputWidth) / std::max(1, windowWidth);
     double y = windowY * double(outputHeight) / std::max(1, windowHeight);
-    PixelBox box = letterbox(outputWidth, outputHeight);
+    engine::PictureFit box = fitInWindow(outputWidth, outputHeight, m_scaling);
     if (box.width == 0 || box.height == 0)
         return {};
     return { float((x - box.x) * m_textureWidth / box.width), float((y - box.y) * m_textureHeight / box.height) };
@@ -229,7 +285,7 @@ bool DesktopWindow::pumpEvents(WindowEvents const& events)
             open = false;
     }
     if (m_repaint)
-        show();
+        show(engine::PicturePresenter::RowSpan::all());
     return open;
 }
 
@@ -299,6 +355,8 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, WindowEvents const& even
         if (event.key.repeat == 0
             && (event.key.keysym.sym == SDLK_F11 || (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
             toggleFullscreen();
+        else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F10)
+            setScaling(m_scaling == engine::PictureScaling::Sharp ? engine::PictureScaling::WholePixels : engine::PictureScaling::Sharp);
         break;
     case SDL_KEYUP: {
         SDL_Keycode key = event.key.keysym.sym;
@@ -317,50 +375,87 @@ bool DesktopWindow::handleEvent(SDL_Event const& event, WindowEvents const& even
     return true;
 }
 
-bool DesktopWindow::updateTexture(SDL_Texture*& texture, engine::Image const& image, bool blended)
+bool DesktopWindow::updateTexture(engine::Image const& image, engine::PicturePresenter::RowSpan rows)
 {
     int width = 0, height = 0;
-    if (texture)
-        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    if (!texture || width != image.width || height != image.height) {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
-        if (!texture)
+    if (m_texture)
+        SDL_QueryTexture(m_texture, nullptr, nullptr, &width, &height);
+    if (!m_texture || width != image.width || height != image.height) {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+        if (!m_texture)
             return false;
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        // Shown at its own size, or at a whole scale of it: nearest keeps the pixels square.
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+        rows = engine::PicturePresenter::RowSpan::all();
     }
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    rows = { std::max(0, rows.first), std::min(image.height - 1, rows.last) };
+    if (rows.empty())
+        return true;
+    SDL_Rect const changed { 0, rows.first, image.width, rows.last - rows.first + 1 };
+    SDL_UpdateTexture(m_texture, &changed, image.pixel(0, rows.first), image.width * 4);
     return true;
+}
+
+// The rows in which two pictures of one size differ; all of them for pictures of two sizes.
+engine::PicturePresenter::RowSpan changedRows(engine::Image const& before, engine::Image const& after)
+{
+    if (before.width != after.width || before.height != after.height)
+        return engine::PicturePresenter::RowSpan::all();
+    size_t const stride = size_t(after.width) * 4;
+    auto differs = [&](int row) { return std::memcmp(before.pixel(0, row), after.pixel(0, row), stride) != 0; };
+    int first = 0;
+    while (first < after.height && !differs(first))
+        ++first;
+    int last = after.height - 1;
+    while (last > first && !differs(last))
+        --last;
+    return { first, first < after.height ? last : -1 };
 }
 
 void DesktopWindow::present(engine::Image const& frame, engine::Image const* overlay)
 {
     if (frame.empty() || !m_renderer)
         return;
-    if (!updateTexture(m_texture, frame, false))
-        return;
+    m_nextFrame = frame;
+    if (overlay && !overlay->empty())
+        drawOver(m_nextFrame, *overlay);
+    engine::PicturePresenter::RowSpan const rows = m_shownValid ? changedRows(m_frame, m_nextFrame) : engine::PicturePresenter::RowSpan::all();
+    std::swap(m_frame, m_nextFrame);
     m_textureWidth = frame.width;
     m_textureHeight = frame.height;
-    m_showOverlay = overlay && !overlay->empty() && updateTexture(m_overlayTexture, *overlay, true);
-    show();
+    show(rows);
 }
 
-void DesktopWindow::show()
+void DesktopWindow::show(engine::PicturePresenter::RowSpan rows)
 {
     m_repaint = false;
-    if (!m_texture || !m_renderer)
+    m_shownValid = false;
+    if (m_frame.empty() || !m_renderer)
         return;
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
-    PixelBox box = letterbox(outputWidth, outputHeight);
-    SDL_Rect target { box.x, box.y, box.width, box.height };
+    engine::PictureFit const fit = pictureFit();
+    if (fit.width <= 0 || fit.height <= 0)
+        return;
+    // A new fit (a resize, F10, fullscreen) shows all of the picture anew.
+    if (fit != m_shownFit)
+        rows = engine::PicturePresenter::RowSpan::all();
+    // A whole scale is the frame itself, which the renderer repeats by nearest; anything else is the
+    // filter's picture at its own size, made again only where the frame changed.
+    engine::Image const* picture = &m_frame;
+    if (fit.smooth) {
+        picture = &m_presenter.present(m_frame, kArtWidth, kArtHeight, fit, rows);
+        rows = m_presenter.changedPictureRows();
+    }
+    if (picture->empty() || !updateTexture(*picture, rows))
+        return;
+    m_shownFit = fit;
+    m_shownValid = true;
+    SDL_Rect target { fit.x, fit.y, fit.width, fit.height };
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-    if (m_showOverlay)
-        SDL_RenderCopy(m_renderer, m_overlayTexture, nullptr, &target);
     SDL_RenderPresent(m_renderer);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+#include "engine/render/PicturePresenter.h"
+#include "engine/render/PictureFit.h"
 
 #include <functional>
 #include <optional>
@@ -12,7 +15,6 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace engine {
-struct Image;
 enum class TouchPhase;
 struct TouchPoint;
 }
@@ -32,10 +34,10 @@ struct PixelBox {
     bool operator==(PixelBox const&) const = default;
 };
 
-// Where the picture lands in the window's drawable pixels: the art at the largest whole scale that
-// fits (320 x 480, 640 x 960, 960 x 1440, ...), centred, so every art pixel covers the same square
-// of screen pixels. A window too small even for 1x gets the largest fraction that fits instead.
-PixelBox letterbox(int outputWidth, int outputHeight);
+// Where the picture lands in the window's drawable pixels, by the one rule of every host
+// (engine::fitPicture): the largest whole scale of the art when it fills most of the height, else
+// the height filled through the sharp-pixel filter; whole scales only on request.
+engine::PictureFit fitInWindow(int outputWidth, int outputHeight, engine::PictureScaling scaling);
 
 // The window frame's decoration on each side, in screen pixels.
 struct Borders {
@@ -46,20 +48,25 @@ struct Borders {
 };
 
 // The inside size of the first window: the size remembered from the last run when it still fits
-// the usable screen area with its decoration, else the largest whole scale of the art that fits,
-// else the largest fraction of it that fits.
+// the usable screen area with its decoration, else the picture's size by `fitInWindow` in that
+// area: filled to its height through the filter, or the largest whole scale with whole pixels.
 struct WindowSize {
     int width { 0 };
     int height { 0 };
     bool operator==(WindowSize const&) const = default;
 };
-WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered);
+WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered,
+    engine::PictureScaling scaling = engine::PictureScaling::Sharp);
 // Where that window's inside goes so that the whole window, title bar included, lies in the area.
 PixelBox placeWindow(PixelBox const& usable, Borders const& borders, WindowSize size);
 
 // The remembered window size in the data folder: "WIDTH HEIGHT"; none when missing or unreadable.
 std::optional<WindowSize> readWindowSize(std::string const& path);
 bool writeWindowSize(std::string const& path, WindowSize size);
+// The remembered choice of whole pixels beside it: "sharp" or "whole-pixels"; none when missing or
+// unreadable.
+std::optional<engine::PictureScaling> readPictureScaling(std::string const& path);
+bool writePictureScaling(std::string const& path, engine::PictureScaling scaling);
 
 // Keys the host itself answers before the game sees them.
 enum class HostKey {
@@ -101,35 +108,51 @@ public:
     bool pumpEvents(WindowEvents const& events);
     // One event: only minimising or hiding is the background, showing or restoring the
     // foreground, each reported once; focus is neither, so the click that brings the window to
-    // the front is a tap like any other. F11 and Alt+Enter switch fullscreen. False for a close.
+    // the front is a tap like any other. F11 and Alt+Enter switch fullscreen, F10 whole pixels.
+    // False for a close.
     bool handleEvent(SDL_Event const& event, WindowEvents const& events);
     bool isFullscreen() const { return m_fullscreen; }
     void toggleFullscreen();
+    engine::PictureScaling scaling() const { return m_scaling; }
+    void setScaling(engine::PictureScaling scaling);
     // The size of the window's inside, to remember when not fullscreen.
     WindowSize size() const;
     // The open window, for the clipboard; null until open() succeeded.
     SDL_Window* sdlWindow() const { return m_window; }
-    // Shows the frame letterboxed, with the host's own picture of the same size over it (transparent
-    // where it shows nothing), when given.
+    // Shows the frame by the picture rule, with the host's own picture of the same size over it
+    // (transparent where it shows nothing), when given.
     void present(engine::Image const& frame, engine::Image const* overlay = nullptr);
+    // Where the picture is in the window's drawable pixels now.
+    engine::PictureFit pictureFit() const;
 
     // For tests: the drawable size and frame size `handleEvent` maps mouse positions with, in place
     // of an open window's.
     void setGeometryForTest(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
 private:
-    // Shows the frame and overlay presented last again.
-    void show();
+    // Shows the frame presented last, fitted to the window as it is now; `rows` are the rows of the
+    // frame that changed since the frame shown before it.
+    void show(engine::PicturePresenter::RowSpan rows);
     // A mouse position in window coordinates to framebuffer pixels (origin top left).
     engine::Vec2 toFramePixels(int windowX, int windowY) const;
     engine::Vec2 toViewPoint(engine::Vec2 framePixel) const;
     void setBackground(bool background, WindowEvents const& events);
-    bool updateTexture(SDL_Texture*& texture, engine::Image const& image, bool blended);
+    // Puts the picture's `rows` into the texture (all of it into a new one).
+    bool updateTexture(engine::Image const& image, engine::PicturePresenter::RowSpan rows);
 
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
+    // The picture put in the window: the frame itself at a whole scale, else the filter's picture.
     SDL_Texture* m_texture { nullptr };
-    SDL_Texture* m_overlayTexture { nullptr };
+    // The frame presented last, with the host's picture over it, and the one before it.
+    engine::Image m_frame;
+    engine::Image m_nextFrame;
+    // What the texture holds: the picture of `m_frame` for this fit.
+    engine::PictureFit m_shownFit;
+    bool m_shownValid { false };
+    engine::PicturePresenter m_presenter;
+    engine::PictureScaling m_scaling { engine::PictureScaling::Sharp };
+    // The frame's size, which mouse positions are mapped to.
     int m_textureWidth { 0 };
     int m_textureHeight { 0 };
     int m_testOutputWidth { 0 };
@@ -139,7 +162,6 @@ private:
     bool m_pressTaken { false };
     bool m_inBackground { false };
     bool m_fullscreen { false };
-    bool m_showOverlay { false };
     bool m_repaint { false };
     bool m_sdlStarted { false };
 };

@@ -104,6 +104,7 @@ ScriptResult parseScript(std::string const& text)
                 if (amount > kMaxWaitSeconds)
                     return fail("wait is limited to an hour");
                 step.frames = std::max(1, int(std::lround(amount * kFramesPerSecond)));
+                step.settlesDownloads = true;
             } else {
                 if (amount != std::floor(amount) || amount < 1 || amount > kMaxWaitSeconds * kFramesPerSecond)
                     return fail("frames needs a whole number from 1 to 216000");

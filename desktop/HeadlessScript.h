@@ -17,6 +17,9 @@ struct ScriptStep {
     enum class Kind { Frames, Down, Move, Up, Cancel, Tap, Back, Background, Foreground, Quit, Screenshot, State };
     Kind kind { Kind::Frames };
     int frames { 0 };
+    // A wait: online, each of its frames runs once the downloads started before it have finished
+    // (within a time-out), so the game sees them land as a player would, however fast frames run.
+    bool settlesDownloads { false };
     engine::Vec2 point {};
     // The finger of a touch; fingers are numbered from 1, as the mouse is.
     int finger { 1 };
@@ -33,7 +36,8 @@ struct ScriptResult {
 };
 
 // Reads a play script, one command per line ('#' starts a comment):
-//   wait SECONDS        run frames for that long (1/60 s each, at least one)
+//   wait SECONDS        run frames for that long (1/60 s each, at least one); online, each frame
+//                       only once the downloads started before it have finished
 //   frames N            run N frames
 //   tap X Y             a finger down and up again one frame later, then one more frame
 //   down X Y [FINGER] / move X Y [FINGER] / up X Y [FINGER]

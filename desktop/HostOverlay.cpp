@@ -12,6 +12,7 @@ namespace {
 constexpr char const* kFont = "dot_font.fnt";
 constexpr engine::Color4B kBannerColor { 40, 40, 48, 230 };
 constexpr engine::Color4B kPopupColor { 120, 40, 40, 240 };
+constexpr engine::Color4B kNoticeColor { 16, 16, 24, 220 };
 constexpr engine::Color4B kVeilColor { 0, 0, 0, 160 };
 constexpr engine::Color4B kQuestionColor { 24, 24, 32, 255 };
 constexpr engine::Color4B kButtonColor { 70, 70, 90, 255 };
@@ -64,7 +65,7 @@ OverlayPart overlayPartAt(OverlayContent const& content, engine::Vec2 viewPoint)
 
 bool HostOverlay::empty(OverlayContent const& content) const
 {
-    return !content.ads.bannerShown && !content.ads.popupType && !content.quit;
+    return !content.ads.bannerShown && !content.ads.popupType && content.notice.empty() && !content.quit;
 }
 
 engine::Image const& HostOverlay::draw(OverlayContent const& content)
@@ -74,13 +75,15 @@ engine::Image const& HostOverlay::draw(OverlayContent const& content)
     engine::Ref<engine::Node> root(engine::Node::create());
     if (content.ads.bannerShown) {
         addBox(*root, kBannerBand, kBannerColor);
-        std::string name = content.ads.network.empty() ? "(no network chosen)" : content.ads.network;
-        addText(*root, "AD BANNER: " + name, kBannerBand, 2);
+        addText(*root, content.adLabel, kBannerBand, 2);
     }
     if (content.ads.popupType) {
         addBox(*root, kPopupBox, kPopupColor);
-        addText(*root, "POPUP AD " + std::to_string(*content.ads.popupType), { kPopupBox.origin.x, kPopupBox.origin.y, kPopupBox.size.width, 26 }, 1);
-        addText(*root, "[click to close]", { kPopupBox.origin.x, kPopupBox.origin.y + 20, kPopupBox.size.width, 22 }, 1);
+        addText(*root, content.adLabel, kPopupBox, 1);
+    }
+    if (!content.notice.empty()) {
+        addBox(*root, kNoticeBox, kNoticeColor);
+        addText(*root, content.notice, kNoticeBox, 2);
     }
     if (content.quit) {
         addBox(*root, { 0, 0, 320, kDesignHeight }, kVeilColor);

@@ -11,11 +11,17 @@
 
 namespace desktop {
 
-// What the host shows over the game: the placeholders of the ads the game asked for and the quit
-// question. Everything but the question stays in the 50-point band at the bottom, where the
+// What the host shows over the game: the placeholders of the ads the game asked for, a notice and
+// the quit question. Everything but the question stays in the 50-point band at the bottom, where the
 // phone's banner goes, so no press outside it is kept from the game.
 struct OverlayContent {
+    // Shown only when the player asked for the placeholders.
     AdRequests ads;
+    // What the placeholders read, in the game's language: never the network's name, which is the
+    // game's business and not the player's.
+    std::string adLabel;
+    // A short notice at the bottom of the picture ("Copied to the clipboard"); empty for none.
+    std::string notice;
     // The question and its answers when it is asked.
     struct Question {
         std::string text;
@@ -42,6 +48,8 @@ enum class OverlayPart {
 inline constexpr engine::Rect kBannerBand { 0, 430, 320, 50 };
 // The popup placeholder: a small box at the right end of the band.
 inline constexpr engine::Rect kPopupBox { 196, 434, 120, 42 };
+// The notice, above the band, where it hides no button of the game's for long.
+inline constexpr engine::Rect kNoticeBox { 10, 388, 300, 34 };
 inline constexpr engine::Rect kQuitYesButton { 60, 250, 90, 32 };
 inline constexpr engine::Rect kQuitNoButton { 170, 250, 90, 32 };
 

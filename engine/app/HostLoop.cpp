@@ -1,6 +1,7 @@
 #include "engine/app/HostLoop.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Director.h"
@@ -189,6 +190,8 @@ void HostLoop::updateOnce()
     if (hasEnded())
         return;
     director.update(float(director.getAnimationInterval()));
+    // Sound that nothing plays here (a recording, a host's queue) plays out in the game's time.
+    AudioEngine::shared().advance(director.getAnimationInterval());
     ++m_frameNumber;
 }
 

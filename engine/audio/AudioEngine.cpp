@@ -56,4 +56,10 @@ bool AudioEngine::isBackgroundMusicPlaying() const
     return m_backend && m_backend->isBackgroundMusicPlaying();
 }
 
+void AudioEngine::advance(double seconds)
+{
+    if (m_backend)
+        m_backend->advance(seconds);
+}
+
 }

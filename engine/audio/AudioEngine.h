@@ -22,6 +22,9 @@ public:
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
     virtual bool isBackgroundMusicPlaying() const = 0;
+    // `seconds` of the game's time went by (one frame), for a backend that plays nothing itself
+    // and must know when a tune that does not loop has played out.
+    virtual void advance(double seconds) { (void)seconds; }
 };
 
 // The game's sound service. File names are resolved through the file utilities; a name they do not
@@ -51,6 +54,8 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
+    // The game's time went on by `seconds`: the host loop calls it once per frame.
+    void advance(double seconds);
 
 private:
     // A name the search paths do not find goes to the backend unchanged: it fails softly there,

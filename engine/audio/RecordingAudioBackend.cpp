@@ -1,5 +1,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
+#include "engine/audio/OggLength.h"
+
 namespace engine {
 
 RecordingAudioBackend::RecordingAudioBackend(std::shared_ptr<AudioBackend> playing)
@@ -49,6 +51,7 @@ void RecordingAudioBackend::playBackgroundMusic(std::string const& path, bool lo
 {
     calls.push_back({ .kind = Kind::PlayBackgroundMusic, .path = path, .loop = loop });
     m_musicState = MusicState::Playing;
+    m_musicLeft = loop ? std::nullopt : oggVorbisFileSeconds(path);
     if (m_playing)
         m_playing->playBackgroundMusic(path, loop);
 }
@@ -85,6 +88,19 @@ bool RecordingAudioBackend::isBackgroundMusicPlaying() const
     if (m_playing)
         return m_playing->isBackgroundMusicPlaying();
     return m_musicState == MusicState::Playing;
+}
+
+void RecordingAudioBackend::advance(double seconds)
+{
+    if (m_musicState == MusicState::Playing && m_musicLeft) {
+        *m_musicLeft -= seconds;
+        if (*m_musicLeft <= 0) {
+            m_musicState = MusicState::Stopped;
+            m_musicLeft.reset();
+        }
+    }
+    if (m_playing)
+        m_playing->advance(seconds);
 }
 
 }

@@ -3,13 +3,15 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 // An audio backend that remembers every call with its arguments in order and keeps the music
-// state the calls imply (only paused music resumes, as on a real device). Alone it plays nothing
+// state the calls imply (only paused music resumes, as on a real device; a tune that does not
+// loop stops once the game's time has run through its length, read from its Ogg file). Alone it plays nothing
 // (tests, headless runs); in front of another backend it passes every call on, so a script can
 // tell what a host that plays the sound was asked to play.
 class RecordingAudioBackend : public AudioBackend {
@@ -56,6 +58,7 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
+    void advance(double seconds) override;
 
 private:
     enum class MusicState {
@@ -67,6 +70,9 @@ private:
     std::shared_ptr<AudioBackend> m_playing;
     unsigned m_lastId { 0 };
     MusicState m_musicState { MusicState::Stopped };
+    // How much of a tune that does not loop is left to play; none for a looping tune or one whose
+    // length is unknown, which plays until it is stopped.
+    std::optional<double> m_musicLeft;
 };
 
 }

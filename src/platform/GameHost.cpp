@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/RecordingHostTransport.h"
+#include "engine/net/HttpClient.h"
 #include "engine/services/AssetCheck.h"
 #include "engine/services/DataFolderLock.h"
 #include "engine/services/FileUtils.h"
@@ -51,6 +52,8 @@ struct GameHost {
         engine::UserDefault::shared().setFlushObserver(std::move(options.flushObserver));
         if (!options.promoServer.empty())
             PromoServerSettings::SetBaseURL(options.promoServer);
+        if (!options.caFile.empty())
+            engine::HttpClient::shared().setCaFile(std::move(options.caFile));
     }
 
     ~GameHost()

@@ -38,6 +38,9 @@ struct StartOptions {
     std::function<void(bool ok, std::string const& message)> flushObserver;
     // The promotion server's base address; empty keeps the game's own.
     std::string promoServer;
+    // A PEM file of the certificate authorities trusted for https downloads in place of the
+    // system's (a promotion server with a private authority); empty keeps the system's.
+    std::string caFile;
     // Keeps every host call and every sound asked for, for `stateReport` (a script's run; a window
     // that stays open for hours keeps no log).
     bool recordForReport { false };

@@ -21,6 +21,14 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(result.options.seed, 4294967295u);
     EXPECT_EQ(parseCommandLine({ "--lang", "en" }).options.language, 1);
     EXPECT_TRUE(parseCommandLine({ "--show-save", "--data-dir", "d" }).options.showSave);
+    desktop::CommandLine window = parseCommandLine({ "--assets", "a", "--ca-file", "ca.pem", "--whole-pixels", "--ad-placeholders",
+                                                       "--record", "played.txt" })
+                                      .options;
+    EXPECT_EQ(window.assetsDir, "a");
+    EXPECT_EQ(window.caFile, "ca.pem");
+    EXPECT_TRUE(window.wholePixels);
+    EXPECT_TRUE(window.adPlaceholders);
+    EXPECT_EQ(window.recordPath, "played.txt");
 
     desktop::CommandLine defaults = parseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
@@ -31,6 +39,8 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_FALSE(defaults.offline);
     EXPECT_FALSE(defaults.seed.has_value()) << "no flag seeds from the clock";
     EXPECT_FALSE(defaults.showSave);
+    EXPECT_FALSE(defaults.wholePixels);
+    EXPECT_FALSE(defaults.adPlaceholders) << "no ads on the desktop unless asked for";
 }
 
 TEST(CommandLine, RejectsMissingAndBadValues)
@@ -56,6 +66,12 @@ TEST(CommandLine, RejectsMissingAndBadValues)
         { { "--seed", "4294967296" }, "--seed" },
         { { "--seed", "7s" }, "--seed" },
         { { "--promo-url", "http://127.0.0.1/" }, "unknown argument: --promo-url" },
+        { { "--assets", "" }, "--assets" },
+        { { "--ca-file" }, "--ca-file" },
+        { { "--record" }, "--record" },
+        // A recording is of a player's window; a script is already one.
+        { { "--record", "r.txt", "--headless" }, "--record" },
+        { { "--script", "s.txt", "--record", "r.txt" }, "--record" },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));

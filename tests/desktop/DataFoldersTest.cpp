@@ -44,6 +44,28 @@ TEST(DataFolders, FollowTheCommandLineThenXdgThenHome)
     EXPECT_EQ(home.caches, here + "/p/.cache/escape-room");
 }
 
+TEST(DataFolders, TheAssetsComeFromTheCommandLineElseBesideTheProgramElseFromItsBuild)
+{
+    namespace fs = std::filesystem;
+    std::string const here = fs::current_path().string();
+    // This test's own folder plays the build's program folder; any other is an installed one.
+    desktop::AssetPlaces build { here + "/escape-room", here, "/build/assets", "../share/escape-room" };
+    EXPECT_EQ(desktop::chooseAssetFolder("/mine", build), "/mine");
+    EXPECT_EQ(desktop::chooseAssetFolder("mine/./assets", build), here + "/mine/assets");
+    EXPECT_EQ(desktop::chooseAssetFolder("", build), "/build/assets");
+
+    desktop::AssetPlaces installed = build;
+    installed.program = "/opt/game/bin/escape-room";
+    // Installed, the folder beside the program is the one even when it is missing: the start
+    // check names what is missing there, and the build's folder is never tried.
+    EXPECT_EQ(desktop::chooseAssetFolder("", installed), "/opt/game/share/escape-room");
+    EXPECT_EQ(desktop::chooseAssetFolder("/mine", installed), "/mine");
+
+    desktop::AssetPlaces unknown = build;
+    unknown.program.clear();
+    EXPECT_EQ(desktop::chooseAssetFolder("", unknown), "/build/assets");
+}
+
 class PrepareFolderTest : public testing_support::HeadlessFixture { };
 
 TEST_F(PrepareFolderTest, AFolderIsMadeAndProvedWritableOrTheReasonIsGiven)

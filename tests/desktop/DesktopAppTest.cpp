@@ -41,6 +41,7 @@ protected:
         options.headless = true;
         options.scriptPath = path.string();
         options.dataDir = (tempDir() / "data").string();
+        options.assetsDir = ESCAPE_ASSET_DIR;
         options.language = 1;
         options.offline = true;
         options.seed = 1;

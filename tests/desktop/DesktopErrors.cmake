@@ -2,7 +2,8 @@
 # - a data folder that cannot be made or written stops the start with a message (exit 1);
 # - a save that fails later is reported on standard error while the game goes on, and the store
 #   saved before stays as it was;
-# - without a display the program says so and how to play headless instead of running unseen;
+# - without a display the program says so in its own words only, and how to play headless
+#   instead of running unseen;
 # - the folders follow XDG_DATA_HOME and XDG_CACHE_HOME, else HOME's usual places.
 #   cmake -DPROGRAM=... -DWORK_DIR=... -P DesktopErrors.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -83,6 +84,11 @@ if(NOT status EQUAL 1)
 endif()
 if(NOT err MATCHES "no display" OR NOT err MATCHES "--script")
   message(FATAL_ERROR "the message must say there is no display and how to run headless, got:\n${err}")
+endif()
+# Only the game's own words: the window systems' libraries are not asked to complain.
+string(REGEX REPLACE "escape-room: [^\n]*\n|To play without a window[^\n]*\n" "" rest "${err}")
+if(NOT rest STREQUAL "")
+  message(FATAL_ERROR "without a display nothing but the program's own message may be printed, got:\n${err}")
 endif()
 
 # The folders: XDG first, relative XDG paths ignored, then HOME.

@@ -213,11 +213,11 @@ TEST_F(DesktopHostTest, TheQuitQuestionIsAskedInTheGamesCurrentLanguage)
     MyAPI::ShowQuitMessageBox();
     ASSERT_TRUE(m_host->quitAsked());
     CSettings::sharedSettings()->m_language = 1;
-    EXPECT_EQ(m_host->quitText("QuitQuestion"), "Quit the game?");
+    EXPECT_EQ(m_host->gameText("QuitQuestion"), "Quit the game?");
     // The player switched to Japanese in the options after the start.
     CSettings::sharedSettings()->m_language = 0;
-    EXPECT_EQ(m_host->quitText("QuitQuestion"), "ゲームを終了しますか？");
-    EXPECT_EQ(m_host->quitText("QuitYes"), "はい");
+    EXPECT_EQ(m_host->gameText("QuitQuestion"), "ゲームを終了しますか？");
+    EXPECT_EQ(m_host->gameText("QuitYes"), "はい");
 
     m_host->answerQuit(false);
     EXPECT_FALSE(m_host->quitAsked());

@@ -18,65 +18,33 @@ using desktop::Borders;
 using desktop::PixelBox;
 using desktop::WindowSize;
 
-TEST(DesktopWindow, ScalesTheArtByWholeNumbersLetterboxedWithTheNearestFit)
-{
-    struct Case {
-        int width, height;
-        PixelBox expected;
-    };
-    Case const cases[] = {
-        { 320, 480, { 0, 0, 320, 480 } },
-        // Just too small for 2x: 1x, centred, never an uneven 1.99.
-        { 639, 959, { 159, 239, 320, 480 } },
-        { 640, 960, { 0, 0, 640, 960 } },
-        // Fullscreen on the screens a player may have.
-        { 1366, 768, { 523, 144, 320, 480 } },
-        { 1280, 1024, { 320, 32, 640, 960 } },
-        { 1920, 1080, { 640, 60, 640, 960 } },
-        { 2560, 1440, { 800, 0, 960, 1440 } },
-        { 3840, 2160, { 1280, 120, 1280, 1920 } },
-        // A wide window is held back by its height, a tall one by its width.
-        { 2000, 500, { 840, 10, 320, 480 } },
-        { 700, 3000, { 30, 1020, 640, 960 } },
-        // Below 1x no whole scale exists: the largest fraction that fits.
-        { 160, 240, { 0, 0, 160, 240 } },
-        { 100, 480, { 0, 165, 100, 150 } },
-        { 0, 480, {} },
-    };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        PixelBox box = desktop::letterbox(c.width, c.height);
-        EXPECT_EQ(box, c.expected);
-        if (box.width >= desktop::kArtWidth) {
-            // Every art pixel is the same square of screen pixels.
-            EXPECT_EQ(box.width % desktop::kArtWidth, 0);
-            EXPECT_EQ(box.width / desktop::kArtWidth, box.height / desktop::kArtHeight);
-        }
-    }
-}
-
 TEST(DesktopWindow, TheFirstWindowFitsTheUsableScreenWithItsTitleBar)
 {
     Borders const frame { 30, 1, 1, 1 };
+    using engine::PictureScaling;
     struct Case {
         char const* name;
         PixelBox usable;
         std::optional<WindowSize> remembered;
+        PictureScaling scaling;
         WindowSize expected;
     };
     Case const cases[] = {
-        { "1366 x 768 laptop", { 0, 0, 1366, 768 }, std::nullopt, { 320, 480 } },
-        { "1280 x 1024 screen", { 0, 0, 1280, 1024 }, std::nullopt, { 640, 960 } },
-        { "1280 x 1024 with a panel", { 0, 40, 1280, 984 }, std::nullopt, { 320, 480 } },
-        { "4K screen", { 0, 0, 3840, 2160 }, std::nullopt, { 1280, 1920 } },
-        { "a small screen", { 0, 0, 302, 400 }, std::nullopt, { 246, 369 } },
-        { "the size of the last run", { 0, 0, 1366, 768 }, WindowSize { 800, 700 }, { 800, 700 } },
-        { "a remembered size that no longer fits", { 0, 0, 1366, 768 }, WindowSize { 1000, 900 }, { 320, 480 } },
-        { "a remembered sliver", { 0, 0, 1366, 768 }, WindowSize { 40, 700 }, { 320, 480 } },
+        // 1x would fill 65 % of the height: the filter fills it all.
+        { "1366 x 768 laptop", { 0, 0, 1366, 768 }, std::nullopt, PictureScaling::Sharp, { 491, 737 } },
+        { "1366 x 768 laptop, whole pixels", { 0, 0, 1366, 768 }, std::nullopt, PictureScaling::WholePixels, { 320, 480 } },
+        { "1280 x 1024 screen", { 0, 0, 1280, 1024 }, std::nullopt, PictureScaling::Sharp, { 640, 960 } },
+        { "1280 x 1024 with a panel", { 0, 40, 1280, 984 }, std::nullopt, PictureScaling::Sharp, { 635, 953 } },
+        { "4K screen", { 0, 0, 3840, 2160 }, std::nullopt, PictureScaling::Sharp, { 1280, 1920 } },
+        { "a small screen", { 0, 0, 302, 400 }, std::nullopt, PictureScaling::Sharp, { 246, 369 } },
+        { "a small screen, whole pixels", { 0, 0, 302, 400 }, std::nullopt, PictureScaling::WholePixels, { 300, 369 } },
+        { "the size of the last run", { 0, 0, 1366, 768 }, WindowSize { 800, 700 }, PictureScaling::Sharp, { 800, 700 } },
+        { "a remembered size that no longer fits", { 0, 0, 1366, 768 }, WindowSize { 1000, 900 }, PictureScaling::Sharp, { 491, 737 } },
+        { "a remembered sliver", { 0, 0, 1366, 768 }, WindowSize { 40, 700 }, PictureScaling::Sharp, { 491, 737 } },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowSize size = desktop::firstWindowSize(c.usable, frame, c.remembered);
+        WindowSize size = desktop::firstWindowSize(c.usable, frame, c.remembered, c.scaling);
         EXPECT_EQ(size, c.expected);
         // The whole window, decoration included, lies in the usable area.
         PixelBox placed = desktop::placeWindow(c.usable, frame, size);
@@ -100,6 +68,17 @@ TEST_F(WindowSizeFileTest, TheWindowSizeIsRememberedAndGarbageIsForgotten)
         EXPECT_EQ(desktop::readWindowSize(path), std::nullopt) << garbage;
     }
     EXPECT_FALSE(desktop::writeWindowSize((tempDir() / "missing" / "window-size").string(), { 1, 1 }));
+
+    std::string choice = (tempDir() / "picture-scaling").string();
+    EXPECT_EQ(desktop::readPictureScaling(choice), std::nullopt);
+    for (engine::PictureScaling scaling : { engine::PictureScaling::WholePixels, engine::PictureScaling::Sharp }) {
+        ASSERT_TRUE(desktop::writePictureScaling(choice, scaling));
+        EXPECT_EQ(desktop::readPictureScaling(choice), scaling);
+    }
+    for (char const* garbage : { "", "blurry", "1" }) {
+        std::ofstream(choice, std::ios::trunc) << garbage;
+        EXPECT_EQ(desktop::readPictureScaling(choice), std::nullopt) << garbage;
+    }
 }
 
 // A screen layer that notes the touches and keys it gets.
@@ -242,6 +221,34 @@ TEST_F(WindowEventTest, APressOnTheHostsOwnPictureNeverReachesTheGame)
     asking = true;
     keyUp(SDLK_ESCAPE);
     EXPECT_EQ(m_layer->events, "began ended key" + std::to_string(desktop::kBackKeyCode) + " ");
+}
+
+TEST_F(WindowEventTest, TheMouseMeetsTheGameWhereThePictureShowsItAndF10SwitchesToWholePixels)
+{
+    // A laptop's window: the picture 480 x 720 through the filter, 443 pixels in from the left.
+    m_window.setGeometryForTest(1366, 720, 640, 960);
+    std::vector<engine::Vec2> asked;
+    m_events.takePress = [&](engine::Vec2 point) {
+        asked.push_back(point);
+        return true;
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 443 + 240, 360);
+    mouse(SDL_MOUSEBUTTONUP, 443 + 240, 360);
+    SDL_Event f10 {};
+    f10.type = SDL_KEYDOWN;
+    f10.key.keysym.sym = SDLK_F10;
+    send(f10);
+    EXPECT_EQ(m_window.scaling(), engine::PictureScaling::WholePixels);
+    // Whole pixels: 1x, 320 x 480, centred.
+    mouse(SDL_MOUSEBUTTONDOWN, 523 + 80, 120 + 480);
+    mouse(SDL_MOUSEBUTTONUP, 523 + 80, 120 + 480);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FLOAT_EQ(asked[0].x, 160);
+    EXPECT_FLOAT_EQ(asked[0].y, 240);
+    EXPECT_FLOAT_EQ(asked[1].x, 80);
+    EXPECT_NEAR(asked[1].y, 480, 1e-3);
+    send(f10);
+    EXPECT_EQ(m_window.scaling(), engine::PictureScaling::Sharp);
 }
 
 }

@@ -15,6 +15,7 @@ OverlayContent banner(bool shown, std::optional<int> popup = std::nullopt)
     content.ads.network = "performEventAdMob";
     content.ads.bannerShown = shown;
     content.ads.popupType = popup;
+    content.adLabel = "Ad space";
     return content;
 }
 
@@ -60,6 +61,17 @@ protected:
         director().setContentScaleFactor(2);
     }
 
+    // How many colours a row of frame pixels holds.
+    static size_t coloursInRow(engine::Image const& image, int y)
+    {
+        std::set<uint32_t> colours;
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t const* p = image.pixel(x, y);
+            colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+        return colours.size();
+    }
+
     // The alpha of the overlay at a view point.
     static int alphaAt(engine::Image const& image, float x, float y) { return image.pixel(int(x * 2), int(y * 2))[3]; }
 };
@@ -76,17 +88,27 @@ TEST_F(HostOverlayDrawTest, TheBannerIsDrawnOnlyInItsBandAndTheQuestionOverAll)
     EXPECT_GT(alphaAt(strip, 2, 478), 200);
     EXPECT_EQ(alphaAt(strip, 2, 429), 0);
     EXPECT_EQ(alphaAt(strip, 160, 100), 0);
-    // The network's name is written in the strip: it holds more than one colour.
-    std::set<uint32_t> colours;
-    for (int x = 0; x < 640; ++x) {
-        uint8_t const* p = strip.pixel(x, 910);
-        colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-    }
-    EXPECT_GT(colours.size(), 1u);
+    // The label is written in the strip: it holds more than one colour.
+    EXPECT_GT(coloursInRow(strip, 910), 1u);
 
     engine::Image const& asked = overlay.draw(question());
     EXPECT_GT(alphaAt(asked, 160, 100), 0);
     EXPECT_GT(alphaAt(asked, 100, 260), 200);
+}
+
+TEST_F(HostOverlayDrawTest, TheNoticeIsWrittenAboveTheBandAndLeavesTheRestClear)
+{
+    desktop::HostOverlay overlay;
+    OverlayContent content;
+    content.notice = "Copied to the clipboard";
+    ASSERT_FALSE(overlay.empty(content));
+    engine::Image const& shown = overlay.draw(content);
+    EXPECT_GT(alphaAt(shown, 160, 406), 200);
+    EXPECT_GT(coloursInRow(shown, 812), 1u);
+    EXPECT_EQ(alphaAt(shown, 160, 440), 0);
+    EXPECT_EQ(alphaAt(shown, 160, 300), 0);
+    // A press on the notice is the game's.
+    EXPECT_EQ(desktop::overlayPartAt(content, { 160, 406 }), OverlayPart::None);
 }
 
 }

@@ -1,8 +1,8 @@
 # Installs the build into a fresh prefix, stripped as the README says, and checks what a Debian user
 # gets: the program in bin without debugging symbols, its assets, the menu entry, the icon at every
 # theme size and the software centre's metadata in share, both valid, and an installed program that
-# plays from the installed assets (a strings file taken out of them is missed, though the build tree
-# has it).
+# plays from the installed assets only (a strings file taken out of them stops the start, though
+# the build tree has it).
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -P Install.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -51,8 +51,16 @@ execute_process(COMMAND ${run} --screenshot "${WORK_DIR}/installed.png" RESULT_V
 if(NOT status EQUAL 0 OR NOT EXISTS "${WORK_DIR}/installed.png")
   message(FATAL_ERROR "the installed program did not run (${status}):\n${err}")
 endif()
+# A file taken out of the installed assets stops the start, named where it was looked for,
+# though the build tree has it: the installed program never falls back to another folder.
 file(REMOVE "${prefix}/share/escape-room/strings_en.txt")
 execute_process(COMMAND ${run} RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT err MATCHES "cannot use strings_en.txt")
-  message(FATAL_ERROR "the installed program did not read the installed assets:\n${err}")
+if(NOT status EQUAL 1 OR NOT err MATCHES "${prefix}/share/escape-room/strings_en.txt: ")
+  message(FATAL_ERROR "the installed program must stop on its own missing strings file (${status}):\n${err}")
+endif()
+# The whole folder gone: the same, naming what is missing there.
+file(REMOVE_RECURSE "${prefix}/share/escape-room")
+execute_process(COMMAND ${run} RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err MATCHES "${prefix}/share/escape-room")
+  message(FATAL_ERROR "the installed program must stop without its assets (${status}):\n${err}")
 endif()

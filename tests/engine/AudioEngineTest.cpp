@@ -1,6 +1,7 @@
 #include "support/HeadlessFixture.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/OggLength.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/services/FileUtils.h"
 
@@ -137,4 +138,38 @@ TEST_F(AudioEngineTest, OnlyPausedMusicResumes)
         step.action(audio());
         EXPECT_EQ(audio().isBackgroundMusicPlaying(), step.playing);
     }
+}
+
+TEST_F(AudioEngineTest, ATuneThatDoesNotLoopStopsOnceTheGamesTimeRanThroughIt)
+{
+    FileUtils::shared().setResourceRoot(ESCAPE_ASSET_DIR);
+    std::optional<double> length = oggVorbisFileSeconds(std::string(ESCAPE_ASSET_DIR) + "/bgm_ending.ogg");
+    ASSERT_TRUE(length);
+    double const frame = 1.0 / 60;
+    auto playFor = [&](double seconds) {
+        for (double played = 0; played + frame / 2 < seconds; played += frame)
+            audio().advance(frame);
+    };
+
+    audio().playBackgroundMusic("bgm_ending.ogg", false);
+    playFor(*length - 0.1);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    // Time paused does not count.
+    audio().pauseBackgroundMusic();
+    playFor(1);
+    audio().resumeBackgroundMusic();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    playFor(0.2);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    // Played out, it does not come back with a resume.
+    audio().resumeBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+
+    // Looping, or with a length that cannot be read, a tune plays until it is stopped.
+    audio().playBackgroundMusic("bgm_ending.ogg", true);
+    playFor(*length * 3);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().playBackgroundMusic(writeAsset("not-ogg.ogg"), false);
+    playFor(60);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
 }

@@ -1,0 +1,73 @@
+#include "ScriptRecorder.h"
+
+#include "engine/input/Touch.h"
+
+#include <cstdio>
+
+namespace desktop {
+
+ScriptRecorder::ScriptRecorder(std::string const& header)
+    : m_text(header)
+{
+}
+
+std::string scriptNumber(float value)
+{
+    // Nine significant digits bring any float back exactly.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    return text;
+}
+
+void ScriptRecorder::command(std::string const& text, uint64_t frameNumber, bool runsFrame)
+{
+    if (frameNumber > m_scriptFrames)
+        m_text += "frames " + std::to_string(frameNumber - m_scriptFrames) + "\n";
+    m_scriptFrames = std::max(m_scriptFrames, frameNumber) + (runsFrame ? 1 : 0);
+    m_text += text + "\n";
+}
+
+void ScriptRecorder::touch(engine::TouchPhase phase, int finger, engine::Vec2 viewPoint, uint64_t frameNumber)
+{
+    std::string const where = scriptNumber(viewPoint.x) + " " + scriptNumber(viewPoint.y) + " " + std::to_string(finger);
+    switch (phase) {
+    case engine::TouchPhase::Began:
+        command("down " + where, frameNumber, true);
+        break;
+    case engine::TouchPhase::Moved:
+        command("move " + where, frameNumber, true);
+        break;
+    case engine::TouchPhase::Ended:
+        command("up " + where, frameNumber, true);
+        break;
+    case engine::TouchPhase::Cancelled:
+        // The script's cancel happens where the finger last was, as the window's does.
+        command("cancel " + std::to_string(finger), frameNumber, true);
+        break;
+    }
+}
+
+void ScriptRecorder::back(uint64_t frameNumber)
+{
+    command("back", frameNumber, true);
+}
+
+void ScriptRecorder::background(uint64_t frameNumber)
+{
+    command("background", frameNumber, false);
+}
+
+void ScriptRecorder::foreground(uint64_t frameNumber)
+{
+    command("foreground", frameNumber, true);
+}
+
+std::string ScriptRecorder::finish(uint64_t frameNumber)
+{
+    if (frameNumber > m_scriptFrames)
+        m_text += "frames " + std::to_string(frameNumber - m_scriptFrames) + "\n";
+    m_scriptFrames = std::max(m_scriptFrames, frameNumber);
+    return m_text;
+}
+
+}
