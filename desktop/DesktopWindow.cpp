@@ -144,6 +144,13 @@ bool DesktopWindow::open(std::string const& title, std::optional<WindowSize> rem
                                               "To play without a window, run a script headless: escape-room --script FILE (see --help)";
     // The click that brings the window to the front is a tap as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Every picture is made on the processor already, so the window only needs its pixels copied
+    // to the screen: SDL's software renderer on the window system's own surface. A GL present costs
+    // five times as much where OpenGL itself runs in software (an idle title under Xvfb: 5-6 % of a
+    // core against 1 %). The environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION
+    // still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     char const* asked = std::getenv("SDL_VIDEODRIVER");
     // Without a display SDL would try every driver it has, and the window systems' libraries
     // print their own complaints on the way; the player gets one line of ours instead.
