@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/HostCalls.h"
 #include "engine/host/RecordingHostTransport.h"
+#include "engine/net/HttpClient.h"
 #include "engine/services/AssetCheck.h"
 #include "engine/services/DataFolderLock.h"
 #include "engine/services/FileUtils.h"
@@ -51,6 +52,8 @@ struct GameHost {
         engine::UserDefault::shared().setFlushObserver(std::move(options.flushObserver));
         if (!options.promoServer.empty())
             PromoServerSettings::SetBaseURL(options.promoServer);
+        if (!options.caFile.empty())
+            engine::HttpClient::shared().setCaFile(std::move(options.caFile));
     }
 
     ~GameHost()
@@ -251,7 +254,7 @@ engine::HostStatus stop()
 
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver,
-    bool recordForReport, std::string promoServer)
+    bool recordForReport, std::string promoServer, std::string caFile)
 {
     // Without its folders the game would read and write wherever the process happens to be.
     if (!resourceRoot || resourceRoot->empty() || !writablePath || writablePath->empty())
@@ -265,6 +268,7 @@ engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<s
     options.flushObserver = std::move(flushObserver);
     options.recordForReport = recordForReport;
     options.promoServer = std::move(promoServer);
+    options.caFile = std::move(caFile);
     return start(std::move(options));
 }
 

@@ -38,6 +38,9 @@ struct StartOptions {
     std::function<void(bool ok, std::string const& message)> flushObserver;
     // The promotion server's base address; empty keeps the game's own.
     std::string promoServer;
+    // A certificate authority's file (PEM) to trust for the downloads in place of the system's;
+    // empty keeps the system's.
+    std::string caFile;
     // Keeps every host call and every sound asked for, for `stateReport` (a script's run; a window
     // that stays open for hours keeps no log).
     bool recordForReport { false };
@@ -59,11 +62,11 @@ engine::HostStatus stop();
 
 // `start` for the hosts that pass their folders as texts that may be missing: a missing or empty
 // folder is `Invalid`. A seed outside 0 .. 2^32-1 (or not a whole number) leaves the seed to the
-// clock; an empty `promoServer` keeps the game's own.
+// clock; an empty `promoServer` keeps the game's own, an empty `caFile` the system's authorities.
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport = {},
     std::function<void(bool ok, std::string const& message)> flushObserver = {}, bool recordForReport = false,
-    std::string promoServer = {});
+    std::string promoServer = {}, std::string caFile = {});
 
 // Calls `call` with the running game's loop, which stays alive for the call; `NotStarted` when no
 // game was started.

@@ -84,7 +84,7 @@ public final class NativeProbes {
         Row[] rows = {
             // native, its call, and what it gives before any game, from another thread, after the end
             new Row("nativeInit", status(() -> HostLoop.nativeInit(assets, data.getPath(), 1)), null, "invalid", null),
-            new Row("nativeInitWith", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, 0)), null, "invalid", null),
+            new Row("nativeInitWith", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, null, 0)), null, "invalid", null),
             new Row("nativeSurfaceChanged", status(() -> HostLoop.nativeSurfaceChanged(640, 960)), "not started", "wrong thread", "ended"),
             new Row("nativeAdvance", status(() -> HostLoop.nativeAdvance(1.0 / 60)), "not started", "wrong thread", "ended"),
             new Row("nativeSecondsUntilNextFrame", HostLoop::nativeSecondsUntilNextFrame, "negative", "negative", "negative"),
@@ -121,7 +121,7 @@ public final class NativeProbes {
             if (row.beforeInit != null)
                 Checks.expect(row.name + " before any game", outcome(row.call.call()), row.beforeInit);
 
-        Checks.expect("init", HostLoop.nativeInitWith(assets, data.getPath(), 1, null, HostLoop.RECORD_FOR_REPORT), HostLoop.DONE);
+        Checks.expect("init", HostLoop.nativeInitWith(assets, data.getPath(), 1, null, null, HostLoop.RECORD_FOR_REPORT), HostLoop.DONE);
         Checks.expect("the surface", HostLoop.nativeSurfaceCreated(640, 960), HostLoop.DONE);
         for (int frame = 0; frame < 30; ++frame)
             HostLoop.nativeDrawFrame();
@@ -182,7 +182,7 @@ public final class NativeProbes {
             { "a view-port into three ints", status(() -> HostLoop.nativeViewPort(new int[3])), "invalid" },
             { "a second init", status(() -> HostLoop.nativeInit(assets, data.getPath(), 1)), "invalid" },
             { "an init without folders", status(() -> HostLoop.nativeInit(null, null, 1)), "invalid" },
-            { "an init with unknown flags", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, 8)), "invalid" },
+            { "an init with unknown flags", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, null, 8)), "invalid" },
             { "an effect of no name", status(() -> HostLoop.nativePlayEffect(null, false)), "invalid" },
             { "an effect without its extension", status(() -> HostLoop.nativePlayEffect("se06", false)), "invalid" },
             { "an effect that is only an extension", status(() -> HostLoop.nativePlayEffect(".ogg", false)), "invalid" },
