@@ -99,10 +99,12 @@ public final class HostLoop {
     public static native long nativeCopyFrame(int[] pixels);
     /**
      * Writes the frame as 0xAARRGGBB at `width` x `height`, each pixel the frame's pixel under its
-     * centre; its frame number, or 0 when nothing was written (no frame, a size out of range, too
-     * small an array, not the drawing thread).
+     * centre, and only where `pixels` held something else; `changed` (4 ints, or null) gets the
+     * rectangle of what changed, { x, y, width, height }, width 0 when nothing did. Its frame number,
+     * or 0 when nothing was written (no frame, a size out of range, too small an array, not the
+     * drawing thread).
      */
-    public static native long nativePresentFrame(int[] pixels, int width, int height);
+    public static native long nativePresentFrame(int[] pixels, int width, int height, int[] changed);
     /**
      * Where the 320 x 480 art goes in a space of `width` x `height` pixels, by the picture rule of
      * every host: { x, y, width, height, wholeScale, smooth (1 or 0) }, origin top left. The largest

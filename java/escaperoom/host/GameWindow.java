@@ -36,6 +36,7 @@ import javax.swing.JOptionPane;
 import javax.swing.JPanel;
 import javax.swing.JTextArea;
 import javax.swing.KeyStroke;
+import javax.swing.RepaintManager;
 import javax.swing.SwingUtilities;
 import javax.swing.Timer;
 import javax.swing.WindowConstants;
@@ -71,9 +72,10 @@ final class GameWindow implements HostServices.Window {
     private JFrame frame;
     private JPanel panel;
     private Pointer pointer;
-    // The quit question while it waits for an answer, and the notice shown; the window's thread only.
-    private Overlay.Question question;
-    private String notice;
+    // The quit question while it waits for an answer, and the notice shown: set on the window's
+    // thread, painted on both.
+    private volatile Overlay.Question question;
+    private volatile String notice;
     private Timer noticeTimer;
     // What stopped the drawing thread, if anything did.
     private volatile RuntimeException failure;
@@ -146,12 +148,26 @@ final class GameWindow implements HostServices.Window {
         }
     }
 
-    // The drawing thread: the last frame written for the picture as it is now.
+    // The drawing thread: the last frame written for the picture as it is now, and put on the
+    // screen at once where it changed, without a trip through the window's thread.
     private void present() {
         language = host.gameLanguage();
         Picture target = fit;
-        if (picture.present(target))
-            panel.repaint(target.x, target.y, target.width, target.height);
+        Rectangle part = picture.present(target);
+        if (part == null)
+            return;
+        Graphics graphics = panel.getGraphics();
+        if (graphics == null)
+            return;
+        try {
+            picture.paint((Graphics2D) graphics, target, part, this::paintOverlay);
+        } finally {
+            graphics.dispose();
+        }
+    }
+
+    private void paintOverlay(Graphics2D graphics) {
+        Overlay.paint(graphics, fit, language, host.ads().shown(), question, notice);
     }
 
     private void open(String assets) {
@@ -168,13 +184,24 @@ final class GameWindow implements HostServices.Window {
 
             @Override
             protected void paintComponent(Graphics graphics) {
-                super.paintComponent(graphics);
                 Picture shown = fit;
-                picture.paint((Graphics2D) graphics, shown);
-                Overlay.paint((Graphics2D) graphics, shown, language, host.ads().shown(), question, notice);
+                // Black round the picture only: the picture itself is painted over what it was.
+                graphics.setColor(Color.BLACK);
+                if (shown.isEmpty()) {
+                    graphics.fillRect(0, 0, getWidth(), getHeight());
+                } else {
+                    graphics.fillRect(0, 0, getWidth(), shown.y);
+                    graphics.fillRect(0, shown.y + shown.height, getWidth(), getHeight() - shown.y - shown.height);
+                    graphics.fillRect(0, shown.y, shown.x, shown.height);
+                    graphics.fillRect(shown.x + shown.width, shown.y, getWidth() - shown.x - shown.width, shown.height);
+                }
+                picture.paint((Graphics2D) graphics, shown, null, GameWindow.this::paintOverlay);
             }
         };
         panel.setBackground(Color.BLACK);
+        // The drawing thread paints straight on the screen; a back buffer the window's thread
+        // filled earlier must not be copied over it.
+        RepaintManager.currentManager(panel).setDoubleBufferingEnabled(false);
         panel.setFocusable(true);
         pointer = new Pointer(() -> fit, this::takesPress, loop::post);
         MouseAdapter mouse = new MouseAdapter() {

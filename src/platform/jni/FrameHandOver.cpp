@@ -1,5 +1,6 @@
 #include "FrameHandOver.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -29,29 +30,60 @@ inline uint32_t loadWord(uint8_t const* bytes)
     return word;
 }
 
-// A row at the frame's own size, in words that compilers vectorise.
-void convertRowPortable(uint8_t const* source, uint32_t* out, int count)
+// The columns of one row that changed: [first, last], or first > last for none.
+struct Span {
+    int first;
+    int last;
+};
+
+// Writes `argb` at `out[index]` when it differs, widening `span` to it.
+inline void put(uint32_t* out, int index, uint32_t argb, Span& span)
 {
+    if (out[index] == argb)
+        return;
+    out[index] = argb;
+    span.first = std::min(span.first, index);
+    span.last = std::max(span.last, index);
+}
+
+// A row at the frame's own size.
+Span convertRowPortable(uint8_t const* source, uint32_t* out, int count)
+{
+    Span span { count, -1 };
     for (int index = 0; index < count; ++index)
-        out[index] = argbOf(loadWord(source + 4 * index));
+        put(out, index, argbOf(loadWord(source + 4 * index)), span);
+    return span;
 }
 
 #ifdef ESCAPE_HAND_OVER_AVX2
-// The same, eight pixels per byte shuffle.
-__attribute__((target("avx2"))) void convertRowAvx2(uint8_t const* source, uint32_t* out, int count)
+// The same, eight pixels per byte shuffle and compare; eight that did not change are not written.
+__attribute__((target("avx2"))) Span convertRowAvx2(uint8_t const* source, uint32_t* out, int count)
 {
     __m256i const order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
         7, 10, 9, 8, 11, 14, 13, 12, 15);
+    Span span { count, -1 };
     int index = 0;
     for (; index + 8 <= count; index += 8) {
-        __m256i pixels = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(source + 4 * index));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + index), _mm256_shuffle_epi8(pixels, order));
+        __m256i argb = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(source + 4 * index)), order);
+        __m256i* target = reinterpret_cast<__m256i*>(out + index);
+        unsigned same = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(argb, _mm256_loadu_si256(target)))));
+        if (same == 0xFF)
+            continue;
+        _mm256_storeu_si256(target, argb);
+        unsigned changed = ~same & 0xFF;
+        span.first = std::min(span.first, index + std::countr_zero(changed));
+        span.last = std::max(span.last, index + 31 - std::countl_zero(changed));
     }
-    convertRowPortable(source + 4 * index, out + index, count - index);
+    Span rest = convertRowPortable(source + 4 * index, out + index, count - index);
+    if (rest.first <= rest.last) {
+        span.first = std::min(span.first, index + rest.first);
+        span.last = std::max(span.last, index + rest.last);
+    }
+    return span;
 }
 #endif
 
-using ConvertRow = void (*)(uint8_t const*, uint32_t*, int);
+using ConvertRow = Span (*)(uint8_t const*, uint32_t*, int);
 
 ConvertRow chooseConvertRow()
 {
@@ -73,30 +105,39 @@ std::vector<int> nearestIndices(int count, int sourceCount)
 
 }
 
-bool writeArgb(engine::Image const& frame, uint32_t* out, int width, int height)
+bool writeArgb(engine::Image const& frame, uint32_t* out, int width, int height, Changed& changed)
 {
+    changed = {};
     if (frame.empty() || width <= 0 || height <= 0 || !out)
         return false;
+    static ConvertRow const s_convertRow = chooseConvertRow();
     size_t const stride = static_cast<size_t>(frame.width) * 4;
-    uint8_t const* const first = frame.pixels.data();
-    if (width == frame.width && height == frame.height) {
-        static ConvertRow const s_convert = chooseConvertRow();
-        s_convert(first, out, width * height);
-        return true;
-    }
-    std::vector<int> const columns = nearestIndices(width, frame.width);
-    std::vector<int> const rows = nearestIndices(height, frame.height);
+    bool const ownSize = width == frame.width && height == frame.height;
+    std::vector<int> const columns = ownSize ? std::vector<int>() : nearestIndices(width, frame.width);
+    std::vector<int> const rows = ownSize ? std::vector<int>() : nearestIndices(height, frame.height);
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
     uint32_t* row = out;
     for (int y = 0; y < height; ++y, row += width) {
-        // A frame row shown on several picture rows is converted once and copied.
-        if (y > 0 && rows[size_t(y)] == rows[size_t(y - 1)]) {
-            std::memcpy(row, row - width, static_cast<size_t>(width) * 4);
-            continue;
+        Span span { width, -1 };
+        if (ownSize) {
+            span = s_convertRow(frame.pixels.data() + static_cast<size_t>(y) * stride, row, width);
+        } else {
+            uint8_t const* source = frame.pixels.data() + static_cast<size_t>(rows[size_t(y)]) * stride;
+            for (int x = 0; x < width; ++x)
+                put(row, x, argbOf(loadWord(source + 4 * static_cast<size_t>(columns[size_t(x)]))), span);
         }
-        uint8_t const* source = first + static_cast<size_t>(rows[size_t(y)]) * stride;
-        for (int x = 0; x < width; ++x)
-            row[x] = argbOf(loadWord(source + 4 * static_cast<size_t>(columns[size_t(x)])));
+        if (span.first > span.last)
+            continue;
+        left = std::min(left, span.first);
+        right = std::max(right, span.last);
+        top = std::min(top, y);
+        bottom = y;
     }
+    if (right >= 0)
+        changed = { left, top, right - left + 1, bottom - top + 1 };
     return true;
 }
 

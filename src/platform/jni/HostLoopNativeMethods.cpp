@@ -65,13 +65,15 @@ jstring stringToJava(JNIEnv* env, std::optional<std::string> const& text)
 }
 
 // Writes the last frame into `out` at `width` x `height` (the frame's own size, or any other through
-// the nearest step), pinned rather than copied in and out; its frame number, 0 when nothing was written.
-jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height)
+// the nearest step), pinned rather than copied in and out, and where it changed into `changed`
+// (x, y, width, height; may be null); its frame number, 0 when nothing was written.
+jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height, jintArray changed)
 {
     if (!out || width <= 0 || height <= 0 || width > engine::HostLoop::kMaxSurfaceSide
-        || height > engine::HostLoop::kMaxSurfaceSide)
+        || height > engine::HostLoop::kMaxSurfaceSide || (changed && env->GetArrayLength(changed) < 4))
         return 0;
     jlong written = 0;
+    frame_hand_over::Changed rectangle;
     game_host::onDrawingThread([&](engine::HostLoop& loop) {
         engine::Image const& frame = loop.frame();
         if (frame.empty() || size_t(env->GetArrayLength(out)) < size_t(width) * size_t(height))
@@ -79,11 +81,15 @@ jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height)
         void* pixels = env->GetPrimitiveArrayCritical(out, nullptr);
         if (!pixels)
             return;
-        bool const done = frame_hand_over::writeArgb(frame, static_cast<uint32_t*>(pixels), width, height);
+        bool const done = frame_hand_over::writeArgb(frame, static_cast<uint32_t*>(pixels), width, height, rectangle);
         env->ReleasePrimitiveArrayCritical(out, pixels, 0);
         if (done)
             written = jlong(loop.frameNumber());
     });
+    if (written && changed) {
+        std::array<jint, 4> const values { rectangle.x, rectangle.y, rectangle.width, rectangle.height };
+        env->SetIntArrayRegion(changed, 0, 4, values.data());
+    }
     return written;
 }
 
@@ -244,13 +250,13 @@ JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeCopyFrame(JNIEnv* 
         width = loop.frame().width;
         height = loop.frame().height;
     });
-    return presentFrame(env, out, width, height);
+    return presentFrame(env, out, width, height, nullptr);
 }
 
 JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativePresentFrame(
-    JNIEnv* env, jclass, jintArray out, jint width, jint height)
+    JNIEnv* env, jclass, jintArray out, jint width, jint height, jintArray changed)
 {
-    return presentFrame(env, out, width, height);
+    return presentFrame(env, out, width, height, changed);
 }
 
 JNIEXPORT jintArray JNICALL Java_escaperoom_engine_HostLoop_nativeFitPicture(
