@@ -10,9 +10,9 @@ import java.util.function.Supplier;
  * the game (an ad placeholder, the quit question), which keeps the whole press from the game. A
  * press the window loses (it lost the focus) is cancelled, where the finger last touched the game.
  */
-final class Pointer {
+public final class Pointer {
     /** The host's own picture over the game: true when it takes a press at this view point. */
-    interface HostPart {
+    public interface HostPart {
         boolean takesPress(double viewX, double viewY);
     }
 
@@ -22,13 +22,13 @@ final class Pointer {
     private boolean down;
     private boolean taken;
 
-    Pointer(Supplier<Picture> picture, HostPart host, Consumer<WindowLoop.Input> post) {
+    public Pointer(Supplier<Picture> picture, HostPart host, Consumer<WindowLoop.Input> post) {
         this.picture = picture;
         this.host = host;
         this.post = post;
     }
 
-    void press(double x, double y) {
+    public void press(double x, double y) {
         if (down)
             return;
         down = true;
@@ -38,12 +38,12 @@ final class Pointer {
             touch(HostLoop.TOUCH_BEGAN, point);
     }
 
-    void drag(double x, double y) {
+    public void drag(double x, double y) {
         if (down && !taken)
             touch(HostLoop.TOUCH_MOVED, picture.get().viewPoint(x, y));
     }
 
-    void release(double x, double y) {
+    public void release(double x, double y) {
         if (!down)
             return;
         down = false;
@@ -53,7 +53,7 @@ final class Pointer {
     }
 
     /** A finger cannot stay down on a window that lost the focus. */
-    void cancel() {
+    public void cancel() {
         if (down && !taken)
             post.accept(WindowLoop.Input.touch(HostLoop.TOUCH_CANCELLED, 0, 0));
         down = false;

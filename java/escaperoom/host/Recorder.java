@@ -16,7 +16,7 @@ import java.util.List;
  * window hands the game at most one such input per frame, and the frames between two inputs
  * become "frames N". Each line is written as it happens, so a run that breaks off keeps its start.
  */
-final class Recorder implements Closeable {
+public final class Recorder implements Closeable {
     // The most frames one line of a script may run.
     private static final long MOST_FRAMES_A_LINE = 216000;
 
@@ -25,14 +25,20 @@ final class Recorder implements Closeable {
     private long scriptFrames;
 
     /** Starts the script in `file` with `header`, comment lines that name what a replay needs. */
-    Recorder(Path file, List<String> header) throws IOException {
+    public Recorder(Path file, List<String> header) throws IOException {
         out = Files.newBufferedWriter(file, StandardCharsets.UTF_8);
         for (String line : header)
             write("# " + line);
     }
 
-    /** `command` given to the game after `framesRun` frames; `runsFrame` when the script runs a frame after it. */
-    void input(long framesRun, String command, boolean runsFrame) throws IOException {
+    /**
+     * `command` given to the game after `framesRun` frames; `runsFrame` when the script runs a frame
+     * after it. An input before the frame of the one before has run cannot be written as a script.
+     */
+    public void input(long framesRun, String command, boolean runsFrame) throws IOException {
+        if (framesRun < scriptFrames)
+            throw new IllegalStateException("\"" + command + "\" came " + (scriptFrames - framesRun)
+                + " frame(s) before the script can give it");
         catchUp(framesRun);
         write(command);
         if (runsFrame)
@@ -40,7 +46,7 @@ final class Recorder implements Closeable {
     }
 
     /** The run ended after `framesRun` frames: the frames since the last input, and the file closed. */
-    void end(long framesRun) throws IOException {
+    public void end(long framesRun) throws IOException {
         catchUp(framesRun);
         close();
     }

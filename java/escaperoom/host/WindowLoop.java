@@ -14,10 +14,10 @@ import jp.co.kestrowe.commonlib.ActivityBase;
  * clock owes through the engine's loop, and the picture written only when a frame is new or the
  * window's size changed; between turns it sleeps until the next frame is owed or input comes.
  */
-final class WindowLoop {
+public final class WindowLoop {
     /** What the window asks of the game. */
-    static final class Input {
-        enum Kind {
+    public static final class Input {
+        public enum Kind {
             // A finger (the mouse) went down, moved, went up or was taken away, at a view point.
             TOUCH,
             BACK,
@@ -43,17 +43,17 @@ final class WindowLoop {
             this.y = y;
         }
 
-        static Input touch(int phase, float viewX, float viewY) {
+        public static Input touch(int phase, float viewX, float viewY) {
             return new Input(Kind.TOUCH, phase, viewX, viewY);
         }
 
-        static Input of(Kind kind) {
+        public static Input of(Kind kind) {
             return new Input(kind, 0, 0, 0);
         }
     }
 
     /** Where the picture goes: told on the drawing thread to write the last frame again. */
-    interface Screen {
+    public interface Screen {
         void present();
     }
 
@@ -78,7 +78,7 @@ final class WindowLoop {
     private String recordingProblem;
 
     /** `recorder` may be null; `frameLimit` (null for none) ends the game after that many frames. */
-    WindowLoop(Game game, Screen screen, Recorder recorder, Integer frameLimit) {
+    public WindowLoop(Game game, Screen screen, Recorder recorder, Integer frameLimit) {
         this.game = game;
         this.screen = screen;
         this.recorder = recorder;
@@ -86,7 +86,7 @@ final class WindowLoop {
     }
 
     /** From any thread. */
-    void post(Input input) {
+    public void post(Input input) {
         posted.add(input);
     }
 
@@ -105,7 +105,7 @@ final class WindowLoop {
      * since the last turn and the picture when one is new; false once the game has ended, when the
      * recording is closed.
      */
-    boolean turn(long now) {
+    public boolean turn(long now) {
         takeInput();
         if (!game.hasEnded()) {
             if (game.advance(turned ? (now - lastTurn) / 1e9 : 0))
@@ -122,12 +122,12 @@ final class WindowLoop {
     }
 
     /** How long until the engine owes the next frame. */
-    long nanosUntilNextFrame() {
+    public long nanosUntilNextFrame() {
         return (long) (game.secondsUntilNextFrame() * 1e9);
     }
 
     /** Why the recording stopped, or null while it goes on (or there is none). */
-    String recordingProblem() {
+    public String recordingProblem() {
         return recordingProblem;
     }
 

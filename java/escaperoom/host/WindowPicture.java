@@ -17,7 +17,7 @@ import java.util.function.Consumer;
  * per new frame or new size; either thread may paint it. Both hold the lock for their part, so a
  * paint never shows a half-written frame.
  */
-final class WindowPicture {
+public final class WindowPicture {
     // The source pixels round a changed part that the linear step reads for it.
     private static final int LINEAR_REACH = 2;
 
@@ -28,7 +28,7 @@ final class WindowPicture {
      * The drawing thread: writes the last frame for `picture`; the part of the image that changed
      * (all of it for a new size), or null when nothing did or there is no frame yet.
      */
-    synchronized Rectangle present(Picture picture) {
+    public synchronized Rectangle present(Picture picture) {
         if (picture.isEmpty())
             return null;
         int width = picture.imageWidth();
@@ -50,7 +50,7 @@ final class WindowPicture {
      * written): all of it, or only where the image's part `part` shows (null for all). `over` then
      * paints what goes over the picture, clipped alike.
      */
-    synchronized void paint(Graphics2D graphics, Picture picture, Rectangle part, Consumer<Graphics2D> over) {
+    public synchronized void paint(Graphics2D graphics, Picture picture, Rectangle part, Consumer<Graphics2D> over) {
         if (image == null || picture.isEmpty())
             return;
         Graphics2D g = (Graphics2D) graphics.create();
