@@ -2,11 +2,12 @@ package escaperoom.host;
 
 import escaperoom.engine.HostLoop;
 import java.awt.Graphics2D;
+import java.awt.GraphicsConfiguration;
 import java.awt.Rectangle;
 import java.awt.RenderingHints;
-import java.awt.geom.AffineTransform;
 import java.awt.image.BufferedImage;
 import java.awt.image.DataBufferInt;
+import java.awt.image.VolatileImage;
 import java.util.function.Consumer;
 
 /**
@@ -18,11 +19,11 @@ import java.util.function.Consumer;
  * paint never shows a half-written frame.
  */
 public final class WindowPicture {
-    // The source pixels round a changed part that the linear step reads for it.
-    private static final int LINEAR_REACH = 2;
-
     private BufferedImage image;
     private final int[] changed = new int[4];
+    private VolatileImage copy;
+    // The image `copy` was last brought up to date from.
+    private BufferedImage copyWritten;
 
     /**
      * The drawing thread: writes the last frame for `picture`; the part of the image that changed
@@ -55,35 +56,48 @@ public final class WindowPicture {
             return;
         Graphics2D g = (Graphics2D) graphics.create();
         try {
-            double scaleX = picture.width / (double) image.getWidth();
-            double scaleY = picture.height / (double) image.getHeight();
+            VolatileImage copy = screenCopy(g.getDeviceConfiguration(), part);
             boolean exact = image.getWidth() == picture.width && image.getHeight() == picture.height;
+            if (part != null) {
+                // The window pixels a changed pixel reaches through the linear step.
+                int reach = exact ? 0 : 1;
+                double scaleX = picture.width / (double) image.getWidth();
+                double scaleY = picture.height / (double) image.getHeight();
+                int left = (int) Math.floor(picture.x + (part.x - reach) * scaleX);
+                int top = (int) Math.floor(picture.y + (part.y - reach) * scaleY);
+                int right = (int) Math.ceil(picture.x + (part.x + part.width + reach) * scaleX);
+                int bottom = (int) Math.ceil(picture.y + (part.y + part.height + reach) * scaleY);
+                g.clipRect(left, top, right - left, bottom - top);
+            }
             if (!exact)
                 g.setRenderingHint(RenderingHints.KEY_INTERPOLATION, RenderingHints.VALUE_INTERPOLATION_BILINEAR);
-            if (part == null) {
-                g.drawImage(image, picture.x, picture.y, picture.width, picture.height, null);
-            } else if (exact) {
-                g.clipRect(picture.x + part.x, picture.y + part.y, part.width, part.height);
-                g.drawImage(image, picture.x + part.x, picture.y + part.y, picture.x + part.x + part.width,
-                    picture.y + part.y + part.height, part.x, part.y, part.x + part.width, part.y + part.height, null);
-            } else {
-                // The window pixels a changed pixel reaches through the linear step, drawn from
-                // the part with the source pixels round it, which the step reads there.
-                int left = (int) Math.floor(picture.x + (part.x - 1) * scaleX);
-                int top = (int) Math.floor(picture.y + (part.y - 1) * scaleY);
-                int right = (int) Math.ceil(picture.x + (part.x + part.width + 1) * scaleX);
-                int bottom = (int) Math.ceil(picture.y + (part.y + part.height + 1) * scaleY);
-                g.clipRect(left, top, right - left, bottom - top);
-                int x = Math.max(0, part.x - LINEAR_REACH);
-                int y = Math.max(0, part.y - LINEAR_REACH);
-                int width = Math.min(image.getWidth(), part.x + part.width + LINEAR_REACH) - x;
-                int height = Math.min(image.getHeight(), part.y + part.height + LINEAR_REACH) - y;
-                g.drawImage(image.getSubimage(x, y, width, height),
-                    new AffineTransform(scaleX, 0, 0, scaleY, picture.x + x * scaleX, picture.y + y * scaleY), null);
-            }
+            g.drawImage(copy, picture.x, picture.y, picture.width, picture.height, null);
             over.accept(g);
         } finally {
             g.dispose();
         }
+    }
+
+    // The image as the screen holds it (in the X server, where there is one), brought up to date
+    // where `part` changed, or whole when it is new or was lost; the window's picture is drawn from
+    // it, so a frame sends the screen only what changed.
+    private VolatileImage screenCopy(GraphicsConfiguration configuration, Rectangle part) {
+        if (copy == null || copy.getWidth() != image.getWidth() || copy.getHeight() != image.getHeight()
+            || copy.validate(configuration) == VolatileImage.IMAGE_INCOMPATIBLE) {
+            copy = configuration.createCompatibleVolatileImage(image.getWidth(), image.getHeight());
+            copyWritten = null;
+        }
+        Rectangle update = part;
+        if (copyWritten != image || copy.contentsLost() || update == null)
+            update = new Rectangle(0, 0, image.getWidth(), image.getHeight());
+        Graphics2D g = copy.createGraphics();
+        try {
+            g.drawImage(image, update.x, update.y, update.x + update.width, update.y + update.height, update.x, update.y,
+                update.x + update.width, update.y + update.height, null);
+        } finally {
+            g.dispose();
+        }
+        copyWritten = image;
+        return copy;
     }
 }
