@@ -100,11 +100,13 @@ public final class HostLoop {
     /**
      * Writes the frame as 0xAARRGGBB at `width` x `height`, each pixel the frame's pixel under its
      * centre, and only where `pixels` held something else; `changed` (4 ints, or null) gets the
-     * rectangle of what changed, { x, y, width, height }, width 0 when nothing did. Its frame number,
-     * or 0 when nothing was written (no frame, a size out of range, too small an array, not the
-     * drawing thread).
+     * rectangle of what changed, { x, y, width, height }, width 0 when nothing did. `holds` is the
+     * picture `pixels` holds already, as an earlier call returned it (0 for none): when it is the
+     * frame drawn before this one, only the part the engine says changed is looked at. The number
+     * of the picture `pixels` now holds (never the same for two pictures in the process), or 0 when
+     * nothing was written (no frame, a size out of range, too small an array, not the drawing thread).
      */
-    public static native long nativePresentFrame(int[] pixels, int width, int height, int[] changed);
+    public static native long nativePresentFrame(int[] pixels, int width, int height, int[] changed, long holds);
     /**
      * Where the 320 x 480 art goes in a space of `width` x `height` pixels, by the picture rule of
      * every host: { x, y, width, height, wholeScale, smooth (1 or 0) }, origin top left. The largest

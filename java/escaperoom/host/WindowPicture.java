@@ -20,6 +20,8 @@ import java.util.function.Consumer;
  */
 public final class WindowPicture {
     private BufferedImage image;
+    // The picture `image` holds, by the library's number (0 for none).
+    private long holds;
     private final int[] changed = new int[4];
     private VolatileImage copy;
     // The image `copy` was last brought up to date from.
@@ -36,12 +38,17 @@ public final class WindowPicture {
         int height = picture.imageHeight();
         BufferedImage target = image;
         // Opaque, so the window draws it without blending; a new one holds no pixel of a frame.
-        if (target == null || target.getWidth() != width || target.getHeight() != height)
+        long held = holds;
+        if (target == null || target.getWidth() != width || target.getHeight() != height) {
             target = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+            held = 0;
+        }
         int[] pixels = ((DataBufferInt) target.getRaster().getDataBuffer()).getData();
-        if (HostLoop.nativePresentFrame(pixels, width, height, changed) == 0)
+        long written = HostLoop.nativePresentFrame(pixels, width, height, changed, held);
+        if (written == 0)
             return null;
         image = target;
+        holds = written;
         return changed[2] > 0 && changed[3] > 0 ? new Rectangle(changed[0], changed[1], changed[2], changed[3]) : null;
     }
 

@@ -103,9 +103,17 @@ std::vector<int> nearestIndices(int count, int sourceCount)
     return indices;
 }
 
+// The picture's cells [first, last) that show the frame's cells [sourceFirst, sourceLast) under
+// the nearest step, rounded out by one.
+void cellsShowing(int sourceFirst, int sourceLast, int sourceCount, int count, int& first, int& last)
+{
+    first = std::clamp(int(int64_t(sourceFirst) * count / sourceCount) - 1, 0, count);
+    last = std::clamp(int((int64_t(sourceLast) * count + sourceCount - 1) / sourceCount) + 1, 0, count);
 }
 
-bool writeArgb(engine::Image const& frame, uint32_t* out, int width, int height, Changed& changed)
+}
+
+bool writeArgb(engine::Image const& frame, uint32_t* out, int width, int height, Changed& changed, Changed const* since)
 {
     changed = {};
     if (frame.empty() || width <= 0 || height <= 0 || !out)
@@ -115,18 +123,31 @@ bool writeArgb(engine::Image const& frame, uint32_t* out, int width, int height,
     bool const ownSize = width == frame.width && height == frame.height;
     std::vector<int> const columns = ownSize ? std::vector<int>() : nearestIndices(width, frame.width);
     std::vector<int> const rows = ownSize ? std::vector<int>() : nearestIndices(height, frame.height);
+    int firstColumn = 0;
+    int lastColumn = width;
+    int firstRow = 0;
+    int lastRow = height;
+    if (since) {
+        if (since->empty())
+            return true;
+        cellsShowing(since->x, since->x + since->width, frame.width, width, firstColumn, lastColumn);
+        cellsShowing(since->y, since->y + since->height, frame.height, height, firstRow, lastRow);
+    }
     int left = width;
     int right = -1;
     int top = height;
     int bottom = -1;
-    uint32_t* row = out;
-    for (int y = 0; y < height; ++y, row += width) {
+    for (int y = firstRow; y < lastRow; ++y) {
+        uint32_t* row = out + static_cast<size_t>(y) * width;
         Span span { width, -1 };
         if (ownSize) {
-            span = s_convertRow(frame.pixels.data() + static_cast<size_t>(y) * stride, row, width);
+            Span part = s_convertRow(frame.pixels.data() + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(firstColumn),
+                row + firstColumn, lastColumn - firstColumn);
+            if (part.first <= part.last)
+                span = { firstColumn + part.first, firstColumn + part.last };
         } else {
             uint8_t const* source = frame.pixels.data() + static_cast<size_t>(rows[size_t(y)]) * stride;
-            for (int x = 0; x < width; ++x)
+            for (int x = firstColumn; x < lastColumn; ++x)
                 put(row, x, argbOf(loadWord(source + 4 * static_cast<size_t>(columns[size_t(x)]))), span);
         }
         if (span.first > span.last)

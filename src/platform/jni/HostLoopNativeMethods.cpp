@@ -65,9 +65,13 @@ jstring stringToJava(JNIEnv* env, std::optional<std::string> const& text)
 }
 
 // Writes the last frame into `out` at `width` x `height` (the frame's own size, or any other through
-// the nearest step), pinned rather than copied in and out, and where it changed into `changed`
-// (x, y, width, height; may be null); its frame number, 0 when nothing was written.
-jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height, jintArray changed)
+// the nearest step), pinned rather than copied in and out, looking only where the engine says it
+// changed when `out` holds the picture `holds` drawn before it (0: no picture), and where it
+// changed into `changed` (x, y, width, height; may be null). The frame's number (`number` of
+// `Numbered`) or its picture's, 0 when nothing was written.
+enum class Numbered { Frame, Picture };
+
+jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height, jintArray changed, jlong holds, Numbered number)
 {
     if (!out || width <= 0 || height <= 0 || width > engine::HostLoop::kMaxSurfaceSide
         || height > engine::HostLoop::kMaxSurfaceSide || (changed && env->GetArrayLength(changed) < 4))
@@ -78,13 +82,21 @@ jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height, jintArra
         engine::Image const& frame = loop.frame();
         if (frame.empty() || size_t(env->GetArrayLength(out)) < size_t(width) * size_t(height))
             return;
+        engine::HostLoop::FrameChange const& change = loop.lastFrameChange();
+        frame_hand_over::Changed const none;
+        frame_hand_over::Changed const since { change.left, change.top, change.right - change.left, change.bottom - change.top };
+        frame_hand_over::Changed const* look = nullptr;
+        if (holds != 0 && uint64_t(holds) == change.picture)
+            look = &none;
+        else if (holds != 0 && uint64_t(holds) == change.previous)
+            look = &since;
         void* pixels = env->GetPrimitiveArrayCritical(out, nullptr);
         if (!pixels)
             return;
-        bool const done = frame_hand_over::writeArgb(frame, static_cast<uint32_t*>(pixels), width, height, rectangle);
+        bool const done = frame_hand_over::writeArgb(frame, static_cast<uint32_t*>(pixels), width, height, rectangle, look);
         env->ReleasePrimitiveArrayCritical(out, pixels, 0);
         if (done)
-            written = jlong(loop.frameNumber());
+            written = jlong(number == Numbered::Frame ? loop.frameNumber() : change.picture);
     });
     if (written && changed) {
         std::array<jint, 4> const values { rectangle.x, rectangle.y, rectangle.width, rectangle.height };
@@ -250,13 +262,13 @@ JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeCopyFrame(JNIEnv* 
         width = loop.frame().width;
         height = loop.frame().height;
     });
-    return presentFrame(env, out, width, height, nullptr);
+    return presentFrame(env, out, width, height, nullptr, 0, Numbered::Frame);
 }
 
 JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativePresentFrame(
-    JNIEnv* env, jclass, jintArray out, jint width, jint height, jintArray changed)
+    JNIEnv* env, jclass, jintArray out, jint width, jint height, jintArray changed, jlong holds)
 {
-    return presentFrame(env, out, width, height, changed);
+    return presentFrame(env, out, width, height, changed, holds, Numbered::Picture);
 }
 
 JNIEXPORT jintArray JNICALL Java_escaperoom_engine_HostLoop_nativeFitPicture(

@@ -64,6 +64,8 @@ public final class HandOverBench {
         HostLoop.nativeQuit();
     }
 
+    private static long held;
+
     private static void frames(int count, Timings timings, int[] shown, int[] changed) {
         for (int frame = 0; frame < count; ++frame) {
             long start = System.nanoTime();
@@ -71,7 +73,7 @@ public final class HandOverBench {
             long drawn = System.nanoTime();
             if (status != HostLoop.DONE)
                 continue;
-            HostLoop.nativePresentFrame(shown, 640, 960, changed);
+            held = HostLoop.nativePresentFrame(shown, 640, 960, changed, held);
             long presented = System.nanoTime();
             int[] fresh = new int[640 * 960];
             long copyStart = System.nanoTime();

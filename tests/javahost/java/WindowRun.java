@@ -22,7 +22,7 @@ import javax.imageio.ImageIO;
  * the loop records a script. It writes the recording, the state and the last frame, for
  * JavaHostRecording.cmake to play back headless; and it paints the picture as the window does,
  * only where frames changed, in a sharp-filtered and a whole-pixel window, which must each end up
- * as the picture painted whole.
+ * as the last frame written afresh and painted whole.
  *   WindowRun ASSET_DIR WORK_DIR SEED
  */
 public final class WindowRun {
@@ -52,10 +52,14 @@ public final class WindowRun {
             ++partial;
         }
 
+        // Against the last frame written afresh and painted whole, so neither a pixel the
+        // library left out nor one the window did not repaint goes unseen.
         String difference() {
+            WindowPicture fresh = new WindowPicture();
+            fresh.present(picture);
             BufferedImage whole = new BufferedImage(pixels.getWidth(), pixels.getHeight(), BufferedImage.TYPE_INT_RGB);
             Graphics2D g = whole.createGraphics();
-            shown.paint(g, picture, null, over -> {});
+            fresh.paint(g, picture, null, over -> {});
             g.dispose();
             for (int y = 0; y < whole.getHeight(); ++y)
                 for (int x = 0; x < whole.getWidth(); ++x)
