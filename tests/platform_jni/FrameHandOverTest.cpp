@@ -100,6 +100,45 @@ TEST(FrameHandOverTest, OnlyWhatChangedIsWrittenAndSaid)
     }
 }
 
+// Told where the frame changed since what `out` holds, it looks there only, at either size.
+TEST(FrameHandOverTest, OnlyThePartSaidToHaveChangedIsLookedAt)
+{
+    struct Case {
+        int width;
+        int height;
+    };
+    for (Case c : { Case { 64, 96 }, Case { 32, 48 }, Case { 96, 144 } }) {
+        SCOPED_TRACE(c.width);
+        engine::Image frame = frameOf(64, 96);
+        std::vector<uint32_t> out(size_t(c.width) * c.height);
+        Changed changed;
+        writeArgb(frame, out.data(), c.width, c.height, changed);
+        std::vector<uint32_t> const before = out;
+        // Every frame pixel changes; only those in rows 40..49, columns 10..29 are said to.
+        for (uint8_t& byte : frame.pixels)
+            byte ^= 0x40;
+        Changed const since { 10, 40, 20, 10 };
+        writeArgb(frame, out.data(), c.width, c.height, changed, &since);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                int sourceX = int((2 * x + 1) * 64 / (2 * c.width));
+                int sourceY = int((2 * y + 1) * 96 / (2 * c.height));
+                bool const shown = sourceX >= 10 && sourceX < 30 && sourceY >= 40 && sourceY < 50;
+                uint32_t const pixel = out[size_t(y) * c.width + x];
+                // Looking a pixel beyond the part is allowed; a wrong colour is not.
+                if (shown || pixel != before[size_t(y) * c.width + x]) {
+                    ASSERT_EQ(pixel, argbAt(frame, sourceX, sourceY)) << "at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_FALSE(changed.empty());
+        EXPECT_LE(changed.width, c.width / 2) << "most of the picture was not looked at";
+        Changed const none;
+        writeArgb(frame, out.data(), c.width, c.height, changed, &none);
+        EXPECT_TRUE(changed.empty()) << "nothing said to have changed, nothing looked at";
+    }
+}
+
 TEST(FrameHandOverTest, NothingIsWrittenForNoFrameOrSize)
 {
     std::vector<uint32_t> out(16, 7);

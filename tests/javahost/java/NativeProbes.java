@@ -101,6 +101,8 @@ public final class NativeProbes {
             new Row("nativeFrameHeight", HostLoop::nativeFrameHeight, "0", "0", "positive"),
             new Row("nativeFrameBuffer", HostLoop::nativeFrameBuffer, "null", "null", "object"),
             new Row("nativeCopyFrame", () -> HostLoop.nativeCopyFrame(pixels), "0", "0", "positive"),
+            new Row("nativePresentFrame", () -> HostLoop.nativePresentFrame(pixels, 640, 960, new int[4], 0), "0", "0", "positive"),
+            new Row("nativeFitPicture", () -> HostLoop.nativeFitPicture(640, 960, false), "object", "object", "object"),
             new Row("nativeViewPort", status(() -> HostLoop.nativeViewPort(new int[4])), "not started", "wrong thread", "done"),
             new Row("nativeTakeSoundRequests", HostLoop::nativeTakeSoundRequests, "object", "object", "object"),
             new Row("nativeStateReport", HostLoop::nativeStateReport, "null", "null", "object"),
@@ -178,6 +180,14 @@ public final class NativeProbes {
             { "a second surface too large", status(() -> HostLoop.nativeSurfaceCreated(640, 100000)), "invalid" },
             { "a copy into no array", value(() -> HostLoop.nativeCopyFrame(null)), "0" },
             { "a copy into too small an array", value(() -> HostLoop.nativeCopyFrame(new int[10])), "0" },
+            { "a picture into no array", value(() -> HostLoop.nativePresentFrame(null, 640, 960, null, 0)), "0" },
+            { "a picture into too small an array", value(() -> HostLoop.nativePresentFrame(new int[10], 640, 960, null, 0)), "0" },
+            { "a picture of no size", value(() -> HostLoop.nativePresentFrame(pixels(), 0, 960, null, 0)), "0" },
+            { "a picture of negative size", value(() -> HostLoop.nativePresentFrame(pixels(), 640, -960, null, 0)), "0" },
+            { "a picture beyond any screen", value(() -> HostLoop.nativePresentFrame(pixels(), 1, 100000, null, 0)), "0" },
+            { "a picture whose change has no room", value(() -> HostLoop.nativePresentFrame(pixels(), 640, 960, new int[3], 0)), "0" },
+            { "a picture held that never was", value(() -> HostLoop.nativePresentFrame(pixels(), 640, 960, null, -7)), "positive" },
+            { "the fit of no space", value(() -> HostLoop.nativeFitPicture(-1, Integer.MIN_VALUE, true)[2]), "0" },
             { "a view-port into no array", status(() -> HostLoop.nativeViewPort(null)), "invalid" },
             { "a view-port into three ints", status(() -> HostLoop.nativeViewPort(new int[3])), "invalid" },
             { "a second init", status(() -> HostLoop.nativeInit(assets, data.getPath(), 1)), "invalid" },
@@ -210,6 +220,10 @@ public final class NativeProbes {
             caughtUp >= 1 && caughtUp <= 4);
         ByteBuffer frame = HostLoop.nativeFrameBuffer();
         Checks.check("the frame is still there", frame != null && frame.capacity() == 640 * 960 * 4);
+    }
+
+    private static int[] pixels() {
+        return new int[640 * 960];
     }
 
     private static boolean ran(int status) {
