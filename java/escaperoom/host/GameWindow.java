@@ -109,7 +109,7 @@ final class GameWindow implements HostServices.Window {
         try {
             SwingUtilities.invokeAndWait(() -> window.open(options.assets));
         } catch (Exception problem) {
-            game.leave();
+            // The game never had its surface: there is nothing to leave, and the program ends.
             throw new IllegalStateException("cannot open a window: " + problem.getMessage(), problem);
         }
         host.setWindow(window);
