@@ -7,7 +7,10 @@
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -220,7 +223,36 @@ HostStatus HostLoop::advanceLocked(double elapsedSeconds)
         return HostStatus::Ended;
     if (m_frameNumber == before)
         return HostStatus::Idle;
-    return director.render() ? HostStatus::Done : HostStatus::Unchanged;
+    return render(director);
+}
+
+HostStatus HostLoop::render(Director& director)
+{
+    if (!director.render())
+        return HostStatus::Unchanged;
+    // Numbered across every loop of the process.
+    static std::atomic<uint64_t> s_pictures { 0 };
+    Image const& frame = m_renderer.framebuffer();
+    FrameChange change { .picture = ++s_pictures, .previous = m_change.picture, .right = frame.width, .bottom = frame.height };
+    std::optional<Rect> const where = director.lastFrameChange();
+    Size const design = director.getWinSize();
+    if (where && m_change.picture != 0 && design.width > 0 && design.height > 0) {
+        // Rounded out, and a pixel more, so no pixel the frame drew there is left out.
+        double const scaleX = frame.width / double(design.width);
+        double const scaleY = frame.height / double(design.height);
+        double const left = std::floor(where->getMinX() * scaleX) - 1;
+        double const right = std::ceil(where->getMaxX() * scaleX) + 1;
+        double const top = std::floor((design.height - where->getMaxY()) * scaleY) - 1;
+        double const bottom = std::ceil((design.height - where->getMinY()) * scaleY) + 1;
+        if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
+            change.left = int(std::clamp(left, 0.0, double(frame.width)));
+            change.right = int(std::clamp(right, 0.0, double(frame.width)));
+            change.top = int(std::clamp(top, 0.0, double(frame.height)));
+            change.bottom = int(std::clamp(bottom, 0.0, double(frame.height)));
+        }
+    }
+    m_change = change;
+    return HostStatus::Done;
 }
 
 HostStatus HostLoop::drawFrame()
@@ -232,7 +264,7 @@ HostStatus HostLoop::drawFrame()
         updateOnce();
         if (hasEnded())
             return HostStatus::Ended;
-        return director.render() ? HostStatus::Done : HostStatus::Unchanged;
+        return render(director);
     });
 }
 

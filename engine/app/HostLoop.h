@@ -19,6 +19,7 @@
 namespace engine {
 
 class Application;
+class Director;
 
 // What an entry point did. The values are part of the hosts' interface (the Java host gets them
 // as ints), so they never change.
@@ -132,6 +133,21 @@ public:
     double secondsUntilNextFrame() const;
     // How many frames ran so far, drawn or unchanged: 1 for the first.
     uint64_t frameNumber() const { return m_frameNumber; }
+    // Where the frame drawn last may differ from the frame drawn before it, so that a host can
+    // bring its copy of that frame up to date by looking there only.
+    struct FrameChange {
+        // The two pictures, by numbers never given twice in the process (so a copy of a frame of
+        // an ended game never passes for one of the next); 0 for none.
+        uint64_t picture { 0 };
+        uint64_t previous { 0 };
+        // Framebuffer pixels, columns [left, right), rows [top, bottom): the whole frame when it
+        // may differ anywhere.
+        int left { 0 };
+        int top { 0 };
+        int right { 0 };
+        int bottom { 0 };
+    };
+    FrameChange const& lastFrameChange() const { return m_change; }
     // Where the game is drawn in the surface, window pixels, origin bottom left.
     Rect viewPort() const;
     bool isStarted() const { return m_started; }
@@ -166,6 +182,8 @@ private:
     HostStatus advanceLocked(double elapsedSeconds);
     // One fixed frame's update, after the posted tasks.
     void updateOnce();
+    // Draws the frame unless it is unchanged, and notes where it changed.
+    HostStatus render(Director& director);
     void runPostedTasks();
 
     Application& m_application;
@@ -182,6 +200,7 @@ private:
     // Quit, or a failed start-up; read by `post` from any thread.
     mutable std::atomic<bool> m_ended { false };
     uint64_t m_frameNumber { 0 };
+    FrameChange m_change;
 };
 
 }

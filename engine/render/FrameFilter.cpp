@@ -2,7 +2,29 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+// The smallest rectangle that holds both.
+Rect unionOf(Rect const& a, Rect const& b)
+{
+    float const left = std::min(a.getMinX(), b.getMinX());
+    float const bottom = std::min(a.getMinY(), b.getMinY());
+    return Rect(left, bottom, std::max(a.getMaxX(), b.getMaxX()) - left, std::max(a.getMaxY(), b.getMaxY()) - bottom);
+}
+
+Rect boundsOf(QuadCommand const& quad)
+{
+    Rect bounds(quad.positions[0], Size(0, 0));
+    for (Vec2 const& corner : quad.positions)
+        bounds = unionOf(bounds, Rect(corner, Size(0, 0)));
+    return bounds;
+}
+
+}
 
 bool FrameFilter::Command::operator==(Command const& other) const
 {
@@ -55,16 +77,75 @@ void FrameFilter::disableScissor()
     m_commands.emplace_back().kind = Command::Kind::ScissorOff;
 }
 
-bool FrameFilter::sameAsPassed() const
+bool FrameFilter::differsFromPassed(std::optional<Rect>& change) const
 {
-    return m_valid && m_setup == m_passedSetup && m_commands == m_passedCommands;
+    change.reset();
+    if (!m_valid || !(m_setup == m_passedSetup))
+        return true;
+    bool differs = false;
+    auto add = [&](Rect const& where) {
+        change = differs ? unionOf(*change, where) : where;
+        differs = true;
+    };
+    // A quad that differs changes only what lies under it, as it was and as it is; anything else
+    // changes what every later command draws over.
+    auto differing = [&](Command const& command) {
+        if (command.kind != Command::Kind::Quad)
+            return false;
+        add(boundsOf(command.quad));
+        return true;
+    };
+    size_t const count = m_commands.size();
+    size_t const passedCount = m_passedCommands.size();
+    if (count == passedCount) {
+        for (size_t index = 0; index < count; ++index) {
+            Command const& now = m_commands[index];
+            Command const& before = m_passedCommands[index];
+            if (now == before)
+                continue;
+            // A scissor that moved changes, of what is drawn under it, only what lies inside it as
+            // it was or as it is.
+            if (now.kind == Command::Kind::ScissorOn && before.kind == Command::Kind::ScissorOn) {
+                add(unionOf(now.scissor, before.scissor));
+                continue;
+            }
+            if (!differing(now) || !differing(before)) {
+                change.reset();
+                return true;
+            }
+        }
+        return differs;
+    }
+    // Commands came or went: what lies between the commands both frames begin and end with.
+    size_t same = 0;
+    while (same < count && same < passedCount && m_commands[same] == m_passedCommands[same])
+        ++same;
+    size_t sameAtEnd = 0;
+    while (sameAtEnd < count - same && sameAtEnd < passedCount - same
+        && m_commands[count - 1 - sameAtEnd] == m_passedCommands[passedCount - 1 - sameAtEnd])
+        ++sameAtEnd;
+    for (size_t index = same; index < count - sameAtEnd; ++index) {
+        if (!differing(m_commands[index])) {
+            change.reset();
+            return true;
+        }
+    }
+    for (size_t index = same; index < passedCount - sameAtEnd; ++index) {
+        if (!differing(m_passedCommands[index])) {
+            change.reset();
+            return true;
+        }
+    }
+    return true;
 }
 
 void FrameFilter::endFrame()
 {
-    m_lastPassed = m_target && !sameAsPassed();
+    std::optional<Rect> change;
+    m_lastPassed = m_target && differsFromPassed(change);
     if (!m_lastPassed)
         return;
+    m_lastChange = change;
     replay();
     m_passedSetup = m_setup;
     // Swapped, not copied: the next frame reuses the old buffer.

@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,12 @@ public:
 
     // Whether the last finished frame went to the target.
     bool lastFramePassed() const { return m_lastPassed; }
+    // Where the last frame passed on may differ from the one passed on before it, in world design
+    // points: the bounds of the quads that differ, as they were and as they are, or that came or
+    // went between the commands both frames begin and end with, and a moved scissor as it was and
+    // is. None when it may differ anywhere: the first frame, another setup, a scissor that came or
+    // went.
+    std::optional<Rect> lastChange() const { return m_lastChange; }
 
 private:
     struct Command {
@@ -49,7 +56,8 @@ private:
 
         bool operator==(Command const& other) const;
     };
-    bool sameAsPassed() const;
+    // Whether the frame differs from the last one passed on, and where, as `lastChange` says it.
+    bool differsFromPassed(std::optional<Rect>& change) const;
     void replay() const;
 
     Renderer* m_target { nullptr };
@@ -59,6 +67,7 @@ private:
     std::vector<Command> m_passedCommands;
     bool m_valid { false };
     bool m_lastPassed { false };
+    std::optional<Rect> m_lastChange;
 };
 
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -114,6 +115,8 @@ public:
     // Draws the running scene into the renderer now, unless it is unchanged (the frame's draw
     // phase does the same); true when a new frame was drawn.
     bool drawScene();
+    // Where the frame drawn last may differ from the one drawn before it (FrameFilter::lastChange).
+    std::optional<Rect> lastFrameChange() const { return m_frameFilter.lastChange(); }
 
     // A service's work on the main thread, once per frame (phase 4).
     void setNetworkPump(std::function<void()> pump) { m_networkPump = std::move(pump); }

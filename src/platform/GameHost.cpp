@@ -254,7 +254,7 @@ engine::HostStatus stop()
 
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport, std::function<void(bool, std::string const&)> flushObserver,
-    bool recordForReport, std::string promoServer)
+    bool recordForReport, std::string promoServer, std::string caFile)
 {
     // Without its folders the game would read and write wherever the process happens to be.
     if (!resourceRoot || resourceRoot->empty() || !writablePath || writablePath->empty())
@@ -268,6 +268,7 @@ engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<s
     options.flushObserver = std::move(flushObserver);
     options.recordForReport = recordForReport;
     options.promoServer = std::move(promoServer);
+    options.caFile = std::move(caFile);
     return start(std::move(options));
 }
 

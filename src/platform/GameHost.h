@@ -62,11 +62,11 @@ engine::HostStatus stop();
 
 // `start` for the hosts that pass their folders as texts that may be missing: a missing or empty
 // folder is `Invalid`. A seed outside 0 .. 2^32-1 (or not a whole number) leaves the seed to the
-// clock; an empty `promoServer` keeps the game's own.
+// clock; an empty `promoServer` keeps the game's own, an empty `caFile` the system's authorities.
 engine::HostStatus init(std::optional<std::string> resourceRoot, std::optional<std::string> writablePath, double seed,
     std::shared_ptr<engine::HostTransport> transport = {},
     std::function<void(bool ok, std::string const& message)> flushObserver = {}, bool recordForReport = false,
-    std::string promoServer = {});
+    std::string promoServer = {}, std::string caFile = {});
 
 // Calls `call` with the running game's loop, which stays alive for the call; `NotStarted` when no
 // game was started.

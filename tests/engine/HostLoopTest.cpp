@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <functional>
@@ -142,6 +143,65 @@ TEST_F(HostLoopTest, StartsOnTheFirstSurfaceAndDrawsNumberedFramesOfTheChosenSca
     EXPECT_TRUE(take().empty());
     EXPECT_FLOAT_EQ(loop.viewPort().origin.x, 80);
     EXPECT_FLOAT_EQ(loop.viewPort().size.width, 640);
+}
+
+// A host brings its copy of a frame up to date by looking only where the loop says the frame
+// changed: every pixel that differs from the frame drawn before lies there.
+TEST_F(HostLoopTest, AFramesChangeHoldsEveryPixelThatChanged)
+{
+    HostLoop loop(m_application, { .resourceRoot = {}, .writablePath = tempDir().string(), .randomSeed = 1u });
+    ASSERT_EQ(loop.surfaceCreated(640, 960), HostStatus::Done);
+    ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+    HostLoop::FrameChange first = loop.lastFrameChange();
+    EXPECT_NE(first.picture, 0u);
+    EXPECT_EQ(first.previous, 0u);
+    EXPECT_EQ(std::vector<int>({ first.left, first.top, first.right, first.bottom }), std::vector<int>({ 0, 0, 640, 960 }))
+        << "the first frame may differ anywhere";
+
+    LayerColor* square = LayerColor::create({ 200, 100, 50, 255 }, 10.5f, 7.25f);
+    director().getRunningScene()->addChild(square);
+    struct Step {
+        char const* what;
+        std::function<void()> change;
+        // Only the square changed, so the change is not the whole frame.
+        bool squareOnly;
+    };
+    Step const steps[] = {
+        { "a square shown", [] { }, false },
+        { "moved by a fraction", [&] { square->setPosition(Vec2(100.3f, 200.6f)); }, true },
+        { "moved far", [&] { square->setPosition(Vec2(7.9f, 401.2f)); }, false },
+        { "over the edge", [&] { square->setPosition(Vec2(-3.3f, 475.6f)); }, true },
+        { "its colour", [&] { square->setColor({ 1, 2, 3 }); }, true },
+        { "the backdrop's opacity", [&] { m_application.backdrop->setOpacity(200); }, false },
+        { "gone", [&] { square->removeFromParent(); }, false },
+    };
+    Image before = loop.frame();
+    uint64_t picture = first.picture;
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_EQ(loop.drawFrame(), HostStatus::Done);
+        HostLoop::FrameChange const change = loop.lastFrameChange();
+        EXPECT_EQ(change.previous, picture);
+        EXPECT_GT(change.picture, picture);
+        picture = change.picture;
+        if (step.squareOnly) {
+            EXPECT_LT(int64_t(change.right - change.left) * (change.bottom - change.top), 640 * 960 / 4)
+                << "only the square changed";
+        }
+        Image const& now = loop.frame();
+        int outside = 0;
+        for (int y = 0; y < now.height; ++y) {
+            for (int x = 0; x < now.width; ++x) {
+                bool const inside = x >= change.left && x < change.right && y >= change.top && y < change.bottom;
+                if (!inside && std::memcmp(now.pixel(x, y), before.pixel(x, y), 4) != 0)
+                    ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels changed outside " << change.left << ", " << change.top << " - " << change.right
+                              << ", " << change.bottom;
+        before = now;
+    }
 }
 
 TEST_F(HostLoopTest, TouchesInWindowPixelsAndKeysReachTheGameAtTheNextFrame)

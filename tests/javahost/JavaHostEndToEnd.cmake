@@ -29,11 +29,18 @@ function(run_checked what directory)
   endif()
 endfunction()
 
-run_checked("the Java host" "${WORK_DIR}/java"
-  ${CMAKE_COMMAND} -E env ${java_env}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${java_env}
   "${JAVA}" -Djava.awt.headless=true "-Djava.library.path=${LIBRARY_DIR}" -jar "${HOST_JAR}"
   --assets "${ASSETS}" --data-dir "${WORK_DIR}/java/data" ${common}
-  --script "${SOURCE_DIR}/play.txt" --host-log "${WORK_DIR}/java/host-calls.txt")
+  --script "${SOURCE_DIR}/play.txt" --host-log "${WORK_DIR}/java/host-calls.txt"
+  WORKING_DIRECTORY "${WORK_DIR}/java" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the Java host: exit status ${status}\n${out}${err}")
+endif()
+# Quiet: the JVM warns of nothing, and the game says only its start-up line.
+if(NOT out STREQUAL "" OR NOT err MATCHES "^Init Random = [0-9]+\n$")
+  message(FATAL_ERROR "the Java host said more than the game's start-up line:\n${out}${err}")
+endif()
 
 # The desktop driver gets the same script, and at its end writes what it holds, its host calls among it.
 file(READ "${SOURCE_DIR}/play.txt" text)

@@ -20,9 +20,11 @@ import java.nio.ByteBuffer;
  * Frames: {@link #nativeAdvance} is the frame loop: fed the time that passed, it runs the whole
  * fixed frames owed and draws once. The finished frame is the design size times the content scale
  * the game chose at start (640 x 960 on a surface of at least that size, else 320 x 480), rows top
- * to bottom. {@link #nativeCopyFrame} writes it as 0xAARRGGBB ints (the layout of a TYPE_INT_ARGB
- * image); {@link #nativeFrameBuffer} shows the framebuffer itself as R, G, B, A bytes (the byte
- * order of an Android ARGB_8888 bitmap), read-only and valid only until the next frame.
+ * to bottom. {@link #nativeCopyFrame} writes it as 0xAARRGGBB ints (the layout of a TYPE_INT_RGB or
+ * TYPE_INT_ARGB image) straight into the image's pixels, and {@link #nativePresentFrame} at another
+ * size through the nearest step of the picture rule ({@link #nativeFitPicture});
+ * {@link #nativeFrameBuffer} shows the framebuffer itself as R, G, B, A bytes (the byte order of an
+ * Android ARGB_8888 bitmap), read-only and valid only until the next frame.
  */
 public final class HostLoop {
     // Statuses, the values of the engine's HostStatus.
@@ -51,8 +53,12 @@ public final class HostLoop {
      * seed &lt; 0 seeds from the clock. INVALID while a game runs.
      */
     public static native int nativeInit(String resourceRoot, String writablePath, long seed);
-    /** {@link #nativeInit} with the promotion server's base address (null keeps the game's own) and flags. */
-    public static native int nativeInitWith(String resourceRoot, String writablePath, long seed, String promoServer, int flags);
+    /**
+     * {@link #nativeInit} with the promotion server's base address (null keeps the game's own), a
+     * certificate authority's PEM file to trust for the downloads (null keeps the system's) and flags.
+     */
+    public static native int nativeInitWith(String resourceRoot, String writablePath, long seed, String promoServer,
+        String caFile, int flags);
     /** The surface exists and the caller draws on it: the first call starts the game, a later one binds the caller. */
     public static native int nativeSurfaceCreated(int width, int height);
     /** The surface has a new size: the view-port is fitted again. */
@@ -91,6 +97,24 @@ public final class HostLoop {
     public static native ByteBuffer nativeFrameBuffer();
     /** Copies the frame as 0xAARRGGBB; its frame number, or 0 when nothing was copied. */
     public static native long nativeCopyFrame(int[] pixels);
+    /**
+     * Writes the frame as 0xAARRGGBB at `width` x `height`, each pixel the frame's pixel under its
+     * centre, and only where `pixels` held something else; `changed` (4 ints, or null) gets the
+     * rectangle of what changed, { x, y, width, height }, width 0 when nothing did. `holds` is the
+     * picture `pixels` holds already, as an earlier call returned it (0 for none): when it is the
+     * frame drawn before this one, only the part the engine says changed is looked at. The number
+     * of the picture `pixels` now holds (never the same for two pictures in the process), or 0 when
+     * nothing was written (no frame, a size out of range, too small an array, not the drawing thread).
+     */
+    public static native long nativePresentFrame(int[] pixels, int width, int height, int[] changed, long holds);
+    /**
+     * Where the 320 x 480 art goes in a space of `width` x `height` pixels, by the picture rule of
+     * every host: { x, y, width, height, wholeScale, smooth (1 or 0) }, origin top left. The largest
+     * whole scale of the art when it fills most of the height, else the height filled through the
+     * sharp-pixel filter (nearest up to wholeScale times the art, then linear down, when smooth);
+     * `wholePixels` takes whole scales only. Any thread, with or without a game.
+     */
+    public static native int[] nativeFitPicture(int width, int height, boolean wholePixels);
     /** Where the game is drawn in the surface: left, bottom, right, top in pixels, origin bottom left. */
     public static native int nativeViewPort(int[] corners);
     /**

@@ -1,9 +1,9 @@
 package escaperoom.host;
 
 /**
- * The ad requests as the window shows them: the network the game chose, whether the banner is
- * shown, and a popup ad, which stays until the player clicks it away. Set on the drawing thread,
- * read by the window's.
+ * The ad requests as the window shows them: whether the banner is shown (and the network the game
+ * chose, which only the host's log names), and a popup ad, which stays until the player clicks it
+ * away. Set on the drawing thread, read by the window's.
  */
 public final class Ads {
     /** What the ads ask the window to show at one moment. */
@@ -50,11 +50,12 @@ public final class Ads {
         return new Shown(network, bannerShown, popupType);
     }
 
-    /** The banner strip's text, or null when no banner is shown. */
-    public synchronized String bannerText() {
-        if (!bannerShown)
-            return null;
-        return "ad banner: " + (network.isEmpty() ? "(no network chosen)" : network);
+    /**
+     * The banner strip's text in `language` (0 Japanese, 1 English), or null when no banner is
+     * shown: the place of an ad, never the name of the network behind it, which is the game's own.
+     */
+    public synchronized String bannerText(int language) {
+        return bannerShown ? HostTexts.of(HostTexts.AD_SPACE, language) : null;
     }
 
     private void update(Runnable change) {

@@ -6,10 +6,19 @@ import java.awt.image.DataBufferInt;
 
 /**
  * The game as the host drives it, on the drawing thread: the engine's entry points with their
- * statuses checked, the sound queue played after every frame, and the finished frame kept as an
- * image for the window, screenshots and tests.
+ * statuses checked, the sound queue played after every frame, and the finished frame as an image
+ * for screenshots and tests, copied when it is asked for.
  */
 public final class Game {
+    /** The game refused to start (its data folder held by another copy, a damaged asset, an unreadable store), and why. */
+    public static final class StartFailure extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        StartFailure(String reason) {
+            super(reason);
+        }
+    }
+
     /** How a game is started. */
     public static final class Start {
         public String resourceRoot;
@@ -18,6 +27,8 @@ public final class Game {
         public long seed = -1;
         /** Null keeps the game's own. */
         public String promoServer;
+        /** A certificate authority's PEM file to trust for the downloads; null keeps the system's. */
+        public String caFile;
         /** Keep every host call and sound for {@link #stateReport}. */
         public boolean recordForReport;
     }
@@ -25,11 +36,9 @@ public final class Game {
     private final Sound sound;
     private final int surfaceWidth;
     private final int surfaceHeight;
-    // Two images in turn, so a window can paint the one finished last while the next is copied.
-    private final BufferedImage[] images = new BufferedImage[2];
+    // The last frame copied for `frame`, and its number.
     private volatile BufferedImage frame;
     private volatile long frameNumber;
-    private long copies;
     private volatile boolean ended;
 
     public Game(Sound sound, int surfaceWidth, int surfaceHeight) {
@@ -58,9 +67,25 @@ public final class Game {
 
     /** Hands the engine its folders and starts the game on the surface, which the calling thread then draws on. */
     public void start(Start start) {
+        init(start);
+        attach();
+    }
+
+    /**
+     * Makes the game with its folders, on any thread; a {@link StartFailure} with the library's
+     * reason when it must not start.
+     */
+    public void init(Start start) {
         ended = false;
-        check("init", HostLoop.nativeInitWith(start.resourceRoot, start.writablePath, start.seed, start.promoServer,
-            start.recordForReport ? HostLoop.RECORD_FOR_REPORT : 0));
+        int status = HostLoop.nativeInitWith(start.resourceRoot, start.writablePath, start.seed, start.promoServer,
+            start.caFile, start.recordForReport ? HostLoop.RECORD_FOR_REPORT : 0);
+        if (status == HostLoop.FAILED)
+            throw new StartFailure(HostLoop.nativeStartFailure());
+        check("init", status);
+    }
+
+    /** Starts the game made by {@link #init} on the surface, which the calling thread then draws on. */
+    public void attach() {
         int surface = HostLoop.nativeSurfaceCreated(surfaceWidth, surfaceHeight);
         if (surface != HostLoop.DONE)
             throw new IllegalStateException("surface: " + HostLoop.statusName(surface));
@@ -121,14 +146,24 @@ public final class Game {
         return ended;
     }
 
-    /** The frame finished last, or null before the first; any thread may read it. */
+    /**
+     * The frame finished last, or null before the first: copied on the drawing thread when a newer
+     * one exists; any other thread gets the one copied last.
+     */
     public BufferedImage frame() {
+        int width = HostLoop.nativeFrameWidth();
+        int height = HostLoop.nativeFrameHeight();
+        long number = HostLoop.nativeFrameNumber();
+        if (width > 0 && height > 0 && number != frameNumber) {
+            // Its own image each time: one handed out stays as it was.
+            BufferedImage copy = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+            long copied = HostLoop.nativeCopyFrame(((DataBufferInt) copy.getRaster().getDataBuffer()).getData());
+            if (copied != 0) {
+                frame = copy;
+                frameNumber = copied;
+            }
+        }
         return frame;
-    }
-
-    /** The number of the frame finished last (drawn anew), 0 before the first. */
-    public long frameNumber() {
-        return frameNumber;
     }
 
     /** How many frames ran so far, drawn or unchanged; the drawing thread only. */
@@ -155,23 +190,7 @@ public final class Game {
         if (status == HostLoop.IDLE || status == HostLoop.UNCHANGED)
             return false;
         check(what, status);
-        copyFrame();
         return true;
-    }
-
-    private void copyFrame() {
-        int width = HostLoop.nativeFrameWidth();
-        int height = HostLoop.nativeFrameHeight();
-        int slot = (int) (copies++ & 1);
-        BufferedImage next = images[slot];
-        if (next == null || next.getWidth() != width || next.getHeight() != height)
-            next = images[slot] = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
-        int[] pixels = ((DataBufferInt) next.getRaster().getDataBuffer()).getData();
-        long number = HostLoop.nativeCopyFrame(pixels);
-        if (number == 0)
-            throw new IllegalStateException("the finished frame could not be copied");
-        frame = next;
-        frameNumber = number;
     }
 
     // A game that ended (the player quit, or the game ended itself) takes no more input: that is

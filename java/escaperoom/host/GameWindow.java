@@ -1,7 +1,6 @@
 package escaperoom.host;
 
 import escaperoom.engine.HostLoop;
-import jp.co.kestrowe.commonlib.ActivityBase;
 import java.awt.Color;
 import java.awt.Desktop;
 import java.awt.Dimension;
@@ -9,11 +8,13 @@ import java.awt.Graphics;
 import java.awt.Graphics2D;
 import java.awt.GraphicsDevice;
 import java.awt.GraphicsEnvironment;
+import java.awt.Insets;
 import java.awt.Rectangle;
-import java.awt.RenderingHints;
 import java.awt.Toolkit;
 import java.awt.datatransfer.StringSelection;
 import java.awt.event.ActionEvent;
+import java.awt.event.ComponentAdapter;
+import java.awt.event.ComponentEvent;
 import java.awt.event.FocusAdapter;
 import java.awt.event.FocusEvent;
 import java.awt.event.KeyEvent;
@@ -25,67 +26,95 @@ import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import java.net.URI;
-import java.util.concurrent.LinkedBlockingQueue;
-import java.util.concurrent.TimeUnit;
-import java.util.function.Consumer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import javax.imageio.ImageIO;
 import javax.swing.AbstractAction;
 import javax.swing.JComponent;
 import javax.swing.JFrame;
+import javax.swing.JOptionPane;
 import javax.swing.JPanel;
+import javax.swing.JTextArea;
 import javax.swing.KeyStroke;
+import javax.swing.RepaintManager;
 import javax.swing.SwingUtilities;
+import javax.swing.Timer;
 import javax.swing.WindowConstants;
 
 /**
- * The game in a resizable window: the frame at the desktop's scale rule ({@link PictureFit}), the
- * mouse as a finger, Escape as the back key, F11 fullscreen, minimising as the background, and the
- * host's own picture over the game ({@link Overlay}): the ad placeholders and the quit question.
- * The game runs on its own drawing thread, which feeds the engine's frame loop from the clock and
- * sleeps as long as it says; the window only posts input to it and paints the frame finished last.
+ * The game in a resizable window: the picture by the engine's picture rule ({@link Picture}), sharp
+ * pixels or (F10, --whole-pixels, remembered in the data folder) whole pixels only, the mouse as a
+ * finger, Escape as the back key, F11 fullscreen, minimising as the background, and the host's own
+ * picture over the game ({@link Overlay}): the ad placeholders, the quit question and the notice
+ * of a shared text. The game runs on its own drawing thread ({@link WindowLoop}); the window posts
+ * input to it and paints the picture written last.
  */
 final class GameWindow implements HostServices.Window {
-    private static final int MOUSE_FINGER = 1;
-    // Room for the window's frame and title bar when choosing the first size.
-    private static final int DECORATION_WIDTH = 16;
-    private static final int DECORATION_HEIGHT = 48;
+    // The data folder's file that remembers whether the player chose whole pixels only.
+    static final String SCALING_FILE = "window-scaling";
+    private static final String WHOLE_PIXELS = "whole-pixels";
+    private static final String SHARP = "sharp";
+    // How long the notice of a shared text stays.
+    private static final int NOTICE_MILLISECONDS = 2000;
+    // Room for the window's frame and title bar when the window system does not say.
+    private static final Insets GUESSED_DECORATION = new Insets(32, 8, 8, 8);
 
-    private final LinkedBlockingQueue<Consumer<Game>> events = new LinkedBlockingQueue<>();
     private final Game game;
     private final HostServices host;
-    private final Launcher.Options options;
+    private final File dataFolder;
+    private final WindowPicture picture = new WindowPicture();
+    private final WindowLoop loop;
+    // The picture's place in the panel; written on the window's thread, read on both.
+    private volatile Picture fit = Picture.fit(0, 0, false);
+    // The game's language as the drawing thread last saw it, for the host's own texts.
+    private volatile int language;
+    private boolean wholePixels;
     private JFrame frame;
     private JPanel panel;
-    // The quit question while it waits for an answer; the window's thread only.
-    private Overlay.Question question;
-    // The mouse is down, and the press belongs to the host rather than the game; the window's thread only.
-    private boolean mouseDown;
-    private boolean pressTaken;
-    // Where the mouse last touched the game, in view points, for a cancel; the window's thread only.
-    private float lastX;
-    private float lastY;
+    private Pointer pointer;
+    // The quit question while it waits for an answer, and the notice shown: set on the window's
+    // thread, painted on both.
+    private volatile Overlay.Question question;
+    private volatile String notice;
+    private Timer noticeTimer;
     // What stopped the drawing thread, if anything did.
     private volatile RuntimeException failure;
 
-    private GameWindow(Game game, HostServices host, Launcher.Options options) {
+    private GameWindow(Game game, HostServices host, Launcher.Options options, File dataFolder, Recorder recorder) {
         this.game = game;
         this.host = host;
-        this.options = options;
+        this.dataFolder = dataFolder;
+        this.loop = new WindowLoop(game, this::present, recorder, options.frames);
+        this.language = host.deviceLanguage();
     }
 
-    /** Plays the game in a window until it ends or the window is closed; the game, with its last frame. */
-    static Game run(Launcher.Options options, HostServices host, Sound sound, Game.Start start) {
+    /**
+     * Plays the game in a window until it ends or the window is closed; the game, with its last
+     * frame. A start the game refuses is said in a message box, then thrown.
+     */
+    static Game run(Launcher.Options options, HostServices host, Sound sound, Game.Start start, File dataFolder,
+        Recorder recorder) {
         // The desktop program's surface: the game takes the large pictures, whatever the window's size.
         Game game = new Game(sound, Launcher.SURFACE_WIDTH, Launcher.SURFACE_HEIGHT);
-        GameWindow window = new GameWindow(game, host, options);
         try {
-            SwingUtilities.invokeAndWait(window::open);
+            game.init(start);
+        } catch (Game.StartFailure refused) {
+            showStartFailure(refused.getMessage(), savedLanguage(options.assets, dataFolder, host.deviceLanguage()));
+            throw refused;
+        }
+        GameWindow window = new GameWindow(game, host, options, dataFolder, recorder);
+        window.wholePixels = options.wholePixels || rememberedWholePixels(dataFolder);
+        if (options.wholePixels)
+            window.rememberScaling();
+        try {
+            SwingUtilities.invokeAndWait(() -> window.open(options.assets));
         } catch (Exception problem) {
+            // The game never had its surface: there is nothing to leave, and the program ends.
             throw new IllegalStateException("cannot open a window: " + problem.getMessage(), problem);
         }
         host.setWindow(window);
-        host.ads().onChange(window.panel::repaint);
-        Thread drawing = new Thread(() -> window.drawingLoop(start), "escape-drawing");
+        host.ads().onChange(window::repaintAll);
+        Thread drawing = new Thread(() -> window.draw(options.screenshot != null), "escape-drawing");
         drawing.start();
         try {
             drawing.join();
@@ -96,15 +125,55 @@ final class GameWindow implements HostServices.Window {
         host.setWindow(null);
         sound.close();
         SwingUtilities.invokeLater(() -> window.frame.dispose());
+        if (window.loop.recordingProblem() != null)
+            System.err.println("escape-room-java: the recording stopped: " + window.loop.recordingProblem());
         if (window.failure != null)
             throw window.failure;
         return game;
     }
 
-    private void open() {
+    // The drawing thread: the game on its surface, then the loop until the end; the last frame is
+    // kept for a screenshot.
+    private void draw(boolean keepLastFrame) {
+        try {
+            game.attach();
+            loop.run();
+            if (keepLastFrame)
+                game.frame();
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
+        } catch (RuntimeException problem) {
+            failure = problem;
+            game.leave();
+        }
+    }
+
+    // The drawing thread: the last frame written for the picture as it is now, and put on the
+    // screen at once where it changed, without a trip through the window's thread.
+    private void present() {
+        language = host.gameLanguage();
+        Picture target = fit;
+        Rectangle part = picture.present(target);
+        if (part == null)
+            return;
+        Graphics graphics = panel.getGraphics();
+        if (graphics == null)
+            return;
+        try {
+            picture.paint((Graphics2D) graphics, target, part, this::paintOverlay);
+        } finally {
+            graphics.dispose();
+        }
+    }
+
+    private void paintOverlay(Graphics2D graphics) {
+        Overlay.paint(graphics, fit, language, host.ads().shown(), question, notice);
+    }
+
+    private void open(String assets) {
         frame = new JFrame("Escape Room");
         try {
-            BufferedImage icon = ImageIO.read(new File(options.assets, "icon.png"));
+            BufferedImage icon = ImageIO.read(new File(assets, "icon.png"));
             if (icon != null)
                 frame.setIconImage(icon);
         } catch (IOException problem) {
@@ -115,54 +184,56 @@ final class GameWindow implements HostServices.Window {
 
             @Override
             protected void paintComponent(Graphics graphics) {
-                super.paintComponent(graphics);
-                paintFrame((Graphics2D) graphics);
+                Picture shown = fit;
+                // Black round the picture only: the picture itself is painted over what it was.
+                graphics.setColor(Color.BLACK);
+                if (shown.isEmpty()) {
+                    graphics.fillRect(0, 0, getWidth(), getHeight());
+                } else {
+                    graphics.fillRect(0, 0, getWidth(), shown.y);
+                    graphics.fillRect(0, shown.y + shown.height, getWidth(), getHeight() - shown.y - shown.height);
+                    graphics.fillRect(0, shown.y, shown.x, shown.height);
+                    graphics.fillRect(shown.x + shown.width, shown.y, getWidth() - shown.x - shown.width, shown.height);
+                }
+                picture.paint((Graphics2D) graphics, shown, null, GameWindow.this::paintOverlay);
             }
         };
         panel.setBackground(Color.BLACK);
-        Rectangle usable = GraphicsEnvironment.getLocalGraphicsEnvironment().getMaximumWindowBounds();
-        Rectangle first = PictureFit.fit(usable.width - DECORATION_WIDTH, usable.height - DECORATION_HEIGHT);
-        panel.setPreferredSize(new Dimension(first.width, first.height));
+        // The drawing thread paints straight on the screen; a back buffer the window's thread
+        // filled earlier must not be copied over it.
+        RepaintManager.currentManager(panel).setDoubleBufferingEnabled(false);
         panel.setFocusable(true);
+        pointer = new Pointer(() -> fit, this::takesPress, loop::post);
         MouseAdapter mouse = new MouseAdapter() {
             @Override
             public void mousePressed(MouseEvent event) {
-                if (!SwingUtilities.isLeftMouseButton(event) || mouseDown)
-                    return;
-                mouseDown = true;
-                pressTaken = takePress(event);
-                if (!pressTaken)
-                    postTouch(HostLoop.TOUCH_BEGAN, event);
+                if (SwingUtilities.isLeftMouseButton(event))
+                    pointer.press(event.getX(), event.getY());
             }
 
             @Override
             public void mouseDragged(MouseEvent event) {
-                if (mouseDown && !pressTaken)
-                    postTouch(HostLoop.TOUCH_MOVED, event);
+                pointer.drag(event.getX(), event.getY());
             }
 
             @Override
             public void mouseReleased(MouseEvent event) {
-                if (!SwingUtilities.isLeftMouseButton(event) || !mouseDown)
-                    return;
-                mouseDown = false;
-                if (!pressTaken)
-                    postTouch(HostLoop.TOUCH_ENDED, event);
-                pressTaken = false;
+                if (SwingUtilities.isLeftMouseButton(event))
+                    pointer.release(event.getX(), event.getY());
             }
         };
         panel.addMouseListener(mouse);
         panel.addMouseMotionListener(mouse);
-        // A finger cannot stay down on a window that lost the focus.
         panel.addFocusListener(new FocusAdapter() {
             @Override
             public void focusLost(FocusEvent event) {
-                float x = lastX;
-                float y = lastY;
-                if (mouseDown && !pressTaken)
-                    post(game -> game.touch(HostLoop.TOUCH_CANCELLED, MOUSE_FINGER, x, y));
-                mouseDown = false;
-                pressTaken = false;
+                pointer.cancel();
+            }
+        });
+        panel.addComponentListener(new ComponentAdapter() {
+            @Override
+            public void componentResized(ComponentEvent event) {
+                refit();
             }
         });
         // Bound for the whole window, so the keys work whichever part of it has the focus.
@@ -170,34 +241,46 @@ final class GameWindow implements HostServices.Window {
             if (question != null)
                 answerQuit(false);
             else
-                post(Game::back);
+                loop.post(WindowLoop.Input.of(WindowLoop.Input.Kind.BACK));
         });
         bindKey(KeyStroke.getKeyStroke(KeyEvent.VK_ENTER, 0, true), "confirm", () -> {
             if (question != null)
                 answerQuit(true);
         });
         bindKey(KeyStroke.getKeyStroke(KeyEvent.VK_F11, 0), "fullscreen", this::toggleFullscreen);
+        bindKey(KeyStroke.getKeyStroke(KeyEvent.VK_F10, 0), "whole pixels", this::toggleWholePixels);
         frame.setDefaultCloseOperation(WindowConstants.DO_NOTHING_ON_CLOSE);
         frame.addWindowListener(new WindowAdapter() {
             @Override
             public void windowIconified(WindowEvent event) {
-                post(Game::pause);
+                loop.post(WindowLoop.Input.of(WindowLoop.Input.Kind.BACKGROUND));
             }
 
             @Override
             public void windowDeiconified(WindowEvent event) {
-                post(Game::resume);
+                loop.post(WindowLoop.Input.of(WindowLoop.Input.Kind.FOREGROUND));
             }
 
             @Override
             public void windowClosing(WindowEvent event) {
-                post(Game::leave);
+                loop.post(WindowLoop.Input.of(WindowLoop.Input.Kind.LEAVE));
             }
         });
         frame.setResizable(true);
-        frame.setMinimumSize(new Dimension(PictureFit.ART_WIDTH / 2, PictureFit.ART_HEIGHT / 2));
         frame.add(panel);
+        // As large as the screen allows with the title bar in view: the picture rule for the space
+        // the decorations leave, which the window system tells once the window has its peer. (A
+        // minimum size set before the only pack would shrink the window to it on some window managers.)
+        frame.addNotify();
+        Rectangle usable = GraphicsEnvironment.getLocalGraphicsEnvironment().getMaximumWindowBounds();
+        Insets decoration = frame.getInsets();
+        if (decoration.top == 0 && decoration.bottom == 0)
+            decoration = GUESSED_DECORATION;
+        Picture first = Picture.fit(usable.width - decoration.left - decoration.right,
+            usable.height - decoration.top - decoration.bottom, wholePixels);
+        panel.setPreferredSize(new Dimension(first.width, first.height));
         frame.pack();
+        frame.setMinimumSize(new Dimension(Picture.ART_WIDTH / 2, Picture.ART_HEIGHT / 2));
         frame.setLocationRelativeTo(null);
         frame.setVisible(true);
         panel.requestFocusInWindow();
@@ -215,17 +298,52 @@ final class GameWindow implements HostServices.Window {
         });
     }
 
-    // The desktop's own mode: no mode switch, the picture at the same rule as in a window.
+    // The picture for the panel's size now, written again by the drawing thread.
+    private void refit() {
+        fit = Picture.fit(panel.getWidth(), panel.getHeight(), wholePixels);
+        loop.post(WindowLoop.Input.of(WindowLoop.Input.Kind.REFIT));
+        panel.repaint();
+    }
+
+    private void repaintAll() {
+        SwingUtilities.invokeLater(() -> panel.repaint());
+    }
+
+    // The desktop's own mode: no mode switch, the picture by the same rule as in a window.
     private void toggleFullscreen() {
         GraphicsDevice device = frame.getGraphicsConfiguration().getDevice();
         device.setFullScreenWindow(device.getFullScreenWindow() == frame ? null : frame);
         panel.requestFocusInWindow();
     }
 
+    private void toggleWholePixels() {
+        wholePixels = !wholePixels;
+        rememberScaling();
+        refit();
+    }
+
+    private void rememberScaling() {
+        File file = new File(dataFolder, SCALING_FILE);
+        try {
+            Files.write(file.toPath(), ((wholePixels ? WHOLE_PIXELS : SHARP) + "\n").getBytes(StandardCharsets.UTF_8));
+        } catch (IOException problem) {
+            System.err.println("escape-room-java: cannot remember the scaling in " + file + ": " + problem.getMessage());
+        }
+    }
+
+    /** Whether the data folder remembers whole pixels only; sharp pixels when it says nothing readable. */
+    static boolean rememberedWholePixels(File dataFolder) {
+        try {
+            return new String(Files.readAllBytes(new File(dataFolder, SCALING_FILE).toPath()), StandardCharsets.UTF_8)
+                .strip().equals(WHOLE_PIXELS);
+        } catch (IOException problem) {
+            return false;
+        }
+    }
+
     // A press on the host's own picture: it acts there, and the game sees nothing of it.
-    private boolean takePress(MouseEvent event) {
-        double[] point = viewPoint(event);
-        switch (Overlay.partAt(host.ads().shown(), question, point[0], point[1])) {
+    private boolean takesPress(double viewX, double viewY) {
+        switch (Overlay.partAt(host.ads().shown(), question, viewX, viewY)) {
         case NONE:
             return false;
         case POPUP:
@@ -248,72 +366,7 @@ final class GameWindow implements HostServices.Window {
         question = null;
         panel.repaint();
         if (quit)
-            post(game -> {
-                // Leaving saves through the background path, then the game's own exit ends it.
-                game.pause();
-                ActivityBase.NativeCallExit();
-            });
-    }
-
-    // A mouse position as a view point of the 320 x 480 screen, through the picture's rectangle.
-    private double[] viewPoint(MouseEvent event) {
-        Rectangle box = PictureFit.letterbox(panel.getWidth(), panel.getHeight());
-        if (box.width == 0 || box.height == 0)
-            return new double[2];
-        return new double[] { (event.getX() - box.x) * (double) PictureFit.ART_WIDTH / box.width,
-            (event.getY() - box.y) * (double) PictureFit.ART_HEIGHT / box.height };
-    }
-
-    private void postTouch(int phase, MouseEvent event) {
-        double[] point = viewPoint(event);
-        float x = lastX = (float) point[0];
-        float y = lastY = (float) point[1];
-        post(game -> game.touch(phase, MOUSE_FINGER, x, y));
-    }
-
-    private void post(Consumer<Game> event) {
-        events.add(event);
-    }
-
-    // The drawing thread: posted input first, then the frames the clock owes, then a sleep until the
-    // next is owed (cut short by input).
-    private void drawingLoop(Game.Start start) {
-        try {
-            game.start(start);
-            long last = System.nanoTime();
-            while (!game.hasEnded()) {
-                for (Consumer<Game> event; !game.hasEnded() && (event = events.poll()) != null;)
-                    event.accept(game);
-                if (game.hasEnded())
-                    break;
-                long now = System.nanoTime();
-                if (game.advance((now - last) / 1e9))
-                    panel.repaint();
-                last = now;
-                if (options.frames != null && game.framesRun() >= options.frames) {
-                    game.leave();
-                    break;
-                }
-                long wait = (long) (game.secondsUntilNextFrame() * 1e9);
-                Consumer<Game> event = wait > 0 ? events.poll(wait, TimeUnit.NANOSECONDS) : null;
-                if (event != null && !game.hasEnded())
-                    event.accept(game);
-            }
-        } catch (InterruptedException interrupted) {
-            Thread.currentThread().interrupt();
-        } catch (RuntimeException problem) {
-            failure = problem;
-        }
-    }
-
-    private void paintFrame(Graphics2D graphics) {
-        BufferedImage image = game.frame();
-        if (image == null)
-            return;
-        Rectangle box = PictureFit.letterbox(panel.getWidth(), panel.getHeight());
-        graphics.setRenderingHint(RenderingHints.KEY_INTERPOLATION, RenderingHints.VALUE_INTERPOLATION_NEAREST_NEIGHBOR);
-        graphics.drawImage(image, box.x, box.y, box.width, box.height, null);
-        Overlay.paint(graphics, box, host.ads().shown(), question);
+            loop.post(WindowLoop.Input.of(WindowLoop.Input.Kind.QUIT));
     }
 
     @Override
@@ -325,9 +378,20 @@ final class GameWindow implements HostServices.Window {
     }
 
     @Override
-    public void copyToClipboard(String text) {
-        SwingUtilities.invokeLater(
-            () -> Toolkit.getDefaultToolkit().getSystemClipboard().setContents(new StringSelection(text), null));
+    public void copyToClipboard(String text, String copied) {
+        SwingUtilities.invokeLater(() -> {
+            Toolkit.getDefaultToolkit().getSystemClipboard().setContents(new StringSelection(text), null);
+            notice = copied;
+            if (noticeTimer != null)
+                noticeTimer.stop();
+            noticeTimer = new Timer(NOTICE_MILLISECONDS, event -> {
+                notice = null;
+                panel.repaint();
+            });
+            noticeTimer.setRepeats(false);
+            noticeTimer.start();
+            panel.repaint();
+        });
     }
 
     @Override
@@ -342,7 +406,39 @@ final class GameWindow implements HostServices.Window {
             } catch (Exception problem) {
                 // Falls through to printing the address.
             }
-            System.err.println("escape-room: open this page in a browser: " + address);
+            System.err.println("escape-room-java: open this page in a browser: " + address);
         }, "escape-browser").start();
+    }
+
+    // The language of the progress saved in the data folder, the game's own, when it can be read;
+    // else `otherwise` (the device's).
+    private static int savedLanguage(String assets, File dataFolder, int otherwise) {
+        String report = HostLoop.nativeSavedProgress(assets, dataFolder.getPath());
+        if (report == null || !report.startsWith("{") || !report.contains("\"saved\": true"))
+            return otherwise;
+        int at = report.indexOf("\"language\": ");
+        if (at < 0)
+            return otherwise;
+        char digit = report.charAt(at + "\"language\": ".length());
+        return digit == '0' ? 0 : 1;
+    }
+
+    // Says why the game did not start in a message box, in `language`, before the program ends.
+    private static void showStartFailure(String reason, int language) {
+        if (GraphicsEnvironment.isHeadless())
+            return;
+        try {
+            SwingUtilities.invokeAndWait(() -> {
+                JTextArea text = new JTextArea(reason, 0, 60);
+                text.setLineWrap(true);
+                text.setWrapStyleWord(true);
+                text.setEditable(false);
+                text.setOpaque(false);
+                JOptionPane.showMessageDialog(null, text, HostTexts.of(HostTexts.CANNOT_START, language),
+                    JOptionPane.ERROR_MESSAGE);
+            });
+        } catch (Exception problem) {
+            // The message is on the terminal all the same.
+        }
     }
 }

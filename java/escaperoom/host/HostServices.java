@@ -17,7 +17,8 @@ public final class HostServices {
     /** What the window does for the host; headless there is none. */
     public interface Window {
         void askToQuit(String question, String yes, String no);
-        void copyToClipboard(String text);
+        /** Puts `text` on the clipboard and says so with `notice` over the game for a moment. */
+        void copyToClipboard(String text, String notice);
         void openInBrowser(URI address);
     }
 
@@ -120,7 +121,7 @@ public final class HostServices {
         if (text == null)
             return;
         if (window != null)
-            window.copyToClipboard(text);
+            window.copyToClipboard(text, HostTexts.of(HostTexts.COPIED, gameLanguage()));
         System.err.println("escape-room: shared" + (window != null ? " (on the clipboard)" : "") + ": " + oneLine(text)
             + (image != null ? " [picture " + oneLine(image) + "]" : ""));
     }
@@ -128,10 +129,22 @@ public final class HostServices {
     public void askToQuit() {
         if (window == null)
             return;
-        // In the game's language, which the player may have switched since the start.
-        int game = HostLoop.nativeGameLanguage();
-        int chosen = game >= 0 ? game : language;
+        int chosen = gameLanguage();
         window.askToQuit(text("QuitQuestion", chosen), text("QuitYes", chosen), text("QuitNo", chosen));
+    }
+
+    /**
+     * The game's language, which the player may have switched since the start, on the drawing
+     * thread; the device's elsewhere or without the game.
+     */
+    public int gameLanguage() {
+        int game = Game.libraryLoaded() ? HostLoop.nativeGameLanguage() : -1;
+        return game >= 0 ? game : language;
+    }
+
+    /** The device's language (0 Japanese, 1 English), which a first start plays in. */
+    public int deviceLanguage() {
+        return language;
     }
 
     // A text in `index`'s language, or its key when the strings file lacks it.

@@ -7,9 +7,12 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import java.util.Random;
 import javax.imageio.ImageIO;
 
 /**
@@ -30,14 +33,19 @@ public final class Launcher {
         "  --offline            tell the game there is no network",
         "  --seed N             seed the game's random numbers with N instead of the clock",
         "  --promo-server URL   fetch the ad settings and the app catalogue from this server",
+        "  --ca-file FILE       trust the certificate authority in FILE (PEM) for the downloads, in place of",
+        "                       the system's (a promotion server with a private one)",
         "  --headless           no window: run --frames N (60) or --script FILE, then leave the game",
         "  --frames N           stop after N frames",
         "  --screenshot FILE    write the last frame as a PNG when stopping",
         "  --script FILE        play a script headless (the desktop driver's commands, state FILE included)",
         "  --show-save          print the saved progress and settings as JSON, changing nothing",
         "  --host-log FILE      write every host call, one per line, when the game ends",
+        "  --record FILE        in the window, write what the player does as a script that plays the same",
+        "                       headless (with the seed, language and flags it needs, in its first line)",
+        "  --whole-pixels       in the window, whole scales of the art only (remembered; F10 switches)",
         "  --help               this text",
-        "In the window: Escape is the back key, F11 switches fullscreen.",
+        "In the window: Escape is the back key, F11 switches fullscreen, F10 whole pixels only.",
         "");
     private static final int GAME_FAILED = 1;
     private static final int MISTAKE = 2;
@@ -53,6 +61,7 @@ public final class Launcher {
         boolean online = true;
         long seed = -1;
         String promoServer;
+        String caFile;
         // Asked for with --headless, --script or java.awt.headless=true.
         boolean headless = Boolean.getBoolean("java.awt.headless");
         Integer frames;
@@ -61,6 +70,8 @@ public final class Launcher {
         boolean showSave;
         boolean showHelp;
         String hostLog;
+        String record;
+        boolean wholePixels;
     }
 
     public static void main(String[] arguments) {
@@ -79,9 +90,16 @@ public final class Launcher {
         try {
             System.exit(run(options));
         } catch (IOException | RuntimeException problem) {
-            System.err.println(PROGRAM + ": " + problem.getMessage());
+            System.err.println(PROGRAM + ": " + oneLine(String.valueOf(problem.getMessage())));
             System.exit(GAME_FAILED);
         }
+    }
+
+    // What the player is told stays one line of plain text, whatever a file name holds.
+    private static String oneLine(String text) {
+        StringBuilder out = new StringBuilder(text.length());
+        text.codePoints().forEach(c -> out.appendCodePoint(Character.isISOControl(c) ? ' ' : c));
+        return out.toString();
     }
 
     static int run(Options options) throws IOException {
@@ -91,8 +109,9 @@ public final class Launcher {
         if (folders.data == null)
             throw new IOException("no home folder is set (HOME); choose a data folder with --data-dir DIR");
         Path assets = Path.of(options.assets);
-        List<Map<String, String>> strings = List.of(
-            Strings.load(assets.resolve("strings_ja.txt")), Strings.load(assets.resolve("strings_en.txt")));
+        if (options.caFile != null && !Files.isReadable(Path.of(options.caFile)))
+            throw new IOException("cannot read the certificate authority file " + options.caFile + " (--ca-file)");
+        List<Map<String, String>> strings = List.of(strings(assets, "strings_ja.txt"), strings(assets, "strings_en.txt"));
         int language = options.language != null ? options.language : languageFromLocale(System.getenv("LANG"));
         Sound sound = new Sound(options.headless || options.sounds == null ? null : new File(options.sounds));
         HostServices host = new HostServices(strings, language, folders.caches, options.online, sound);
@@ -116,6 +135,7 @@ public final class Launcher {
         start.writablePath = folders.data.getPath();
         start.seed = options.seed;
         start.promoServer = options.promoServer;
+        start.caFile = options.caFile;
         // A script's run keeps what its `state` lines report; a window open for hours keeps no log.
         start.recordForReport = options.headless;
         try {
@@ -123,11 +143,44 @@ public final class Launcher {
             if (options.headless)
                 game = runHeadless(options, start, sound, script);
             else
-                game = GameWindow.run(options, host, sound, start);
+                game = GameWindow.run(options, host, sound, start, folders.data, recorder(options, language, folders.data));
             return options.screenshot != null && !screenshot(game, options.screenshot) ? GAME_FAILED : 0;
         } finally {
             if (options.hostLog != null)
                 Files.write(Path.of(options.hostLog), host.calls(), StandardCharsets.UTF_8);
+        }
+    }
+
+    // A strings file of the assets, or an error that names it, as the library names a file of the
+    // assets that will not do.
+    private static Map<String, String> strings(Path assets, String name) throws IOException {
+        Path file = assets.resolve(name);
+        try {
+            return Strings.load(file);
+        } catch (NoSuchFileException missing) {
+            throw new IOException("a file of the game is missing or damaged: " + file + ": missing", missing);
+        } catch (IOException problem) {
+            throw new IOException("a file of the game is missing or damaged: " + file + ": " + problem.getMessage(), problem);
+        }
+    }
+
+    // The recording of a window run, when asked for: its first line names the options a replay
+    // needs, the second whether the data folder held progress the replay must start from too.
+    private static Recorder recorder(Options options, int language, File data) throws IOException {
+        if (options.record == null)
+            return null;
+        StringBuilder flags = new StringBuilder(PROGRAM + " --seed " + options.seed + " --lang " + (language == 0 ? "ja" : "en"));
+        if (!options.online)
+            flags.append(" --offline");
+        if (options.promoServer != null)
+            flags.append(" --promo-server ").append(options.promoServer);
+        List<String> header = new ArrayList<>(List.of(flags.toString()));
+        if (new File(data, "UserDefault.xml").exists())
+            header.add("started from the progress saved in " + data + ": replay it on a copy of that folder");
+        try {
+            return new Recorder(Path.of(options.record), header);
+        } catch (IOException problem) {
+            throw new IOException("cannot write the recording " + options.record + ": " + problem.getMessage(), problem);
         }
     }
 
@@ -265,6 +318,17 @@ public final class Launcher {
                 options.hostLog = required(argument, value);
                 ++index;
                 break;
+            case "--record":
+                options.record = required(argument, value);
+                ++index;
+                break;
+            case "--whole-pixels":
+                options.wholePixels = true;
+                break;
+            case "--ca-file":
+                options.caFile = required(argument, value);
+                ++index;
+                break;
             case "--help":
             case "-h":
                 options.showHelp = true;
@@ -273,9 +337,25 @@ public final class Launcher {
                 throw new IllegalArgumentException("unknown argument: " + argument);
             }
         }
-        if (options.assets == null && !options.showHelp)
+        if (options.showHelp)
+            return options;
+        if (options.assets == null)
             throw new IllegalArgumentException("--assets is required");
+        if (options.record != null && options.headless)
+            throw new IllegalArgumentException("--record writes what a player does in the window; a headless run has a script already");
+        // A recording names its seed, so a replay draws the same numbers.
+        if (options.record != null && options.seed < 0)
+            options.seed = new Random().nextInt() & 0xFFFFFFFFL;
+        // The folders are fixed once, so nothing later depends on where the process stands.
+        options.assets = absolute(options.assets);
+        options.dataDir = absolute(options.dataDir);
+        options.sounds = absolute(options.sounds);
+        options.caFile = absolute(options.caFile);
         return options;
+    }
+
+    private static String absolute(String path) {
+        return path == null ? null : Path.of(path).toAbsolutePath().normalize().toString();
     }
 
     private static String required(String argument, String value) {

@@ -9,10 +9,11 @@ import java.awt.RenderingHints;
 import java.awt.geom.Rectangle2D;
 
 /**
- * What the window shows over the game: the placeholders of the ads the game asked for and the quit
- * question, laid out in view points of the 320 x 480 screen as the desktop program lays out its
- * own. Everything but the question stays in the 50-point band at the bottom, where the phone's
- * banner goes, so no press outside it is kept from the game.
+ * What the window shows over the game: the placeholders of the ads the game asked for, the quit
+ * question and a short notice, laid out in view points of the 320 x 480 screen as the desktop
+ * program lays out its own, in the game's language. Everything the player can press but the
+ * question stays in the 50-point band at the bottom, where the phone's banner goes, so no press
+ * outside it is kept from the game; the notice takes no press.
  */
 public final class Overlay {
     /** The parts of the overlay a press may land on. */
@@ -45,12 +46,15 @@ public final class Overlay {
     static final Rectangle QUIT_NO = new Rectangle(170, 250, 90, 32);
     private static final Rectangle QUESTION_BOX = new Rectangle(30, 170, 260, 126);
     private static final Rectangle QUESTION_TEXT = new Rectangle(30, 180, 260, 56);
+    // Over the wall area's top, clear of the keys and the panel below it.
+    private static final Rectangle NOTICE_BOX = new Rectangle(40, 72, 240, 28);
 
     private static final Color BANNER_COLOR = new Color(40, 40, 48, 230);
     private static final Color POPUP_COLOR = new Color(120, 40, 40, 240);
     private static final Color VEIL_COLOR = new Color(0, 0, 0, 160);
     private static final Color QUESTION_COLOR = new Color(24, 24, 32);
     private static final Color BUTTON_COLOR = new Color(70, 70, 90);
+    private static final Color NOTICE_COLOR = new Color(16, 16, 24, 220);
 
     private Overlay() {}
 
@@ -70,26 +74,35 @@ public final class Overlay {
         return Part.NONE;
     }
 
-    /** Paints the overlay over the picture in `box` (window pixels), `box.width / 320` pixels per point. */
-    static void paint(Graphics2D graphics, Rectangle box, Ads.Shown ads, Question question) {
-        double scale = box.width / (double) PictureFit.ART_WIDTH;
+    /**
+     * Paints the overlay over `picture` (window pixels, `picture.width / 320` pixels per point), in
+     * `language` (0 Japanese, 1 English); `notice` is null when none is shown.
+     */
+    static void paint(Graphics2D graphics, Picture picture, int language, Ads.Shown ads, Question question, String notice) {
+        if (picture.isEmpty())
+            return;
+        double scale = picture.width / (double) Picture.ART_WIDTH;
         Graphics2D g = (Graphics2D) graphics.create();
         try {
-            g.translate(box.x, box.y);
+            g.translate(picture.x, picture.y);
             g.scale(scale, scale);
             g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
+            String adSpace = HostTexts.of(HostTexts.AD_SPACE, language);
             if (ads.bannerShown) {
                 fill(g, BANNER_BAND, BANNER_COLOR);
-                String name = ads.network.isEmpty() ? "(no network chosen)" : ads.network;
-                text(g, "AD BANNER: " + name, BANNER_BAND, 10);
+                text(g, adSpace, BANNER_BAND, 10);
             }
             if (ads.popupType != null) {
                 fill(g, POPUP_BOX, POPUP_COLOR);
-                text(g, "POPUP AD " + ads.popupType, new Rectangle(POPUP_BOX.x, POPUP_BOX.y, POPUP_BOX.width, 26), 9);
-                text(g, "[click to close]", new Rectangle(POPUP_BOX.x, POPUP_BOX.y + 20, POPUP_BOX.width, 22), 8);
+                text(g, adSpace, new Rectangle(POPUP_BOX.x, POPUP_BOX.y, POPUP_BOX.width, 26), 9);
+                text(g, "\u00d7", new Rectangle(POPUP_BOX.x, POPUP_BOX.y + 20, POPUP_BOX.width, 22), 10);
+            }
+            if (notice != null) {
+                fill(g, NOTICE_BOX, NOTICE_COLOR);
+                text(g, notice, NOTICE_BOX, 10);
             }
             if (question != null) {
-                fill(g, new Rectangle(0, 0, PictureFit.ART_WIDTH, PictureFit.ART_HEIGHT), VEIL_COLOR);
+                fill(g, new Rectangle(0, 0, Picture.ART_WIDTH, Picture.ART_HEIGHT), VEIL_COLOR);
                 fill(g, QUESTION_BOX, QUESTION_COLOR);
                 text(g, question.text, QUESTION_TEXT, 14);
                 fill(g, QUIT_YES, BUTTON_COLOR);

@@ -1,11 +1,13 @@
 // The native methods of the engine's Java class escaperoom.engine.HostLoop: thin wrappers over the
 // game's host (the engine's host loop over the game's application object), which a web page
 // reaches through its own exports. Statuses cross as the ints of engine::HostStatus.
+#include "FrameHandOver.h"
 #include "platform/GameHost.h"
 #include "platform/MyAPI.h"
 
 #include "engine/app/HostLoop.h"
 #include "engine/host/JniHostTransport.h"
+#include "engine/render/PictureFit.h"
 
 #include <jni.h>
 
@@ -21,6 +23,10 @@ namespace {
 // The flags of nativeInitWith: keep every host call and sound for nativeStateReport.
 constexpr jint kRecordForReport = 1;
 constexpr jint kKnownInitFlags = kRecordForReport;
+
+// The art the window shows: the design screen, one art pixel a point.
+constexpr int kArtWidth = 320;
+constexpr int kArtHeight = 480;
 
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
@@ -58,6 +64,47 @@ jstring stringToJava(JNIEnv* env, std::optional<std::string> const& text)
     return text ? engine::JniHostTransport::newString(env, *text) : nullptr;
 }
 
+// Writes the last frame into `out` at `width` x `height` (the frame's own size, or any other through
+// the nearest step), pinned rather than copied in and out, looking only where the engine says it
+// changed when `out` holds the picture `holds` drawn before it (0: no picture), and where it
+// changed into `changed` (x, y, width, height; may be null). The frame's number (`number` of
+// `Numbered`) or its picture's, 0 when nothing was written.
+enum class Numbered { Frame, Picture };
+
+jlong presentFrame(JNIEnv* env, jintArray out, jint width, jint height, jintArray changed, jlong holds, Numbered number)
+{
+    if (!out || width <= 0 || height <= 0 || width > engine::HostLoop::kMaxSurfaceSide
+        || height > engine::HostLoop::kMaxSurfaceSide || (changed && env->GetArrayLength(changed) < 4))
+        return 0;
+    jlong written = 0;
+    frame_hand_over::Changed rectangle;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        engine::Image const& frame = loop.frame();
+        if (frame.empty() || size_t(env->GetArrayLength(out)) < size_t(width) * size_t(height))
+            return;
+        engine::HostLoop::FrameChange const& change = loop.lastFrameChange();
+        frame_hand_over::Changed const none;
+        frame_hand_over::Changed const since { change.left, change.top, change.right - change.left, change.bottom - change.top };
+        frame_hand_over::Changed const* look = nullptr;
+        if (holds != 0 && uint64_t(holds) == change.picture)
+            look = &none;
+        else if (holds != 0 && uint64_t(holds) == change.previous)
+            look = &since;
+        void* pixels = env->GetPrimitiveArrayCritical(out, nullptr);
+        if (!pixels)
+            return;
+        bool const done = frame_hand_over::writeArgb(frame, static_cast<uint32_t*>(pixels), width, height, rectangle, look);
+        env->ReleasePrimitiveArrayCritical(out, pixels, 0);
+        if (done)
+            written = jlong(number == Numbered::Frame ? loop.frameNumber() : change.picture);
+    });
+    if (written && changed) {
+        std::array<jint, 4> const values { rectangle.x, rectangle.y, rectangle.width, rectangle.height };
+        env->SetIntArrayRegion(changed, 0, 4, values.data());
+    }
+    return written;
+}
+
 }
 
 extern "C" {
@@ -69,14 +116,14 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInit(
         double(seed), std::make_shared<engine::JniHostTransport>()));
 }
 
-JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInitWith(
-    JNIEnv* env, jclass, jstring resourceRoot, jstring writablePath, jlong seed, jstring promoServer, jint flags)
+JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeInitWith(JNIEnv* env, jclass, jstring resourceRoot,
+    jstring writablePath, jlong seed, jstring promoServer, jstring caFile, jint flags)
 {
     if ((flags & ~kKnownInitFlags) != 0)
         return game_host::statusCode(engine::HostStatus::Invalid);
     return game_host::statusCode(game_host::init(stringFromJava(env, resourceRoot), stringFromJava(env, writablePath),
         double(seed), std::make_shared<engine::JniHostTransport>(), {}, (flags & kRecordForReport) != 0,
-        stringFromJava(env, promoServer).value_or(std::string())));
+        stringFromJava(env, promoServer).value_or(std::string()), stringFromJava(env, caFile).value_or(std::string())));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeSurfaceCreated(JNIEnv*, jclass, jint width, jint height)
@@ -209,26 +256,31 @@ JNIEXPORT jobject JNICALL Java_escaperoom_engine_HostLoop_nativeFrameBuffer(JNIE
 
 JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativeCopyFrame(JNIEnv* env, jclass, jintArray out)
 {
-    if (!out)
-        return 0;
-    jlong copied = 0;
+    jint width = 0;
+    jint height = 0;
     game_host::onDrawingThread([&](engine::HostLoop& loop) {
-        engine::Image const& frame = loop.frame();
-        size_t const count = size_t(frame.width) * size_t(frame.height);
-        if (frame.empty() || size_t(env->GetArrayLength(out)) < count)
-            return;
-        jint* pixels = static_cast<jint*>(env->GetPrimitiveArrayCritical(out, nullptr));
-        if (!pixels)
-            return;
-        uint8_t const* source = frame.pixels.data();
-        for (size_t index = 0; index < count; ++index, source += 4) {
-            uint32_t argb = uint32_t(source[3]) << 24 | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
-            pixels[index] = static_cast<jint>(argb);
-        }
-        env->ReleasePrimitiveArrayCritical(out, pixels, 0);
-        copied = jlong(loop.frameNumber());
+        width = loop.frame().width;
+        height = loop.frame().height;
     });
-    return copied;
+    return presentFrame(env, out, width, height, nullptr, 0, Numbered::Frame);
+}
+
+JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativePresentFrame(
+    JNIEnv* env, jclass, jintArray out, jint width, jint height, jintArray changed, jlong holds)
+{
+    return presentFrame(env, out, width, height, changed, holds, Numbered::Picture);
+}
+
+JNIEXPORT jintArray JNICALL Java_escaperoom_engine_HostLoop_nativeFitPicture(
+    JNIEnv* env, jclass, jint spaceWidth, jint spaceHeight, jboolean wholePixels)
+{
+    engine::PictureFit const fit = engine::fitPicture(spaceWidth, spaceHeight, kArtWidth, kArtHeight,
+        wholePixels ? engine::PictureScaling::WholePixels : engine::PictureScaling::Sharp);
+    std::array<jint, 6> const values { fit.x, fit.y, fit.width, fit.height, fit.wholeScale, fit.smooth ? 1 : 0 };
+    jintArray array = env->NewIntArray(jsize(values.size()));
+    if (array)
+        env->SetIntArrayRegion(array, 0, jsize(values.size()), values.data());
+    return array;
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeViewPort(JNIEnv* env, jclass, jintArray out)

@@ -73,9 +73,11 @@ public final class HostAnswers {
         ActivityBase.PlayEffectAsync(0, "se06.ogg");
         AdActivity.SelectViewAd("performEventAdMob");
         AdActivity.showAdBanner();
-        expect("the banner names the network", host.ads().bannerText(), "ad banner: performEventAdMob");
+        // The strip says where an ad goes, never the game's name of a network.
+        expect("the banner in English", host.ads().bannerText(1), "Ad space");
+        expect("the banner in Japanese", host.ads().bannerText(0), "広告枠");
         AdActivity.hideAdBanner();
-        expect("a hidden banner", host.ads().bannerText(), null);
+        expect("a hidden banner", host.ads().bannerText(1), null);
         AdActivity.ShowPopupAdView(2);
 
         List<String> calls = host.calls();

@@ -84,7 +84,7 @@ public final class NativeProbes {
         Row[] rows = {
             // native, its call, and what it gives before any game, from another thread, after the end
             new Row("nativeInit", status(() -> HostLoop.nativeInit(assets, data.getPath(), 1)), null, "invalid", null),
-            new Row("nativeInitWith", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, 0)), null, "invalid", null),
+            new Row("nativeInitWith", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, null, 0)), null, "invalid", null),
             new Row("nativeSurfaceChanged", status(() -> HostLoop.nativeSurfaceChanged(640, 960)), "not started", "wrong thread", "ended"),
             new Row("nativeAdvance", status(() -> HostLoop.nativeAdvance(1.0 / 60)), "not started", "wrong thread", "ended"),
             new Row("nativeSecondsUntilNextFrame", HostLoop::nativeSecondsUntilNextFrame, "negative", "negative", "negative"),
@@ -101,6 +101,8 @@ public final class NativeProbes {
             new Row("nativeFrameHeight", HostLoop::nativeFrameHeight, "0", "0", "positive"),
             new Row("nativeFrameBuffer", HostLoop::nativeFrameBuffer, "null", "null", "object"),
             new Row("nativeCopyFrame", () -> HostLoop.nativeCopyFrame(pixels), "0", "0", "positive"),
+            new Row("nativePresentFrame", () -> HostLoop.nativePresentFrame(pixels, 640, 960, new int[4], 0), "0", "0", "positive"),
+            new Row("nativeFitPicture", () -> HostLoop.nativeFitPicture(640, 960, false), "object", "object", "object"),
             new Row("nativeViewPort", status(() -> HostLoop.nativeViewPort(new int[4])), "not started", "wrong thread", "done"),
             new Row("nativeTakeSoundRequests", HostLoop::nativeTakeSoundRequests, "object", "object", "object"),
             new Row("nativeStateReport", HostLoop::nativeStateReport, "null", "null", "object"),
@@ -121,7 +123,7 @@ public final class NativeProbes {
             if (row.beforeInit != null)
                 Checks.expect(row.name + " before any game", outcome(row.call.call()), row.beforeInit);
 
-        Checks.expect("init", HostLoop.nativeInitWith(assets, data.getPath(), 1, null, HostLoop.RECORD_FOR_REPORT), HostLoop.DONE);
+        Checks.expect("init", HostLoop.nativeInitWith(assets, data.getPath(), 1, null, null, HostLoop.RECORD_FOR_REPORT), HostLoop.DONE);
         Checks.expect("the surface", HostLoop.nativeSurfaceCreated(640, 960), HostLoop.DONE);
         for (int frame = 0; frame < 30; ++frame)
             HostLoop.nativeDrawFrame();
@@ -178,11 +180,19 @@ public final class NativeProbes {
             { "a second surface too large", status(() -> HostLoop.nativeSurfaceCreated(640, 100000)), "invalid" },
             { "a copy into no array", value(() -> HostLoop.nativeCopyFrame(null)), "0" },
             { "a copy into too small an array", value(() -> HostLoop.nativeCopyFrame(new int[10])), "0" },
+            { "a picture into no array", value(() -> HostLoop.nativePresentFrame(null, 640, 960, null, 0)), "0" },
+            { "a picture into too small an array", value(() -> HostLoop.nativePresentFrame(new int[10], 640, 960, null, 0)), "0" },
+            { "a picture of no size", value(() -> HostLoop.nativePresentFrame(pixels(), 0, 960, null, 0)), "0" },
+            { "a picture of negative size", value(() -> HostLoop.nativePresentFrame(pixels(), 640, -960, null, 0)), "0" },
+            { "a picture beyond any screen", value(() -> HostLoop.nativePresentFrame(pixels(), 1, 100000, null, 0)), "0" },
+            { "a picture whose change has no room", value(() -> HostLoop.nativePresentFrame(pixels(), 640, 960, new int[3], 0)), "0" },
+            { "a picture held that never was", value(() -> HostLoop.nativePresentFrame(pixels(), 640, 960, null, -7)), "positive" },
+            { "the fit of no space", value(() -> HostLoop.nativeFitPicture(-1, Integer.MIN_VALUE, true)[2]), "0" },
             { "a view-port into no array", status(() -> HostLoop.nativeViewPort(null)), "invalid" },
             { "a view-port into three ints", status(() -> HostLoop.nativeViewPort(new int[3])), "invalid" },
             { "a second init", status(() -> HostLoop.nativeInit(assets, data.getPath(), 1)), "invalid" },
             { "an init without folders", status(() -> HostLoop.nativeInit(null, null, 1)), "invalid" },
-            { "an init with unknown flags", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, 8)), "invalid" },
+            { "an init with unknown flags", status(() -> HostLoop.nativeInitWith(assets, data.getPath(), 1, null, null, 8)), "invalid" },
             { "an effect of no name", status(() -> HostLoop.nativePlayEffect(null, false)), "invalid" },
             { "an effect without its extension", status(() -> HostLoop.nativePlayEffect("se06", false)), "invalid" },
             { "an effect that is only an extension", status(() -> HostLoop.nativePlayEffect(".ogg", false)), "invalid" },
@@ -210,6 +220,10 @@ public final class NativeProbes {
             caughtUp >= 1 && caughtUp <= 4);
         ByteBuffer frame = HostLoop.nativeFrameBuffer();
         Checks.check("the frame is still there", frame != null && frame.capacity() == 640 * 960 * 4);
+    }
+
+    private static int[] pixels() {
+        return new int[640 * 960];
     }
 
     private static boolean ran(int status) {

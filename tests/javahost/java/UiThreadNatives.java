@@ -18,7 +18,7 @@ public final class UiThreadNatives {
         String assets = arguments[0];
         File data = new File(arguments[1]);
         HostServices host = Checks.installHost(assets, data, false);
-        Checks.expect("init", HostLoop.nativeInitWith(assets, data.getPath(), 3, null, HostLoop.RECORD_FOR_REPORT), HostLoop.DONE);
+        Checks.expect("init", HostLoop.nativeInitWith(assets, data.getPath(), 3, null, null, HostLoop.RECORD_FOR_REPORT), HostLoop.DONE);
         Checks.expect("the surface", HostLoop.nativeSurfaceCreated(640, 960), HostLoop.DONE);
         for (int frame = 0; frame < 200; ++frame)
             HostLoop.nativeDrawFrame();

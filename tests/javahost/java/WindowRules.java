@@ -1,32 +1,56 @@
 import escaperoom.host.Ads;
 import escaperoom.host.DataFolders;
 import escaperoom.host.Overlay;
-import escaperoom.host.PictureFit;
-import java.awt.Rectangle;
+import escaperoom.host.Picture;
+import java.util.List;
 import java.util.Map;
 
 /**
- * The Java window's rules, without a window: where the picture goes at any size (the desktop's
- * whole-scale rule), which presses the host's own picture keeps from the game, and the folders
- * it keeps its data in.
+ * The Java window's rules, without a window: where the picture goes at any size (the engine's
+ * picture rule), where a window pixel is in view points, which presses the host's own picture
+ * keeps from the game, and the folders it keeps its data in.
  */
 public final class WindowRules {
     private WindowRules() {}
 
     public static void main(String[] arguments) {
-        int[][] fits = {
-            // window           x    y    width height
-            { 640, 960,         0,   0,   640, 960 },
-            { 700, 1000,        30,  20,  640, 960 },  // a whole scale, letterboxed
-            { 1366, 720,        523, 120, 320, 480 },  // 1x: 2x would need 960 rows
-            { 1920, 1440,       480, 0,   960, 1440 },
-            { 959, 1439,        159, 239, 640, 960 },  // just short of 3x
-            { 319, 480,         0,   0,   319, 479 },  // just short of 1x: shrunk, keeping the shape
-            { 0, 960,           0,   0,   0,   0 },
+        System.loadLibrary("escape_game");
+        // The engine's rule, as the window gets it: every field in place, whole pixels on request.
+        Object[][] fits = {
+            // space        whole pixels  x    y    width height scale smooth
+            { 640, 960,     false,        0,   0,   640, 960,   2,    false },
+            { 1350, 720,    false,        435, 0,   480, 720,   2,    true },   // Xvfb's 1366 x 768 less the title bar
+            { 1366, 768,    false,        427, 0,   512, 768,   2,    true },   // fullscreen there
+            { 1920, 1080,   false,        640, 60,  640, 960,   2,    false },  // 2x fills 89 % of the height
+            { 300, 400,     false,        16,  0,   267, 400,   1,    true },   // smaller than the art
+            { 1350, 720,    true,         515, 120, 320, 480,   1,    false },
+            { 300, 400,     true,         -10, -40, 320, 480,   1,    false },  // 1x at least, cut at the edges
+            { 0, 960,       false,        0,   0,   0,   0,     1,    false },
         };
-        for (int[] fit : fits) {
-            Rectangle box = PictureFit.letterbox(fit[0], fit[1]);
-            Checks.expect("the picture in " + fit[0] + " x " + fit[1], box, new Rectangle(fit[2], fit[3], fit[4], fit[5]));
+        for (Object[] fit : fits) {
+            Picture picture = Picture.fit((Integer) fit[0], (Integer) fit[1], (Boolean) fit[2]);
+            Checks.expect("the picture in " + fit[0] + " x " + fit[1] + (Boolean.TRUE.equals(fit[2]) ? " in whole pixels" : ""),
+                List.of(picture.x, picture.y, picture.width, picture.height, picture.wholeScale, picture.smooth),
+                List.of(fit[3], fit[4], fit[5], fit[6], fit[7], fit[8]));
+        }
+        // The frame is written at wholeScale times the art when the linear step follows, else at the picture's size.
+        Picture filtered = Picture.fit(1350, 720, false);
+        Checks.expect("the filter's image", filtered.imageWidth() + "x" + filtered.imageHeight(), "640x960");
+        Picture whole = Picture.fit(1350, 720, true);
+        Checks.expect("a whole scale's image", whole.imageWidth() + "x" + whole.imageHeight(), "320x480");
+        // Window pixels to view points, through the picture, kept to a 64th of a point.
+        double[][] points = {
+            // window x, y    view x, y
+            { 435, 0,         0, 0 },
+            { 915, 720,       320, 480 },
+            { 675, 360,       160, 240 },
+            { 436, 1,         43 / 64.0, 43 / 64.0 },  // two thirds of a point
+            { 400, -30,       -23.328125, -20 },        // beside the picture: the game is told where
+        };
+        for (double[] point : points) {
+            double[] view = filtered.viewPoint(point[0], point[1]);
+            Checks.expect("the view point under (" + point[0] + ", " + point[1] + ")", view[0] + ", " + view[1],
+                point[2] + ", " + point[3]);
         }
 
         Ads.Shown nothing = new Ads.Shown("", false, null);

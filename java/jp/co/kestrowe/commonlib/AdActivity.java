@@ -4,7 +4,7 @@ import escaperoom.host.HostServices;
 
 /**
  * The host's advertising part. There are no ad networks on the desktop: the requests are shown as
- * a placeholder strip naming the network, so the banner rotation and hiding can be seen.
+ * a neutral placeholder strip where the phone's banner goes, so its showing and hiding can be seen.
  */
 public class AdActivity extends ActivityBase {
     protected AdActivity() {}
