@@ -1,16 +1,14 @@
 #include "app/LaunchLayer.h"
 
+#include "app/GameSound.h"
 #include "platform/MyAPI.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "title/TitleLayer.h"
 
-#include <cstdio>
-
 namespace {
 
-constexpr int kEffectCount = 19;
 constexpr float kTitleFadeSeconds = 0.5f;
 
 }
@@ -35,11 +33,8 @@ bool LaunchLayer::init()
 
 void LaunchLayer::CacheFile()
 {
-    for (int i = 0; i < kEffectCount; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "se%02d", i);
-        MyAPI::PreloadEffect(name);
-    }
+    for (char const* file : GameSound::kFiles)
+        MyAPI::PreloadEffect(file);
 }
 
 void LaunchLayer::tickStateCacheFile(float dt)

@@ -1,6 +1,7 @@
 #include "dialogs/OptionLayer.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/GameSound.h"
 #include "dialogs/DialogParts.h"
 #include "engine/label/LabelTTF.h"
 #include "platform/MyAPI.h"
@@ -143,7 +144,7 @@ void OptionLayer::ccTouchesEnded(engine::TouchList const& touches)
     if (!touches.empty()) {
         Vec2 const point = touches.front()->getLocationInView();
         if (kPrivacyTapArea.containsPoint(point)) {
-            MyAPI::PlayEffect("se5", false);
+            MyAPI::PlayEffect(GameSound::LinkPop, false);
             MyAPI::OpenURLPopup(PrivacyPolicyURL().c_str());
         }
     }

@@ -3,6 +3,7 @@
 // back to the title.
 #include "game/GameMainLayer.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/DialogParts.h"
@@ -28,8 +29,6 @@ constexpr unsigned kEndingBatchCapacity = 40;
 constexpr int kEndingZOrder = 20;
 constexpr int kEndingCoverZOrder = 50;
 constexpr int kOverButtonsZOrder = 10;
-constexpr char const* kButtonSound = "se00";
-constexpr char const* kEndingMusic = "bgm_ending";
 
 // The publisher's page of all its apps, on its site.
 constexpr char const* kPublisherAppPath = "app/";
@@ -152,7 +151,7 @@ void GameMainLayer::tickStateEnding(float dt)
             break;
         }
         // Played once, so the screen layer does not resume it after the background.
-        MyAPI::PlayBackgroundMusic(kEndingMusic, false);
+        MyAPI::PlayBackgroundMusic(GameSound::EndingMusic, false);
         m_endingWait = kTapWait;
         m_endingStep = 2;
         break;
@@ -264,7 +263,7 @@ void GameMainLayer::TouchesBeganStateWaitTap(engine::TouchList const& touches)
     if (!touch)
         return;
     if (contains(kLeadOnArea, touch->getLocationInView())) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         // Without a connection the second screen has nothing to show.
         m_state = MyAPI::IsInternetConnection() ? StateInitEnding2 : StateInitChangeToTitle;
     }
@@ -282,13 +281,13 @@ void GameMainLayer::TouchesEndedStateWaitTap(engine::TouchList const& touches)
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_shareButton && isHit(m_shareButton, touch)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         std::string text;
         GetShareText(text);
         MyAPI::SendShareText(text.c_str(), nullptr);
     }
     if (m_pressedButton && m_pressedButton == m_reviewButton && isHit(m_reviewButton, touch)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         OpenReviewWindow();
     }
     ReleasePressedButton();
@@ -307,7 +306,7 @@ void GameMainLayer::TouchesBeganStateWaitTap2(engine::TouchList const& touches)
         m_titleButton->setColor(kPressedTint);
     }
     if (contains(kLinkArea, touch->getLocationInView())) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         MyAPI::OpenURLPopup(PublisherSiteSettings::SiteURLFor(kPublisherAppPath).c_str());
     }
 }
@@ -320,7 +319,7 @@ void GameMainLayer::TouchesEndedStateWaitTap2(engine::TouchList const& touches)
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_titleButton && isHit(m_titleButton, touch)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         m_state = StateInitChangeToTitle;
     }
     ReleasePressedButton();

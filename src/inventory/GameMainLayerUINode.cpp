@@ -1,5 +1,6 @@
 #include "inventory/GameMainLayerUINode.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -48,9 +49,6 @@ constexpr size_t kKeyCount = 3;
 // Marks the key fades and blinks, so a newer one replaces an unfinished older one.
 constexpr int kKeyActionTag = 0x4b4559;
 
-constexpr char const* kPageSound = "se00";
-constexpr char const* kCloseSound = "se01";
-constexpr char const* kShowItemSound = "se03";
 
 constexpr int kFirstButtonKey = 4;
 
@@ -207,7 +205,7 @@ void GameMainLayerUINode::TouchBeganStateIdle(engine::Touch* touch)
     }
     if (IsAnyKeyEnabled() && IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
-        MyAPI::PlayEffectAsync(kPageSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         m_itemPanel->ScrollDown();
     }
     if (m_pushSprite)
@@ -228,11 +226,11 @@ void GameMainLayerUINode::TouchBeganStateShowItem(engine::Touch* touch)
         m_itemDetail->TouchBegan(touch);
     if (IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
-        MyAPI::PlayEffectAsync(kPageSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         m_itemPanel->ScrollDown();
     }
     if (back) {
-        MyAPI::PlayEffectAsync(kCloseSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Swoosh), false);
         m_itemDetail->Destroy();
         Blink(m_backKey);
         m_state = StateHideItem;
@@ -291,7 +289,7 @@ void GameMainLayerUINode::tick(float dt)
 
 void GameMainLayerUINode::tickStateInitShowItem(float)
 {
-    MyAPI::PlayEffectAsync(kShowItemSound, false);
+    MyAPI::PlayEffectAsync(GameSound::File(GameSound::Tick), false);
     bool replacing = m_itemDetail != nullptr;
     RemoveItemDetail();
     m_itemDetail = ItemDetailNode::create(m_itemPanel->GetSelectItemID(), this, !replacing);

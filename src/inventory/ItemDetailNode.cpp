@@ -1,5 +1,6 @@
 #include "inventory/ItemDetailNode.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -50,8 +51,9 @@ constexpr std::array kItemPictures = std::to_array<ItemPicture>({
 constexpr float kIconScale = 8;
 
 // Sound numbers by item id 1 to 12; other items sound like number 1.
-constexpr std::array kItemSounds = std::to_array<int>({ 2, 1, 13, 13, 13, 1, 1, 1, 1, 2, 1, 17 });
-constexpr int kDefaultSound = 1;
+using namespace GameSound;
+constexpr std::array kItemSounds = std::to_array<int>({ Rustle, Swoosh, Clink, Clink, Clink, Swoosh, Swoosh, Swoosh, Swoosh,
+    Rustle, Swoosh, Place });
 
 }
 
@@ -274,5 +276,5 @@ Rect ItemDetailNode::GetItemTextureRect(bool front, float& scaleX, float& scaleY
 void ItemDetailNode::PlayItemSound() const
 {
     bool listed = m_itemId >= 1 && static_cast<size_t>(m_itemId) <= kItemSounds.size();
-    RoomSound::Play(listed ? kItemSounds[static_cast<size_t>(m_itemId - 1)] : kDefaultSound);
+    RoomSound::Play(listed ? kItemSounds[static_cast<size_t>(m_itemId - 1)] : GameSound::Swoosh);
 }

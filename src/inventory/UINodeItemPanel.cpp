@@ -1,5 +1,6 @@
 #include "inventory/UINodeItemPanel.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -79,8 +80,6 @@ constexpr std::array kItemIcons = std::to_array<Rect>({
     { 1002, 219, 12, 10 },
 });
 
-constexpr char const* kSelectSound = "se03";
-constexpr char const* kButtonSound = "se00";
 
 Rect CellRect(int tag)
 {
@@ -424,7 +423,7 @@ void UINodeItemPanel::TouchBeganStateIdle(engine::Touch* touch)
                     m_delegate->UINodeItemPanelDelegateShowItem();
                 return;
             }
-            MyAPI::PlayEffectAsync(kSelectSound, false);
+            MyAPI::PlayEffectAsync(GameSound::File(GameSound::Tick), false);
             m_selectFrame->setTag(tag);
             m_selectFrame->setPosition(cell->getPosition());
             m_selectFrame->setVisible(true);
@@ -445,7 +444,7 @@ void UINodeItemPanel::TouchEndedStateIdle(engine::Touch* touch)
     // A release below the visible row is off the button, so the button is only restored.
     Vec2 point;
     if (TouchPoint(touch, point) && MyAPI::IsHit(button, point, kHitMargin)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         if (m_delegate)
             m_delegate->UINodeItemPanelDelegatePushButton(button->getTag() - TagShareButton);
     }

@@ -1,5 +1,6 @@
 #include "rooms/GameMainLayerRoomNode1.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
@@ -66,11 +67,6 @@ constexpr Rect kPanelPictures[] { { 16, 53, 24, 25 }, { 16, 232, 24, 25 }, { 16,
 constexpr int kCoverGone = 4;
 constexpr float kDoorPause = 0.5f;
 
-constexpr int kPickUpSound = 4;
-constexpr int kDoorOpenedSound = 6;
-constexpr int kDoorLockedSound = 8;
-constexpr int kCoverSound = 14;
-constexpr int kDoorCreakSound = 18;
 
 Rect CoverPicture(int flag) { return flag == 2 ? kCoverLoosened : kCoverLoosenedTwice; }
 
@@ -172,7 +168,7 @@ void GameMainLayerRoomNode1::TapCoverProc()
     int cover = m_settings->GetGameFlg(GameFlag::PanelCover);
     if (cover < 1 || !m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::CoverTool))
         return;
-    RoomSound::Play(kCoverSound);
+    RoomSound::Play(GameSound::Scrape);
     m_settings->SetGameFlg(GameFlag::PanelCover, cover + 1);
     if (cover < 3) {
         if (m_coverSprite) {
@@ -185,7 +181,7 @@ void GameMainLayerRoomNode1::TapCoverProc()
         m_coverSprite->setVisible(false);
     if (m_coverFrameSprite)
         m_coverFrameSprite->setVisible(false);
-    runAction(RoomSound::Delayed(this, 0.5f, kPickUpSound));
+    runAction(RoomSound::Delayed(this, 0.5f, GameSound::Chime));
     AddClickEvent(kPanelZoom.info);
 }
 
@@ -193,10 +189,10 @@ void GameMainLayerRoomNode1::TapDoorProc()
 {
     if (m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::ExitKey)) {
         m_settings->SetGameFlg(GameFlag::GachaPrize, 3);
-        RoomSound::Play(kDoorOpenedSound);
+        RoomSound::Play(GameSound::Unlock);
         m_state = StateInitEnding;
     } else {
-        RoomSound::Play(kDoorLockedSound);
+        RoomSound::Play(GameSound::DoorRattle);
     }
     m_inputPause = kDoorPause;
 }
@@ -242,7 +238,7 @@ void GameMainLayerRoomNode1::tickStateEnding(float dt)
         m_endingWait = 0.45f;
         break;
     case 2:
-        RoomSound::Play(kDoorCreakSound);
+        RoomSound::Play(GameSound::Creak);
         m_endingWait = 0.2f;
         break;
     case 4:

@@ -1,6 +1,7 @@
 #include "rooms/GameMainLayerRoomNode3.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/GameSound.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -88,16 +89,12 @@ constexpr float kDrawer1UnlockDelay = 0.5f;
 constexpr float kDrawer6AfterLockDelay = 0.25f;
 
 constexpr int kNoSound = -1;
-constexpr int kOpenSound = 1;
-constexpr int kDrawer4UnlockSound = 3;
-constexpr int kLockedSound = 5;
-constexpr int kDrawer1UnlockSound = 6;
 
 // flag, key, sound on unlocking, sound while locked (when no key is found or the key is not selected)
 constexpr GameMainLayerRoomNode3::KeyedDrawer kDrawer1Lock { GameFlag::LowerRightPosterItem, GameItem::Drawer1Key,
-    kDrawer1UnlockSound, kLockedSound };
+    GameSound::Unlock, GameSound::Rattle };
 constexpr GameMainLayerRoomNode3::KeyedDrawer kDrawer4Lock { GameFlag::HighWallItem, GameItem::Drawer4Key,
-    kDrawer4UnlockSound, kNoSound };
+    GameSound::Tick, kNoSound };
 
 // Flag 25 from which the lock holds item 15, and at which its code is solved.
 constexpr int kLockPieceInserted = 3;
@@ -185,15 +182,15 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
 {
     switch (id) {
     case ZoomEventGarbageCan:
-        RoomSound::Play(kOpenSound);
+        RoomSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventGarbageCan::create(this);
         break;
     case ZoomEventBook:
-        RoomSound::Play(kOpenSound);
+        RoomSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventBook::create(this);
         break;
     case ZoomEventBankBox:
-        RoomSound::Play(kOpenSound);
+        RoomSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventBankBox1::create(this);
         break;
     case ZoomEventDrawer1:

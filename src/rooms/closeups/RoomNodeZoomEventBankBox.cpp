@@ -1,5 +1,6 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
 
+#include "app/GameSound.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -18,8 +19,6 @@ constexpr int kButtonCount = 6;
 constexpr int kAnswerPattern = 35;
 constexpr float kWaitBeforeClosing = 0.5f;
 
-constexpr int kPickUpSound = 4;
-constexpr int kButtonSound = 9;
 
 struct BoxPicture {
     Rect atlas;
@@ -79,7 +78,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
             if (!MyAPI::IsHit(button.get(), c, kButtonMargin))
                 continue;
             button->setVisible(!button->isVisible());
-            RoomSound::Play(kButtonSound);
+            RoomSound::Play(GameSound::Beep);
             if (Flag(GameFlag::BankBoxCoin) < 1 && IsCorrectButtonState())
                 m_state = StateInitWaitBack;
         }
@@ -89,7 +88,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
 
 void RoomNodeZoomEventBankBox::tickStateWaitBackEnd()
 {
-    RoomSound::Play(kPickUpSound);
+    RoomSound::Play(GameSound::Chime);
     m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -44,10 +45,6 @@ constexpr int kPrizeTaken = 2;
 constexpr float kHalfTurnTime = 0.7f;
 constexpr float kPrizeAppearsAfter = 1.7f;
 
-constexpr int kOpenCloseSound = 1;
-constexpr int kCoinSound = 13;
-constexpr int kPrizeSound = 15;
-constexpr int kHandleSound = 16;
 
 }
 
@@ -101,7 +98,7 @@ bool RoomNodeZoomEventGachaMachine::ClickEventProc(int id)
             continue;
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(coin.item);
         SetFlag(coin.flag, coin.inserted);
-        RoomSound::Play(kCoinSound);
+        RoomSound::Play(GameSound::Clink);
         UpdateCoinCount();
         return false;
     }
@@ -118,11 +115,11 @@ void RoomNodeZoomEventGachaMachine::DispensePrize()
     m_prizeSprite->setOpacity(0);
     m_prizeSprite->setVisible(true);
     if (m_handleSprite) {
-        m_handleSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, 0, kHandleSound),
-            engine::RotateBy::create(kHalfTurnTime, 180), RoomSound::Delayed(this, 0, kHandleSound),
+        m_handleSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, 0, GameSound::Ratchet),
+            engine::RotateBy::create(kHalfTurnTime, 180), RoomSound::Delayed(this, 0, GameSound::Ratchet),
             engine::RotateBy::create(kHalfTurnTime, 180)));
     }
-    m_prizeSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, kPrizeAppearsAfter, kPrizeSound),
+    m_prizeSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, kPrizeAppearsAfter, GameSound::Thud),
         engine::FadeTo::create(0, 255)));
     // Live at once: the prize can be taken before it has become visible.
     AddItemEvent(GameItem::ExitKey, kPrizeSpot);
@@ -139,6 +136,6 @@ void RoomNodeZoomEventGachaMachine::GetItemProc(int item)
 
 void RoomNodeZoomEventGachaMachine::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

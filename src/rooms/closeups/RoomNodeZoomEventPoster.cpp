@@ -1,5 +1,6 @@
 #include "rooms/closeups/RoomNodeZoomEventPoster.h"
 
+#include "app/GameSound.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
@@ -49,7 +50,6 @@ static_assert(RowsInKindOrder(kRows), "one row per kind, in the order of the kin
 PosterRow const& RowOf(Kind kind) { return kRows[static_cast<size_t>(kind)]; }
 
 constexpr float kScale = 4;
-constexpr int kPosterSound = 2;
 
 }
 
@@ -85,6 +85,6 @@ void RoomNodeZoomEventPoster::GetItemProc(int item)
 
 void RoomNodeZoomEventPoster::tickStateInitDestroy(float)
 {
-    RoomSound::Play(kPosterSound);
+    RoomSound::Play(GameSound::Rustle);
     m_state = StateWaitDelete;
 }
