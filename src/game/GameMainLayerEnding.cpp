@@ -4,6 +4,7 @@
 #include "game/GameMainLayer.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/DialogParts.h"
@@ -34,15 +35,15 @@ constexpr int kOverButtonsZOrder = 10;
 constexpr char const* kPublisherAppPath = "app/";
 
 // First screen, in view points.
-constexpr Rect kEndingPicture { 504, 784, 160, 240 };
-constexpr Rect kButtonPanelPixel { 520, 960, 1, 1 };
+constexpr Rect kEndingPicture = atlas::rect("ending1.picture");
+constexpr Rect kButtonPanelPixel = atlas::rect("ending1.buttonPanel");
 constexpr Vec2 kButtonPanelSize { 148, 40 };
 constexpr Vec2 kButtonPanelCentre { 160, 352 };
-constexpr Rect kShareButton { 548, 951, 46, 18 };
+constexpr Rect kShareButton = atlas::rect("ending1.shareButton");
 constexpr Vec2 kShareButtonCentre { 134, 352 };
-constexpr Rect kReviewButton { 602, 951, 18, 18 };
+constexpr Rect kReviewButton = atlas::rect("ending1.reviewButton");
 constexpr Vec2 kReviewButtonCentre { 214, 352 };
-constexpr Rect kFirstCoverPixel { 282, 654, 1, 1 };
+constexpr Rect kFirstCoverPixel = atlas::rect("ending1.cover");
 constexpr float kButtonCoverWait = 5.0f;
 constexpr float kButtonCoverFade = 0.2f;
 constexpr float kFirstCoverWait = 0.5f;
@@ -53,16 +54,16 @@ constexpr float kTapWait = 5.0f;
 constexpr Rect kLeadOnArea { 96, 176, 128, 100 };
 
 // Second screen, in view points.
-constexpr Rect kSecondCoverPixel { 250, 64, 1, 1 };
+constexpr Rect kSecondCoverPixel = atlas::rect("ending2.fade");
 constexpr float kSecondCoverFade = 0.25f;
-constexpr Rect kSecondPicture { 600, 536, 160, 240 };
-constexpr Rect kPointer { 552, 584, 12, 10 };
+constexpr Rect kSecondPicture = atlas::rect("ending2.picture");
+constexpr Rect kPointer = atlas::rect("ending2.pointer");
 constexpr Vec2 kPointerCentre { 160, 152 };
 constexpr float kPointerReturn = 0.5f;
 constexpr float kPointerRest = 0.5f;
 constexpr float kPointerDip = 0.2f;
 constexpr float kPointerDipDistance = 4;
-constexpr Rect kTitleButton { 536, 600, 46, 20 };
+constexpr Rect kTitleButton = atlas::rect("ending2.titleButton");
 constexpr Vec2 kTitleButtonCentre { 160, 396 };
 constexpr float kTitleButtonWait = 2.0f;
 constexpr float kTitleButtonFade = 0.2f;

@@ -1,6 +1,7 @@
 #include "game/GameMainLayerRoomNode.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomDelegate.h"
@@ -46,7 +47,7 @@ constexpr float kWallWidth = 320;
 constexpr float kScrollTime = 0.45f;
 constexpr float kChangeToIdleTime = 0.2f;
 
-constexpr Rect kTurnMarkPicture { 741, 781, 38, 38 };
+constexpr Rect kTurnMarkPicture = atlas::rect("room.turnMark");
 constexpr Vec2 kTurnMarkInView { 160, 184 };
 constexpr float kTurnMarkScale = 2;
 constexpr uint8_t kTurnMarkOpacity = 127;

@@ -1,6 +1,7 @@
 #include "inventory/GameMainLayerUINode.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -30,11 +31,11 @@ struct KeyBarSprite {
     Vec2 position;
     uint8_t opacity;
 };
-constexpr KeyBarSprite kKeyBar { { 672, 864, 160, 16 }, { 160, 16 }, 255 };
-constexpr KeyBarSprite kPageButton { { 839, 888, 20, 20 }, { 290, 61 }, 255 };
-constexpr KeyBarSprite kLeftKey { { 676, 832, 48, 16 }, { 56, 16 }, 255 };
-constexpr KeyBarSprite kBackKey { { 728, 832, 48, 16 }, { 160, 16 }, 0 };
-constexpr KeyBarSprite kRightKey { { 780, 832, 48, 16 }, { 264, 16 }, 255 };
+constexpr KeyBarSprite kKeyBar { atlas::rect("ui.keyBar"), { 160, 16 }, 255 };
+constexpr KeyBarSprite kPageButton { atlas::rect("ui.pageButton"), { 290, 61 }, 255 };
+constexpr KeyBarSprite kLeftKey { atlas::rect("ui.leftKey"), { 56, 16 }, 255 };
+constexpr KeyBarSprite kBackKey { atlas::rect("ui.backKey"), { 160, 16 }, 0 };
+constexpr KeyBarSprite kRightKey { atlas::rect("ui.rightKey"), { 264, 16 }, 255 };
 
 // Hit targets reach 16 points below their sprite, where a fingertip covering the lower edge lands.
 constexpr Rect kHitMargin { 0, -16, 0, 16 };

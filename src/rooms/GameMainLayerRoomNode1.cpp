@@ -1,6 +1,7 @@
 #include "rooms/GameMainLayerRoomNode1.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
@@ -43,16 +44,16 @@ constexpr HotspotRow kHotspots[] {
 // The panel zoom that the removed cover uncovers.
 constexpr HotspotRow const& kPanelZoom = kHotspots[1];
 
-constexpr Rect kBackground { 0, 0, 160, 120 };
-constexpr Rect kDoorClosed { 58, 24, 44, 88 };
-constexpr Rect kDoorAjar { 64, 208, 44, 88 };
-constexpr Rect kDoorOpen { 112, 208, 44, 88 };
-constexpr Rect kItemMark { 1003, 187, 10, 10 };
-constexpr Rect kCoverPixel { 30, 30, 1, 1 };
-constexpr Rect kCoverLoosened { 72, 136, 24, 25 };
-constexpr Rect kCoverLoosenedTwice { 72, 168, 24, 25 };
-constexpr Rect kDigitGlyph { 7, 123, 4, 5 };
-constexpr Rect kFadePixel { 20, 150, 1, 1 };
+constexpr Rect kBackground = atlas::rect("wall1.background");
+constexpr Rect kDoorClosed = atlas::rect("wall1.door");
+constexpr Rect kDoorAjar = atlas::rect("wall1.doorAjar");
+constexpr Rect kDoorOpen = atlas::rect("wall1.doorOpen");
+constexpr Rect kItemMark = atlas::rect("wall1.panelItemMark");
+constexpr Rect kCoverPixel = atlas::rect("wall1.coverColour");
+constexpr Rect kCoverLoosened = atlas::rect("wall1.coverLoose1");
+constexpr Rect kCoverLoosenedTwice = atlas::rect("wall1.coverLoose2");
+constexpr Rect kDigitGlyph = atlas::part("digits", 0, 4, 5);
+constexpr Rect kFadePixel = atlas::rect("wall1.fade");
 
 constexpr Vec2 kWallCentre { 160, 120 };
 constexpr Vec2 kDoorAt { 160, 136 };
@@ -62,7 +63,7 @@ constexpr Vec2 kLeftDigitsAt { 44, 119 };
 constexpr Vec2 kRightDigitsAt { 66, 119 };
 
 // The panel picture by flag 22: closed, unlocked, open.
-constexpr Rect kPanelPictures[] { { 16, 53, 24, 25 }, { 16, 232, 24, 25 }, { 16, 264, 24, 25 } };
+constexpr Rect kPanelPictures[] { atlas::rect("wall1.panelClosed"), atlas::rect("wall1.panelUnlocked"), atlas::rect("wall1.panelOpen") };
 
 constexpr int kCoverGone = 4;
 constexpr float kDoorPause = 0.5f;

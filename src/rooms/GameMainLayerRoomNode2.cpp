@@ -1,6 +1,7 @@
 #include "rooms/GameMainLayerRoomNode2.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "engine/input/Touch.h"
@@ -60,16 +61,16 @@ constexpr HotspotRow kHotspots[] {
 // Item 9 on the cat, registered again once the eyes show it.
 constexpr HotspotRow const& kItem9PickUp = kHotspots[10];
 
-constexpr Rect kBackground { 160, 0, 160, 120 };
-constexpr Rect kCatBody { 280, 144, 24, 40 };
-constexpr Rect kCatHead { 280, 130, 24, 14 };
-constexpr Rect kLeftEyeOpen { 280, 193, 12, 15 };
-constexpr Rect kLeftEyeClosed { 280, 217, 12, 15 };
-constexpr Rect kRightEyeOpen { 292, 193, 12, 15 };
-constexpr Rect kRightEyeClosed { 292, 217, 12, 15 };
-constexpr Rect kItem9 { 1000, 155, 16, 10 };
-constexpr Rect kItem12 { 200, 130, 7, 6 };
-constexpr Rect kCoinDot { 232, 184, 2, 2 };
+constexpr Rect kBackground = atlas::rect("wall2.background");
+constexpr Rect kCatBody = atlas::rect("wall2.catBody");
+constexpr Rect kCatHead = atlas::rect("wall2.catHead");
+constexpr Rect kLeftEyeOpen = atlas::rect("wall2.leftEyeOpen");
+constexpr Rect kLeftEyeClosed = atlas::rect("wall2.leftEyeClosed");
+constexpr Rect kRightEyeOpen = atlas::rect("wall2.rightEyeOpen");
+constexpr Rect kRightEyeClosed = atlas::rect("wall2.rightEyeClosed");
+constexpr Rect kItem9 = atlas::rect("wall2.item9OnCat");
+constexpr Rect kItem12 = atlas::rect("wall2.item12OnTree");
+constexpr Rect kCoinDot = atlas::rect("wall2.coinMark");
 
 constexpr Vec2 kWallCentre { 160, 120 };
 // The cat's sprites before it has moved.
@@ -85,7 +86,9 @@ constexpr Vec2 kCoinDotsAt[] { { 251, 205 }, { 255, 205 }, { 259, 205 } };
 // before `UpdateTreeHeight` corrects it.
 constexpr Vec2 kTreeBottoms[] { { 48, 194 }, { 88, 194 }, { 128, 194 } };
 constexpr float kTreeCreatedHeights[] { 24, 16, 24 };
-constexpr Rect TreePicture(float height) { return { 176, 128, 16, height }; }
+constexpr Rect kTree = atlas::rect("wall2.tree");
+// The tree cut to `height` from its top.
+constexpr Rect TreePicture(float height) { return { kTree.origin.x, kTree.origin.y, kTree.size.width, height }; }
 // Item 12 on tree 1 at level 0; 40 points further right per tree, 16 higher per level.
 constexpr Vec2 kItem12OnTreeAt { 48, 156 };
 constexpr float kTreeSpacing = 40;

@@ -1,6 +1,7 @@
 #include "rooms/GameMainLayerRoomNode4.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
@@ -61,17 +62,17 @@ struct SpriteRow {
     float scale;
 };
 
-constexpr Rect kCurtainClosed { 560, 128, 64, 50 };
-constexpr Rect kCurtainOpen { 560, 184, 64, 50 };
+constexpr Rect kCurtainClosed = atlas::rect("wall4.curtainClosed");
+constexpr Rect kCurtainOpen = atlas::rect("wall4.curtainOpen");
 constexpr Vec2 kItem15Dropped { 277, 219 };
 
 // member, atlas rectangle, centre (wall point), scale
 constexpr SpriteRow kSprites[] {
-    { nullptr, { 480, 0, 160, 120 }, { 160, 120 }, 2 },
-    { &Wall::m_behindCurtainSprite, { 560, 240, 64, 40 }, { 224, 106 }, 2 },
-    { &Wall::m_item15Sprite, { 1004, 221, 8, 6 }, { 277, 155 }, 3 },
+    { nullptr, atlas::rect("wall4.background"), { 160, 120 }, 2 },
+    { &Wall::m_behindCurtainSprite, atlas::rect("wall4.behindCurtain"), { 224, 106 }, 2 },
+    { &Wall::m_item15Sprite, atlas::rect("wall3.lockMark"), { 277, 155 }, 3 },
     { &Wall::m_curtainSprite, kCurtainClosed, { 224, 116 }, 2 },
-    { &Wall::m_item6Mark, { 559, 13, 2, 2 }, { 160, 32 }, 2 },
+    { &Wall::m_item6Mark, atlas::rect("wall4.item6Mark"), { 160, 32 }, 2 },
 };
 
 // The posters' close-ups by close-up id, 1 to 4.

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "game/GameMainLayerRoomNode.h"
 
 #include "game/GameMainLayerRoomDelegate.h"
@@ -504,7 +505,7 @@ TEST_F(RoomSetTest, TheCurtainStaysAsItIsOnceTheWalkIsCompleteOrThePanelRevealed
         EXPECT_EQ(flag(GameFlag::Curtain), c.after);
         EXPECT_EQ(sounds(), c.reacts ? std::vector<std::string> { "se11" } : std::vector<std::string> {});
         EXPECT_EQ(testing_support::atlasRect(wall->m_curtainSprite),
-            c.after == 0 ? Rect(560, 128, 64, 50) : Rect(560, 184, 64, 50));
+            c.after == 0 ? atlas::rect("wall4.curtainClosed") : atlas::rect("wall4.curtainOpen"));
         if (c.reacts) {
             EXPECT_THAT(m_set->m_scrollHistory, IsEmpty());
         } else {

@@ -1,6 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -12,7 +13,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kButtonRect { 464, 184, 4, 4 };
+constexpr Rect kButtonRect = atlas::rect("bank.button");
 constexpr Rect kButtonMargin { 0, -16, 0, 16 };
 constexpr int kButtonCount = 6;
 // Buttons 0, 1 and 5 on: bit i stands for button i.
@@ -24,8 +25,8 @@ struct BoxPicture {
     Rect atlas;
     Vec2 position;
 };
-constexpr BoxPicture kBoxFront { { 466, 154, 36, 30 }, { 0, -9 } };
-constexpr BoxPicture kBoxFrontWithItem { { 466, 152, 36, 32 }, { 0, -5 } };
+constexpr BoxPicture kBoxFront { atlas::rect("bank.buttonPanel"), { 0, -9 } };
+constexpr BoxPicture kBoxFrontWithItem { atlas::rect("bank.buttonPanelCard"), { 0, -5 } };
 
 }
 

@@ -1,6 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox1.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
@@ -14,19 +15,19 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kSlotClosed { 504, 194, 10, 6 };
-constexpr Rect kSlotOpen { 504, 202, 10, 6 };
-constexpr Rect kPrizeRect { 1004, 92, 8, 8 };
+constexpr Rect kSlotClosed = atlas::rect("wall3.slotMark");
+constexpr Rect kSlotOpen = atlas::rect("wall3.slotMarkOpen");
+constexpr Rect kPrizeRect = atlas::rect("wall3.prizeMark");
 constexpr Rect kPrizeMargin { -16, -16, 32, 32 };
 // The box stands 32 points lower than other close-ups, to leave room for its slot.
 constexpr Vec2 kContentAt { 160, 216 };
 
-constexpr Rect kLidClosed { 479, 200, 18, 22 };
-constexpr Rect kLidClosedPrepared { 479, 224, 18, 22 };
-constexpr Rect kLidOpen { 477, 248, 22, 22 };
-constexpr Rect kLidOpenFirstItem { 477, 272, 22, 22 };
-constexpr Rect kLidOpenSecondItem { 477, 296, 22, 22 };
-constexpr Rect kLidOpenPrepared { 477, 320, 22, 22 };
+constexpr Rect kLidClosed = atlas::rect("bank.closed");
+constexpr Rect kLidClosedPrepared = atlas::rect("bank.closedReady");
+constexpr Rect kLidOpen = atlas::rect("bank.open");
+constexpr Rect kLidOpenFirstItem = atlas::rect("bank.openUnscrewed");
+constexpr Rect kLidOpenSecondItem = atlas::rect("bank.openBattery");
+constexpr Rect kLidOpenPrepared = atlas::rect("bank.openReady");
 
 
 

@@ -1,6 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr Vec2 kWallAreaCentre { 160, 184 };
 constexpr float kWallAreaTop = 64;
-constexpr Rect kVeilPixel { 680, 858, 1, 1 };
+constexpr Rect kVeilPixel = atlas::rect("closeup.veil");
 constexpr uint8_t kVeilOpacity = 127;
 constexpr float kFadeDuration = 0.2f;
 constexpr float kEntranceDuration = 0.2f;

@@ -1,6 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventDrawer6Panel.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -13,9 +14,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kPanelRect { 416, 264, 40, 30 };
-constexpr Rect kLockRect { 1004, 221, 8, 6 };
-constexpr Rect kBlankGlyph { 411, 304, 4, 6 };
+constexpr Rect kPanelRect = atlas::rect("lock.body");
+constexpr Rect kLockRect = atlas::rect("wall3.lockMark");
+constexpr Rect kBlankGlyph = atlas::rect("lock.dialBlank");
 constexpr Vec2 kDialAt[] { { -24, 14 }, { 0, 14 }, { 24, 14 } };
 constexpr Rect kDialMargin { -8, -4, 16, 4 };
 // The handle under the dials; a tap there tries the code.
@@ -25,7 +26,12 @@ constexpr float kWaitBeforeClosing = 0.75f;
 
 constexpr int kBackKey = 2;
 
-Rect DigitGlyph(int digit) { return { 416 + 5 * static_cast<float>(digit), 304, 4, 6 }; }
+// The dial glyphs: 4 wide at a pitch of 5.
+constexpr Rect kDialDigits = atlas::rect("lock.dialDigits");
+Rect DigitGlyph(int digit)
+{
+    return { kDialDigits.origin.x + 5 * static_cast<float>(digit), kDialDigits.origin.y, 4, kDialDigits.size.height };
+}
 
 }
 

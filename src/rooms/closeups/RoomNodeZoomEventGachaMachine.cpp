@@ -1,6 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -13,10 +14,10 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kMachineRect { 235, 128, 34, 52 };
-constexpr Rect kHandleRect { 240, 184, 8, 8 };
-constexpr Rect kCoinDotRect { 232, 184, 2, 2 };
-constexpr Rect kPrizeRect { 1000, 140, 16, 8 };
+constexpr Rect kMachineRect = atlas::rect("gacha.machine");
+constexpr Rect kHandleRect = atlas::rect("gacha.handle");
+constexpr Rect kCoinDotRect = atlas::rect("wall2.coinMark");
+constexpr Rect kPrizeRect = atlas::rect("gacha.prize");
 constexpr Vec2 kHandleAt { 0, -60 };
 constexpr Vec2 kPrizeAt { 40, -80 };
 Vec2 CoinDotAt(size_t index) { return { -52 + 12 * static_cast<float>(index), -28 }; }

@@ -1,6 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventPanel.h"
 
 #include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -13,11 +14,11 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kPanelRect { 8, 136, 48, 50 };
-constexpr Rect kUnlockedRect { 10, 192, 44, 14 };
-constexpr Rect kOpenRect { 10, 208, 44, 14 };
-constexpr Rect kItemRect { 1003, 187, 10, 10 };
-constexpr Rect kDigitGlyph { 7, 123, 4, 5 };
+constexpr Rect kPanelRect = atlas::rect("panel.body");
+constexpr Rect kUnlockedRect = atlas::rect("panel.lidUnlocked");
+constexpr Rect kOpenRect = atlas::rect("panel.lidOpen");
+constexpr Rect kItemRect = atlas::rect("wall1.panelItemMark");
+constexpr Rect kDigitGlyph = atlas::part("digits", 0, 4, 5);
 constexpr Vec2 kLeftDigitsAt { -24, 24 };
 constexpr Vec2 kRightDigitsAt { 20, 24 };
 

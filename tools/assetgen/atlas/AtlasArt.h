@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainAtlasRegions.h"
 #include "atlas/Canvas.h"
 
 // The painting steps of the main atlas, one per family of pictures. Later steps may copy from

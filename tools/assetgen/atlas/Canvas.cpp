@@ -1,5 +1,7 @@
 #include "atlas/Canvas.h"
 
+#include "app/MainAtlasRegions.h"
+
 #include "atlas/PixelFont.h"
 
 #include <algorithm>
@@ -38,6 +40,11 @@ Painter::Painter(Canvas& canvas, int originX, int originY)
     : m_canvas(canvas)
     , m_x(originX)
     , m_y(originY)
+{
+}
+
+Painter::Painter(Canvas& canvas, AtlasRegion const& region)
+    : Painter(canvas, region.x, region.y)
 {
 }
 

@@ -42,11 +42,15 @@ private:
 
 enum class Flip { No, Yes };
 
+struct AtlasRegion;
+
 // Draws into a canvas relative to an origin, so every picture is drawn in its own coordinates.
 // Rectangles are (x, y, width, height) with y growing downwards, like the atlas.
 class Painter {
 public:
     Painter(Canvas& canvas, int originX, int originY);
+    // A painter whose origin is the top left corner of a named region of the main atlas.
+    Painter(Canvas& canvas, AtlasRegion const& region);
 
     // A painter whose origin is moved by (dx, dy) from this one, with the same bounds.
     Painter at(int dx, int dy) const
