@@ -1,7 +1,7 @@
 #include "app/MainAtlasRegions.h"
 #include "atlas/MainAtlas.h"
 #include "atlas/Palette.h"
-#include "atlas/PixelFont.h"
+#include "atlas/AtlasFont.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +100,11 @@ TEST(MainAtlas, EveryNamedRegionLiesInsideTheAtlasAndIsPainted)
 TEST(MainAtlas, WordsComeFromThePixelFontInBothScripts)
 {
     // Without the font every label of the atlas would be blank.
-    ASSERT_TRUE(atlas::PixelFont::shared().loaded());
+    ASSERT_NE(atlas::atlasFont(), nullptr);
     for (char32_t c : { U'A', U'8', U'ゲ', U'語' }) {
-        auto const& glyph = atlas::PixelFont::shared().glyph(c);
-        EXPECT_GT(std::count(glyph.bits.begin(), glyph.bits.end(), 1), 4) << static_cast<uint32_t>(c);
+        auto const* glyph = atlas::atlasGlyph(c);
+        ASSERT_NE(glyph, nullptr) << static_cast<uint32_t>(c);
+        EXPECT_GT(std::count(glyph->bits.begin(), glyph->bits.end(), 1), 4) << static_cast<uint32_t>(c);
     }
     // A button face carries its word: the new-game button holds the word's white pixels.
     auto const& title = region("title.picture");

@@ -1,6 +1,6 @@
 #include "atlas/AtlasArt.h"
 #include "atlas/Palette.h"
-#include "atlas/PixelFont.h"
+#include "atlas/AtlasFont.h"
 
 #include <utility>
 

@@ -341,8 +341,8 @@ void paintWall2(Canvas& canvas)
     paintCatHead(shut, Eyes::Blink);
     for (int y = 0; y < 15; ++y) {
         for (int x = 0; x < 24; ++x) {
-            canvas.set(280 + x, 193 + y, scratch.get(x, y));
-            canvas.set(280 + x, 217 + y, blink.get(x, y));
+            canvas.set(280 + x, 193 + y, scratch.at(x, y));
+            canvas.set(280 + x, 217 + y, blink.at(x, y));
         }
     }
     paintTree(Painter(canvas, region("wall2.tree")));

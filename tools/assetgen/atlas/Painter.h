@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "Canvas.h"
 
 #include <climits>
 #include <cstdint>
@@ -10,35 +10,13 @@
 
 namespace atlas {
 
-// One straight-alpha pixel.
-struct Rgba {
-    uint8_t r { 0 };
-    uint8_t g { 0 };
-    uint8_t b { 0 };
-    uint8_t a { 255 };
-    constexpr bool operator==(Rgba const&) const = default;
-};
-
-constexpr Rgba rgb(uint8_t r, uint8_t g, uint8_t b) { return { r, g, b, 255 }; }
-inline constexpr Rgba kClear { 0, 0, 0, 0 };
+using assetgen::Canvas;
+using assetgen::kClear;
+using assetgen::rgb;
+using assetgen::Rgba;
 
 // Maps the characters of an ASCII-art row to colours; characters it does not list stay untouched.
 using ArtKey = std::initializer_list<std::pair<char, Rgba>>;
-
-// A fixed-size RGBA picture; writes outside it are dropped, so shapes may hang over its edges.
-class Canvas {
-public:
-    Canvas(int width, int height);
-
-    int width() const { return m_image.width; }
-    int height() const { return m_image.height; }
-    void set(int x, int y, Rgba colour);
-    Rgba get(int x, int y) const;
-    engine::Image const& image() const { return m_image; }
-
-private:
-    engine::Image m_image;
-};
 
 enum class Flip { No, Yes };
 
