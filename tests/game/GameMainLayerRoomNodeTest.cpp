@@ -129,10 +129,14 @@ TEST_F(RoomSetTest, TheStoredWallIsShownAndTheOthersStandAside)
         SCOPED_TRACE(stored);
         build(stored);
         ASSERT_EQ(m_set->m_walls.size(), 4u);
-        EXPECT_EQ(typeid(*m_set->m_walls[0]), typeid(GameMainLayerRoomNode1));
-        EXPECT_EQ(typeid(*m_set->m_walls[1]), typeid(GameMainLayerRoomNode2));
-        EXPECT_EQ(typeid(*m_set->m_walls[2]), typeid(GameMainLayerRoomNode3));
-        EXPECT_EQ(typeid(*m_set->m_walls[3]), typeid(GameMainLayerRoomNode4));
+        GameMainLayerRoomNodeBase const& wall1 = *m_set->m_walls[0];
+        GameMainLayerRoomNodeBase const& wall2 = *m_set->m_walls[1];
+        GameMainLayerRoomNodeBase const& wall3 = *m_set->m_walls[2];
+        GameMainLayerRoomNodeBase const& wall4 = *m_set->m_walls[3];
+        EXPECT_EQ(typeid(wall1), typeid(GameMainLayerRoomNode1));
+        EXPECT_EQ(typeid(wall2), typeid(GameMainLayerRoomNode2));
+        EXPECT_EQ(typeid(wall3), typeid(GameMainLayerRoomNode3));
+        EXPECT_EQ(typeid(wall4), typeid(GameMainLayerRoomNode4));
         for (int index = 0; index < Room::WallCount; ++index) {
             auto const& wall = m_set->m_walls[static_cast<size_t>(index)];
             EXPECT_EQ(wall->getPosition(), Vec2(index == stored ? 160 : 480, 296)) << index;
