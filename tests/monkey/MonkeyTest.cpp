@@ -10,6 +10,7 @@
 #include "app/AppFixture.h"
 
 #include "inventory/UINodeItemPanel.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -82,7 +83,7 @@ protected:
         m_application->initSurfaceAttributes();
         ASSERT_TRUE(m_application->applicationDidFinishLaunching());
         // Start-up seeds the game's draws from the clock; a seed of our own makes a run repeatable.
-        std::srand(GetParam());
+        engine::seedRandom(GetParam());
     }
 
     int below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
