@@ -8,8 +8,6 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.List;
-import java.util.Map;
 import javax.imageio.ImageIO;
 
 /**
@@ -91,11 +89,9 @@ public final class Launcher {
         if (folders.data == null)
             throw new IOException("no home folder is set (HOME); choose a data folder with --data-dir DIR");
         Path assets = Path.of(options.assets);
-        List<Map<String, String>> strings = List.of(
-            Strings.load(assets.resolve("strings_ja.txt")), Strings.load(assets.resolve("strings_en.txt")));
         int language = options.language != null ? options.language : languageFromLocale(System.getenv("LANG"));
         Sound sound = new Sound(options.headless || options.sounds == null ? null : new File(options.sounds));
-        HostServices host = new HostServices(strings, language, folders.caches, options.online, sound);
+        HostServices host = new HostServices(assets.toString(), language, folders.caches, options.online, sound);
         HostServices.install(host);
         Game.loadLibrary();
         if (options.showSave)
