@@ -207,6 +207,22 @@ int Painter::textWidth(std::string_view utf8)
     return pen;
 }
 
+std::pair<int, int> Painter::textInkRows(std::string_view utf8)
+{
+    int top = 0;
+    int bottom = 0;
+    bool any = false;
+    for (char32_t cp : engine::decodeUtf8(utf8)) {
+        assetgen::Glyph const* glyph = atlasGlyph(cp);
+        if (!glyph || glyph->height == 0)
+            continue;
+        top = any ? std::min(top, glyph->top) : glyph->top;
+        bottom = any ? std::max(bottom, glyph->top + glyph->height) : glyph->top + glyph->height;
+        any = true;
+    }
+    return { top, bottom };
+}
+
 void Painter::textCentred(int centreX, int y, std::string_view utf8, Rgba colour)
 {
     text(centreX - textWidth(utf8) / 2, y, utf8, colour);

@@ -77,6 +77,8 @@ public:
     int text(int x, int y, std::string_view utf8, Rgba colour);
     void textCentred(int centreX, int y, std::string_view utf8, Rgba colour);
     static int textWidth(std::string_view utf8);
+    // The rows of the 8 px line that the words' ink covers: [first, second); (0, 0) for no ink.
+    static std::pair<int, int> textInkRows(std::string_view utf8);
     // The same font with every pixel doubled, for headings and button faces.
     int textLarge(int x, int y, std::string_view utf8, Rgba colour);
     void textLargeCentred(int centreX, int y, std::string_view utf8, Rgba colour);

@@ -13,11 +13,20 @@ using namespace palette;
 
 namespace {
 
+// The row to draw words of `scale` at so that their ink sits in the middle of the rows [top, bottom)
+// of a button face, whatever the font leaves blank above and below its letters.
+int inkCentredRow(std::string_view label, int scale, int top, int bottom)
+{
+    auto const [first, last] = Painter::textInkRows(label);
+    return top + ((bottom - top) - (last - first) * scale) / 2 - first * scale;
+}
+
 void paintButtonFace(Painter p, int w, int h, std::string_view label, Rgba face, Rgba light, Rgba dark, Rgba text)
 {
     p.fill(0, 0, w, h, ink);
     p.bevel(1, 1, w - 2, h - 2, face, light, dark);
-    p.textCentred(w / 2, (h - 8) / 2, label, text);
+    // Between the bevel's light top row and its dark bottom row.
+    p.textCentred(w / 2, inkCentredRow(label, 1, 2, h - 2), label, text);
 }
 
 // A dithered sky with a fixed scatter of stars, none in the rows [clearTop, clearBottom).
@@ -83,7 +92,8 @@ void paintTitle(Painter p)
     p.textCentred(83, 186, "?", gold);
     paintGearBadge(p, 107, 190, steelLight, uiFace);
     paintStarBadge(p, 125, 185, gold);
-    p.small(10, 225, "TAP A BUTTON TO PLAY", rgb(90, 96, 140));
+    // Above the bottom 50 points, where a phone shows its ad banner.
+    p.small(10, 206, "TAP A BUTTON TO PLAY", rgb(90, 96, 140));
 }
 
 // --- Options --------------------------------------------------------------------------------
@@ -198,8 +208,9 @@ void paintEnding1(Painter p)
     p.fill(98, 167, 18, 18, ink);
     p.bevel(99, 168, 16, 16, rgb(220, 160, 40), yellow, brassDark);
     paintStarBadge(p, 101, 171, white);
-    p.smallCentred(80, 206, "THANK YOU", uiLight);
-    p.smallCentred(80, 214, "FOR PLAYING", uiLight);
+    // Above the bottom 50 points, where a phone shows its ad banner.
+    p.smallCentred(80, 193, "THANK YOU", uiLight);
+    p.smallCentred(80, 201, "FOR PLAYING", uiLight);
 }
 
 void paintEnding2(Painter p)
@@ -341,7 +352,7 @@ void paintPublisherPage(Canvas& canvas)
     facebook.bevel(1, 1, 110, 18, rgb(59, 89, 152), rgb(110, 140, 200), rgb(30, 50, 100));
     facebook.fill(5, 4, 12, 12, white);
     facebook.art(9, 5, { "..XX", ".X..", "XXXX", ".X..", ".X..", ".X..", ".X..", ".X.." }, { { 'X', rgb(59, 89, 152) } });
-    facebook.textLarge(24, 2, "FACEBOOK", white);
+    facebook.textLarge(24, inkCentredRow("FACEBOOK", 2, 2, 18), "FACEBOOK", white);
 }
 
 void paintPageArrow(Painter p, Flip flip)
