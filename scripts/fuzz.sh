@@ -8,7 +8,9 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 5 s each, every target)
 #   targets: plist png userdefault xmltree fnt strings script promo
 #
-# ESCAPE_FUZZ_NO_BUILD=1 takes the fuzzers as they are built (CI builds them first).
+# ESCAPE_FUZZ_RUNS=N gives each fuzzer N inputs from a fixed seed instead of SECONDS, so a run finds
+# the same inputs on every machine (what CI does). ESCAPE_FUZZ_NO_BUILD=1 takes the fuzzers as they
+# are built (CI builds them first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,8 +43,12 @@ for target in "${targets[@]}"; do
     plist|userdefault|xmltree|promo) dictionary=(-dict=fuzz/dict/xml.dict) ;;
     fnt|script) dictionary=(-dict=fuzz/dict/$target.dict) ;;
   esac
+  budget=(-max_total_time="$seconds")
+  if [ -n "${ESCAPE_FUZZ_RUNS:-}" ]; then
+    budget=(-runs="$ESCAPE_FUZZ_RUNS" -seed=1)
+  fi
   # -rss_limit_mb: a parser that takes a gigabyte for a small input is a fault too.
-  if "$program" -max_total_time="$seconds" -max_len=4096 -timeout=25 -rss_limit_mb=1024 \
+  if "$program" "${budget[@]}" -max_len=4096 -timeout=25 -rss_limit_mb=1024 \
       -print_final_stats=1 -artifact_prefix="$crashes/" "${dictionary[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
     status=ok
   else
