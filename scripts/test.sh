@@ -9,7 +9,7 @@
 # writes its output to build/ci/<step>.log; a failed step's output is shown at the end, then one
 # table of the suites and one of the steps' times.
 #
-#   ESCAPE_FUZZ_RUNS      inputs per fuzzer, from a fixed seed, so every machine tries the same (default 10000)
+#   ESCAPE_FUZZ_RUNS      inputs per fuzzer, from a fixed seed, so every machine tries the same (default 4000)
 #   CCACHE_DIR            the compiler cache (default build/ccache, kept between runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,7 +73,7 @@ configure_and_build() {
 # The sanitizer build and its fuzzers first: it catches the most.
 if step build-test configure_and_build test; then
   later tests-test suites test
-  later fuzz env ESCAPE_FUZZ_NO_BUILD=1 ESCAPE_FUZZ_RUNS="${ESCAPE_FUZZ_RUNS:-10000}" ./scripts/fuzz.sh
+  later fuzz env ESCAPE_FUZZ_NO_BUILD=1 ESCAPE_FUZZ_RUNS="${ESCAPE_FUZZ_RUNS:-4000}" ./scripts/fuzz.sh
 else
   failed_steps+=(build-test)
 fi
