@@ -3,6 +3,7 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/services/FileUtils.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/MyAPI.h"
 #include "storage/CSettings.h"
 
@@ -104,13 +105,13 @@ DesktopHost::~DesktopHost()
 bool DesktopHost::loadStrings(std::string const& resourceRoot)
 {
     bool complete = true;
-    for (assetgen::Language const& language : assetgen::kLanguages) {
+    for (LocalizedStrings::Language const& language : LocalizedStrings::kLanguages) {
         std::filesystem::path path = std::filesystem::path(resourceRoot) / language.fileName;
         std::string error = "missing from the resources";
-        std::optional<assetgen::StringTable> table;
+        std::optional<engine::StringTable> table;
         std::error_code code;
         if (std::filesystem::is_regular_file(path, code))
-            table = assetgen::StringTable::load(path, error);
+            table = engine::StringTable::load(path, error);
         if (!table) {
             std::fprintf(stderr, "escape-room: cannot use %s: %s\n", language.fileName, error.c_str());
             complete = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assetgen/Strings.h"
+#include "engine/services/StringTable.h"
 
 #include "engine/host/HostCalls.h"
 
@@ -90,7 +90,7 @@ public:
 
 private:
     Settings m_settings;
-    std::array<std::optional<assetgen::StringTable>, 2> m_strings;
+    std::array<std::optional<engine::StringTable>, 2> m_strings;
     std::shared_ptr<engine::TableHostTransport> m_table;
     SDL_Window* m_window { nullptr };
     std::array<int, 4> m_viewPoint {};

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the property-list reader; it must answer with a dictionary or nothing.
-// Run it with scripts/fuzz.sh (the "fuzz" preset builds it as build/fuzz/fuzz/fuzz_plist).
+// Run it with scripts/fuzz.sh (the sanitizer build, the "test" preset, builds it as build/test/fuzz/fuzz_plist).
 
 #include "engine/services/PropertyList.h"
 

@@ -1,9 +1,10 @@
-// Feeds arbitrary text to the strings-file parser and its checks: a table or a reason, and a table
-// finds every key it lists.
+// Feeds arbitrary text to the strings-file reader and the asset generator's checks: a table or a
+// reason, a table finds every key it lists, and only well-formed UTF-8 makes a table.
 
 #include "FuzzCheck.h"
 
 #include "assetgen/Strings.h"
+#include "engine/services/StringTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
     std::string error;
-    auto table = assetgen::StringTable::parse(text, error);
+    auto table = engine::StringTable::parse(text, error);
     if (!table) {
         FUZZ_CHECK(!error.empty());
         return 0;
@@ -22,11 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     for (auto const& [key, value] : table->entries()) {
         FUZZ_CHECK(table->find(key).has_value());
     }
-    for (assetgen::Language const& language : assetgen::kLanguages) {
+    for (LocalizedStrings::Language const& language : LocalizedStrings::kLanguages) {
         volatile size_t problem = assetgen::validate(*table, language).size();
         (void)problem;
     }
-    volatile bool decodes = assetgen::decodeUtf8(text).has_value();
-    (void)decodes;
+    FUZZ_CHECK(assetgen::decodeUtf8(text).has_value());
     return 0;
 }

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  # Every build compiles through the compiler cache; the test script's summary is a Python script.
+  ccache python3
   libsdl2-dev libsdl2-mixer-dev
   libtinyxml2-dev libmd-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   libfreetype-dev libvorbis-dev libogg-dev fonts-misaki fonts-dejavu-core
@@ -17,6 +19,7 @@ packages=(
   # The reference the XML tests hold our well-formedness check against.
   libexpat1-dev
   openjdk-17-jdk-headless openjdk-17-jre
+  # The sanitizer build, its fuzzers and the ThreadSanitizer build are compiled with clang.
   clang libclang-rt-14-dev
   # The browser build's compiler (its libraries are the header-only ones above).
   emscripten

@@ -23,8 +23,6 @@
   const STATUS_NAMES = ['done', 'idle', 'not started', 'ended', 'wrong thread', 'invalid', 'failed', 'unchanged'];
   const Phase = { Began: 0, Moved: 1, Ended: 2, Cancelled: 3 };
 
-  // The generated strings files, in the game's language order: 0 Japanese, 1 English.
-  const STRINGS_FILES = ['strings_ja.txt', 'strings_en.txt'];
   const ACTIVITY = 'jp/co/kestrowe/commonlib/ActivityBase';
   const AD_ACTIVITY = 'jp/co/kestrowe/commonlib/AdActivity';
   // An absolute http or https address made only of the characters an address may hold (the Java host's pattern).
@@ -113,7 +111,6 @@
   let failed = false;
   let paused = false;
   let image = null;
-  const strings = [null, null];
   const hostCalls = [];
   const ads = { network: '', bannerShown: false, popupType: null };
   let quitAsked = false;
@@ -827,59 +824,16 @@
 
   // ---- The host's answers ----
 
-  // A strings file of the assets: "key = value" lines, '#' comments, "\n" and "\\" the only escapes.
-  function parseStrings(text) {
-    const table = new Map();
-    const lines = text.split('\n');
-    for (let number = 1; number <= lines.length; ++number) {
-      const content = lines[number - 1].replace(/^[ \t\r]+|[ \t\r]+$/g, '');
-      if (content === '' || content.startsWith('#'))
-        continue;
-      const equals = content.indexOf('=');
-      const key = equals < 0 ? '' : content.slice(0, equals).replace(/[ \t\r]+$/, '');
-      if (key === '' || /[ \t]/.test(key))
-        throw new Error('line ' + number + ": expected 'key = value'");
-      if (table.has(key))
-        throw new Error('line ' + number + ": key '" + key + "' given twice");
-      const raw = content.slice(equals + 1).replace(/^[ \t\r]+/, '');
-      let value = '';
-      for (let index = 0; index < raw.length; ++index) {
-        if (raw[index] !== '\\') {
-          value += raw[index];
-          continue;
-        }
-        const next = raw[++index];
-        if (next === 'n')
-          value += '\n';
-        else if (next === '\\')
-          value += '\\';
-        else
-          throw new Error('line ' + number + ': unknown escape (only \\n and \\\\ exist)');
-      }
-      table.set(key, value);
-    }
-    return table;
-  }
-
-  function loadStrings() {
-    STRINGS_FILES.forEach((file, index) => {
-      const path = RESOURCE_ROOT + '/' + file;
-      try {
-        const text = new TextDecoder('utf-8', { fatal: true }).decode(game.FS.readFile(path));
-        strings[index] = parseStrings(text);
-      } catch (problem) {
-        console.error('escape-room: cannot use ' + path + ': ' + problem.message);
-      }
-    });
-  }
-
+  // A text of the generated strings files in the game's language order (0 Japanese, 1 English;
+  // -1 the page's), read by the game's own reader of them; null when there is none.
   function localizedString(key, index) {
     const chosen = index === -1 ? settings.language : index;
-    if (key === null || !Number.isInteger(chosen) || !strings[chosen])
+    if (key === null || !Number.isInteger(chosen))
       return null;
-    const value = strings[chosen].get(key);
-    return value === undefined ? null : value;
+    const text = game.ccall('escape_localized_string', 'number', ['string', 'string', 'number'], [RESOURCE_ROOT, key, chosen]);
+    return text === 0 ? null : game.UTF8ToString(text);
   }
+
 
   function cachesPath() {
     try {
@@ -1081,7 +1035,6 @@
       onAbort: (what) => fail(new Error('the game stopped: ' + what)),
     });
     fitScreen();
-    loadStrings();
     restoreStore();
     if (!await holdGameLock()) {
       showOtherTab();

@@ -71,10 +71,12 @@ struct HostSettings {
 // binds its caller; `surfaceDestroyed` lets it go, and the next `surfaceCreated` binds the thread
 // that calls it (a phone's render thread dies with its view on every recreation), while the game,
 // its textures and the last frame live on. While a thread holds the surface, a call from any other
-// thread is refused with `WrongThread` and changes nothing, except `post`, which queues work for
-// the drawing thread's next frame. While no thread holds it, the lifecycle calls (keys, pause,
-// resume, quit) are taken from any thread. The entry points are serialised, so none of them races
-// another; the accessors below are for the drawing thread.
+// thread is refused with `WrongThread` before it waits for anything, and changes nothing; `post`
+// is the exception, which queues work for the drawing thread's next frame. While no thread holds
+// it, the input and lifecycle calls (touches, keys, pause, resume, quit) are taken from any thread
+// and the frame calls are `Idle`. Once the game has ended every call, from every thread, is `Ended`.
+// The entry points but `post` run under one lock (recursive: a host's answer to a host call may
+// call in), so none of them races another; the accessors below are for the drawing thread.
 class HostLoop {
 public:
     // Applies the settings to the engine's services; `application` must outlive the loop.
@@ -102,7 +104,7 @@ public:
     HostStatus advance(double elapsedSeconds);
     // Exactly one fixed frame, drawn, whatever the clock says: for scripts and tests. `Done` when a
     // new frame was drawn, `Unchanged` when the frame's display list did not change (the last
-    // frame stands for it), `Idle` in the background.
+    // frame stands for it), `Idle` in the background or while the director's frames are stopped.
     HostStatus drawFrame();
     // Fingers that went down, moved, went up or were cancelled, in window pixels (origin top
     // left); each id stays one finger from down to up. Delivered at the start of the next frame.

@@ -42,6 +42,16 @@ std::u32string decodeUtf8(std::string_view text)
     return result;
 }
 
+bool isWellFormedUtf8(std::string_view text)
+{
+    // Each fault decodes to U+FFFD, which encodes otherwise than the bytes it stands for.
+    std::string again;
+    again.reserve(text.size());
+    for (char32_t point : decodeUtf8(text))
+        appendUtf8(again, point);
+    return again == text;
+}
+
 void appendUtf8(std::string& out, char32_t codePoint)
 {
     if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)

@@ -9,6 +9,8 @@ namespace engine {
 // Decodes UTF-8 into code points. Each malformed, overlong, surrogate or cut-off sequence becomes
 // one U+FFFD, so broken text still shows every readable character around it.
 std::u32string decodeUtf8(std::string_view text);
+// Whether the text is well-formed UTF-8: no malformed, overlong, surrogate or cut-off sequence.
+bool isWellFormedUtf8(std::string_view text);
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
 

@@ -1,5 +1,3 @@
-#if defined(ESCAPE_HAVE_JNI)
-
 #include "engine/host/JniHostTransport.h"
 
 #include "engine/base/Utf8.h"
@@ -216,5 +214,3 @@ HostResult JniHostTransport::call(std::string const& classPath, std::string cons
 }
 
 }
-
-#endif

@@ -1,7 +1,5 @@
 #pragma once
 
-#if defined(ESCAPE_HAVE_JNI)
-
 #include "engine/host/HostCalls.h"
 
 #include <jni.h>
@@ -34,5 +32,3 @@ public:
 };
 
 }
-
-#endif

@@ -1,5 +1,6 @@
 #include "engine/label/LabelTTF.h"
 
+#include "engine/Backends.h"
 #include "engine/base/Utf8.h"
 #include "engine/label/TextRasterizer.h"
 #include "engine/render/Image.h"
@@ -39,11 +40,7 @@ int toPixels(float points, float scale)
 std::optional<text::RenderedText> text::renderLines(std::string const& fontFile, std::vector<std::u32string_view> const& lines,
     int pixelSize)
 {
-#ifdef __EMSCRIPTEN__
-    return stbTruetypeBackend::renderLines(fontFile, lines, pixelSize);
-#else
-    return freetypeBackend::renderLines(fontFile, lines, pixelSize);
-#endif
+    return backend::renderLines(fontFile, lines, pixelSize);
 }
 
 Image text::compose(RenderedText const& rendered, int boxWidth, int boxHeight, TextAlignment hAlignment,

@@ -1,5 +1,7 @@
 #include "engine/render/PngDecoding.h"
 
+#include "engine/Backends.h"
+
 #include <boost/crc.hpp>
 
 #include <algorithm>
@@ -161,11 +163,7 @@ std::optional<std::vector<uint8_t>> canonicalStream(std::vector<uint8_t> const& 
 
 Image decodePng(std::vector<uint8_t> const& data)
 {
-#ifdef __EMSCRIPTEN__
-    return png::stbBackend::decode(data);
-#else
-    return png::libpngBackend::decode(data);
-#endif
+    return png::backend::decode(data);
 }
 
 }

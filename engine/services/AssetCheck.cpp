@@ -3,6 +3,7 @@
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/render/Image.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/StringTable.h"
 
 #include <boost/crc.hpp>
 
@@ -205,7 +206,9 @@ std::optional<AssetProblem> checkAsset(std::string const& root, std::string cons
             return std::nullopt;
         return AssetProblem { path, reason };
     case AssetKind::Text:
-        if (readAsset(path, reason))
+        // The game's texts are strings files: they must read as one, not merely be there.
+        if (std::optional<std::vector<uint8_t>> data = readAsset(path, reason);
+            data && StringTable::parse({ reinterpret_cast<char const*>(data->data()), data->size() }, reason))
             return std::nullopt;
         return AssetProblem { path, reason };
     }

@@ -39,7 +39,7 @@ std::optional<std::vector<AssetEntry>> parseAssetManifest(std::string_view text,
 // Checks that the file `name` below the folder `root` exists, is a regular file and reads as its
 // kind: a PNG header with sizes the decoder takes; a bitmap font the font reader takes, whose pages
 // are pictures inside the folder at least as large as the font says; an Ogg stream that begins with
-// Vorbis; text that is not empty. None when the file will do.
+// Vorbis; a strings file that reads as one. None when the file will do.
 std::optional<AssetProblem> checkAsset(std::string const& root, std::string const& name, AssetKind kind);
 // Checks every file the folder's manifest names, in its order; every problem found, none when all
 // will do. A folder without a readable manifest is one problem, naming the manifest.

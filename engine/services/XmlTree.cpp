@@ -1,5 +1,6 @@
 #include "engine/services/XmlTree.h"
 
+#include "engine/Backends.h"
 #include "engine/base/Utf8.h"
 
 #include <cstdint>
@@ -103,11 +104,7 @@ std::string decodeCharacters(std::string_view raw, Entities entities)
 
 std::optional<Node> parseDocument(std::string_view bytes, Characters characters)
 {
-#ifdef __EMSCRIPTEN__
-    return rapidxmlBackend::parseDocument(bytes, characters);
-#else
-    return tinyxml2Backend::parseDocument(bytes, characters);
-#endif
+    return backend::parseDocument(bytes, characters);
 }
 
 }

@@ -5,6 +5,7 @@
 #include "app/TextureUpdateManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "platform/MyAPI.h"
 #include "promo/AdMediationManager.h"
@@ -66,8 +67,8 @@ bool AppDelegateBase::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0 / 60);
     director.setProjection2D();
 
-    std::srand(randomSeed().value_or(static_cast<unsigned>(std::time(nullptr))));
-    engine::log("Init Random = %d", std::rand() % 256);
+    engine::seedRandom(randomSeed().value_or(static_cast<unsigned>(std::time(nullptr))));
+    engine::log("Init Random = %d", engine::nextRandom() % 256);
 
     AdMediationManager::sharedAdMediationManager()->Init();
     CAppInfoDownloadManager::sharedAppInfoDownloadManager()->Init();

@@ -1,5 +1,6 @@
 #include "app/LaunchLayer.h"
 
+#include "app/GameSound.h"
 #include "platform/MyAPI.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -7,11 +8,8 @@
 #include "engine/scene/Transition.h"
 #include "title/TitleLayer.h"
 
-#include <cstdio>
-
 namespace {
 
-constexpr int kEffectCount = 19;
 constexpr float kTitleFadeSeconds = 0.5f;
 // The loading mark and the atlases of the title and the game screen, decoded while the launch
 // screen is built: a decode takes milliseconds, which no frame of the screens after it should wait for.
@@ -43,11 +41,8 @@ bool LaunchLayer::init()
 
 void LaunchLayer::CacheFile()
 {
-    for (int i = 0; i < kEffectCount; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "se%02d", i);
-        MyAPI::PreloadEffect(name);
-    }
+    for (char const* file : GameSound::kFiles)
+        MyAPI::PreloadEffect(file);
 }
 
 void LaunchLayer::tickStateCacheFile(float dt)

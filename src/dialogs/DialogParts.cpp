@@ -1,6 +1,7 @@
 #include "dialogs/DialogParts.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/GameSound.h"
 #include "app/TextureUpdateWrapper.h"
 #include "engine/label/LabelBMFont.h"
 #include "platform/MyAPI.h"
@@ -34,7 +35,7 @@ engine::LabelBMFont* CreateTextLabel(std::string const& text, TextureUpdateWrapp
 
 void PlayButtonSound()
 {
-    MyAPI::PlayEffectAsync("se00", false);
+    MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "dialogs/HowtoLayer.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/MainAtlasRegions.h"
 #include "dialogs/DialogParts.h"
 #include "engine/label/LabelBMFont.h"
 #include "platform/MyAPI.h"
@@ -15,8 +16,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kPictureRect { 336, 784, 160, 240 };
-constexpr Rect kBackHighlightPixel { 188, 818, 1, 1 };
+constexpr Rect kPictureRect = atlas::rect("howto.picture");
+constexpr Rect kBackHighlightPixel = atlas::rect("side.backHighlight");
 constexpr Vec2 kBackHighlightCentre { 39, 23 };
 // The back button's area reaches 16 points further right and down, for a finger at its edge.
 constexpr Rect kBackMargin { 0, -16, 16, 16 };

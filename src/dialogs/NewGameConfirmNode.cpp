@@ -1,5 +1,6 @@
 #include "dialogs/NewGameConfirmNode.h"
 
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/base/Ref.h"
@@ -19,8 +20,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kDimPixel { 328, 738, 1, 1 };
-constexpr Rect kWindowRect { 264, 709, 128, 72 };
+constexpr Rect kDimPixel = atlas::rect("confirm.dim");
+constexpr Rect kWindowRect = atlas::rect("confirm.window");
 constexpr Vec2 kWindowCentre { 160, 264 };
 constexpr uint8_t kDimOpacity = 127;
 constexpr float kShowDuration = 0.2f;

@@ -1,6 +1,8 @@
 #include "dialogs/OptionLayer.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "dialogs/DialogParts.h"
 #include "engine/label/LabelTTF.h"
 #include "platform/MyAPI.h"
@@ -16,12 +18,12 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kPictureRect { 168, 784, 160, 240 };
-constexpr Rect kBackHighlightPixel { 188, 818, 1, 1 };
+constexpr Rect kPictureRect = atlas::rect("options.picture");
+constexpr Rect kBackHighlightPixel = atlas::rect("side.backHighlight");
 constexpr Vec2 kBackHighlightCentre { 39, 23 };
-constexpr Rect kSoundMarkRect { 672, 786, 24, 9 };
-constexpr Rect kLanguageMark0Rect { 672, 797, 24, 9 };
-constexpr Rect kLanguageMark1Rect { 672, 808, 24, 9 };
+constexpr Rect kSoundMarkRect = atlas::rect("options.soundMark");
+constexpr Rect kLanguageMark0Rect = atlas::rect("options.languageMark0");
+constexpr Rect kLanguageMark1Rect = atlas::rect("options.languageMark1");
 // Every spot reaches 16 points further right and down, for a finger at its edge.
 constexpr Rect kSpotMargin { 0, -16, 16, 16 };
 // In view coordinates: the 96 x 32 area below the text's bottom edge and the same area over the
@@ -143,7 +145,7 @@ void OptionLayer::ccTouchesEnded(engine::TouchList const& touches)
     if (!touches.empty()) {
         Vec2 const point = touches.front()->getLocationInView();
         if (kPrivacyTapArea.containsPoint(point)) {
-            MyAPI::PlayEffect("se5", false);
+            MyAPI::PlayEffect(GameSound::LinkPop, false);
             MyAPI::OpenURLPopup(PrivacyPolicyURL().c_str());
         }
     }

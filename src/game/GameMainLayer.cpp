@@ -1,6 +1,7 @@
 #include "game/GameMainLayer.h"
 
 #include "app/GameContext.h"
+#include "app/GameSound.h"
 #include "dialogs/ReviewRequestWindow.h"
 #include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
@@ -38,7 +39,6 @@ constexpr float kIconUpdateInterval = 30.0f;
 constexpr float kIconShowAfterOptions = 0.1f;
 
 constexpr float kTitleFadeTime = 0.5f;
-constexpr char const* kButtonSound = "se00";
 
 // The room set's scroll directions for the turning keys.
 constexpr int kScrollNext = 0;
@@ -112,7 +112,7 @@ void GameMainLayer::GameMainLayerUINodeDelegatePushKey(int key)
         m_roomNode->Scroll(kScrollNext);
         break;
     case KeyShare: {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         std::string text;
         GetShareText(text);
         MyAPI::SendShareText(text.c_str(), nullptr);
@@ -126,7 +126,7 @@ void GameMainLayer::GameMainLayerUINodeDelegatePushKey(int key)
         m_iconShowWait = kIconShowAfterOptions;
         break;
     case KeyReview:
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         OpenReviewWindow();
         break;
     case KeyTitle:

@@ -3,6 +3,8 @@
 // back to the title.
 #include "game/GameMainLayer.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "dialogs/DialogParts.h"
@@ -28,22 +30,20 @@ constexpr unsigned kEndingBatchCapacity = 40;
 constexpr int kEndingZOrder = 20;
 constexpr int kEndingCoverZOrder = 50;
 constexpr int kOverButtonsZOrder = 10;
-constexpr char const* kButtonSound = "se00";
-constexpr char const* kEndingMusic = "bgm_ending";
 
 // The publisher's page of all its apps, on its site.
 constexpr char const* kPublisherAppPath = "app/";
 
 // First screen, in view points.
-constexpr Rect kEndingPicture { 504, 784, 160, 240 };
-constexpr Rect kButtonPanelPixel { 520, 960, 1, 1 };
+constexpr Rect kEndingPicture = atlas::rect("ending1.picture");
+constexpr Rect kButtonPanelPixel = atlas::rect("ending1.buttonPanel");
 constexpr Vec2 kButtonPanelSize { 148, 40 };
 constexpr Vec2 kButtonPanelCentre { 160, 352 };
-constexpr Rect kShareButton { 548, 951, 46, 18 };
+constexpr Rect kShareButton = atlas::rect("ending1.shareButton");
 constexpr Vec2 kShareButtonCentre { 134, 352 };
-constexpr Rect kReviewButton { 602, 951, 18, 18 };
+constexpr Rect kReviewButton = atlas::rect("ending1.reviewButton");
 constexpr Vec2 kReviewButtonCentre { 214, 352 };
-constexpr Rect kFirstCoverPixel { 282, 654, 1, 1 };
+constexpr Rect kFirstCoverPixel = atlas::rect("ending1.cover");
 constexpr float kButtonCoverWait = 5.0f;
 constexpr float kButtonCoverFade = 0.2f;
 constexpr float kFirstCoverWait = 0.5f;
@@ -54,16 +54,16 @@ constexpr float kTapWait = 5.0f;
 constexpr Rect kLeadOnArea { 96, 176, 128, 100 };
 
 // Second screen, in view points.
-constexpr Rect kSecondCoverPixel { 250, 64, 1, 1 };
+constexpr Rect kSecondCoverPixel = atlas::rect("ending2.fade");
 constexpr float kSecondCoverFade = 0.25f;
-constexpr Rect kSecondPicture { 600, 536, 160, 240 };
-constexpr Rect kPointer { 552, 584, 12, 10 };
+constexpr Rect kSecondPicture = atlas::rect("ending2.picture");
+constexpr Rect kPointer = atlas::rect("ending2.pointer");
 constexpr Vec2 kPointerCentre { 160, 152 };
 constexpr float kPointerReturn = 0.5f;
 constexpr float kPointerRest = 0.5f;
 constexpr float kPointerDip = 0.2f;
 constexpr float kPointerDipDistance = 4;
-constexpr Rect kTitleButton { 536, 600, 46, 20 };
+constexpr Rect kTitleButton = atlas::rect("ending2.titleButton");
 constexpr Vec2 kTitleButtonCentre { 160, 396 };
 constexpr float kTitleButtonWait = 2.0f;
 constexpr float kTitleButtonFade = 0.2f;
@@ -152,7 +152,7 @@ void GameMainLayer::tickStateEnding(float dt)
             break;
         }
         // Played once, so the screen layer does not resume it after the background.
-        MyAPI::PlayBackgroundMusic(kEndingMusic, false);
+        MyAPI::PlayBackgroundMusic(GameSound::EndingMusic, false);
         m_endingWait = kTapWait;
         m_endingStep = 2;
         break;
@@ -264,7 +264,7 @@ void GameMainLayer::TouchesBeganStateWaitTap(engine::TouchList const& touches)
     if (!touch)
         return;
     if (contains(kLeadOnArea, touch->getLocationInView())) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         // Without a connection the second screen has nothing to show.
         m_state = MyAPI::IsInternetConnection() ? StateInitEnding2 : StateInitChangeToTitle;
     }
@@ -282,13 +282,13 @@ void GameMainLayer::TouchesEndedStateWaitTap(engine::TouchList const& touches)
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_shareButton && isHit(m_shareButton, touch)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         std::string text;
         GetShareText(text);
         MyAPI::SendShareText(text.c_str(), nullptr);
     }
     if (m_pressedButton && m_pressedButton == m_reviewButton && isHit(m_reviewButton, touch)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         OpenReviewWindow();
     }
     ReleasePressedButton();
@@ -307,7 +307,7 @@ void GameMainLayer::TouchesBeganStateWaitTap2(engine::TouchList const& touches)
         m_titleButton->setColor(kPressedTint);
     }
     if (contains(kLinkArea, touch->getLocationInView())) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         MyAPI::OpenURLPopup(PublisherSiteSettings::SiteURLFor(kPublisherAppPath).c_str());
     }
 }
@@ -320,7 +320,7 @@ void GameMainLayer::TouchesEndedStateWaitTap2(engine::TouchList const& touches)
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_titleButton && isHit(m_titleButton, touch)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         m_state = StateInitChangeToTitle;
     }
     ReleasePressedButton();

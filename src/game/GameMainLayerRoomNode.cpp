@@ -1,5 +1,7 @@
 #include "game/GameMainLayerRoomNode.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomDelegate.h"
@@ -44,9 +46,8 @@ constexpr float kWallWidth = 320;
 
 constexpr float kScrollTime = 0.45f;
 constexpr float kChangeToIdleTime = 0.2f;
-constexpr int kScrollSound = 1;
 
-constexpr Rect kTurnMarkPicture { 741, 781, 38, 38 };
+constexpr Rect kTurnMarkPicture = atlas::rect("room.turnMark");
 constexpr Vec2 kTurnMarkInView { 160, 184 };
 constexpr float kTurnMarkScale = 2;
 constexpr uint8_t kTurnMarkOpacity = 127;
@@ -205,7 +206,7 @@ void GameMainLayerRoomNode::tickStateInitScroll()
     m_scrollFrom = getPosition();
     m_scrollTo = m_scrollFrom + Vec2 { -kWallWidth * static_cast<float>(d), 0 };
     ShowTurnMark(d);
-    RoomSound::Play(kScrollSound);
+    RoomSound::Play(GameSound::Swoosh);
     m_currentWall = Wrap(m_currentWall + d);
     CurrentWall()->BeginScroll();
     m_timer = 0;

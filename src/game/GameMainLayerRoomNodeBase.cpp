@@ -1,5 +1,6 @@
 #include "game/GameMainLayerRoomNodeBase.h"
 
+#include "app/GameSound.h"
 #include "engine/actions/Actions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "engine/input/Touch.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr Rect kWholeWall { 0, 0, 320, 240 };
 constexpr float kWallAreaTop = 64;
 constexpr float kZoomDuration = 0.45f;
-constexpr int kZoomSound = 1;
-constexpr int kPickUpSound = 4;
 
 }
 
@@ -217,7 +216,7 @@ void GameMainLayerRoomNodeBase::ClickEvent(engine::Touch* touch)
         }
         case ClickEventInfo::KindGetItem: {
             int id = h->m_id;
-            RoomSound::Play(kPickUpSound);
+            RoomSound::Play(GameSound::Chime);
             GetItemProc(id);
             RoomNodeZoomEventDelegateGetItem(id);
             DeleteClickEventInfo(ClickEventInfo::KindGetItem, id);
@@ -238,7 +237,7 @@ void GameMainLayerRoomNodeBase::ZoomMode(int index)
     UpdateViewRect(target, h->m_id);
     SetViewRect(target, kZoomDuration, false);
     m_zoomHistory.push_back(index);
-    RoomSound::Play(kZoomSound);
+    RoomSound::Play(GameSound::Swoosh);
     m_state = m_state == StateZoomMode ? StateZoomMode2 : StateZoomMode;
 }
 
@@ -250,7 +249,7 @@ bool GameMainLayerRoomNodeBase::Back()
     case StateIdle:
     case StateZoomMode:
     case StateZoomMode2:
-        RoomSound::Play(kZoomSound);
+        RoomSound::Play(GameSound::Swoosh);
         if (!m_zoomHistory.empty())
             m_zoomHistory.pop_back();
         if (!m_zoomHistory.empty()) {

@@ -1,5 +1,7 @@
 #include "inventory/GameMainLayerUINode.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -29,11 +31,11 @@ struct KeyBarSprite {
     Vec2 position;
     uint8_t opacity;
 };
-constexpr KeyBarSprite kKeyBar { { 672, 864, 160, 16 }, { 160, 16 }, 255 };
-constexpr KeyBarSprite kPageButton { { 839, 888, 20, 20 }, { 290, 61 }, 255 };
-constexpr KeyBarSprite kLeftKey { { 676, 832, 48, 16 }, { 56, 16 }, 255 };
-constexpr KeyBarSprite kBackKey { { 728, 832, 48, 16 }, { 160, 16 }, 0 };
-constexpr KeyBarSprite kRightKey { { 780, 832, 48, 16 }, { 264, 16 }, 255 };
+constexpr KeyBarSprite kKeyBar { atlas::rect("ui.keyBar"), { 160, 16 }, 255 };
+constexpr KeyBarSprite kPageButton { atlas::rect("ui.pageButton"), { 290, 61 }, 255 };
+constexpr KeyBarSprite kLeftKey { atlas::rect("ui.leftKey"), { 56, 16 }, 255 };
+constexpr KeyBarSprite kBackKey { atlas::rect("ui.backKey"), { 160, 16 }, 0 };
+constexpr KeyBarSprite kRightKey { atlas::rect("ui.rightKey"), { 264, 16 }, 255 };
 
 // Hit targets reach 16 points below their sprite, where a fingertip covering the lower edge lands.
 constexpr Rect kHitMargin { 0, -16, 0, 16 };
@@ -48,9 +50,6 @@ constexpr size_t kKeyCount = 3;
 // Marks the key fades and blinks, so a newer one replaces an unfinished older one.
 constexpr int kKeyActionTag = 0x4b4559;
 
-constexpr char const* kPageSound = "se00";
-constexpr char const* kCloseSound = "se01";
-constexpr char const* kShowItemSound = "se03";
 
 constexpr int kFirstButtonKey = 4;
 
@@ -207,7 +206,7 @@ void GameMainLayerUINode::TouchBeganStateIdle(engine::Touch* touch)
     }
     if (IsAnyKeyEnabled() && IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
-        MyAPI::PlayEffectAsync(kPageSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         m_itemPanel->ScrollDown();
     }
     if (m_pushSprite)
@@ -228,11 +227,11 @@ void GameMainLayerUINode::TouchBeganStateShowItem(engine::Touch* touch)
         m_itemDetail->TouchBegan(touch);
     if (IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
-        MyAPI::PlayEffectAsync(kPageSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         m_itemPanel->ScrollDown();
     }
     if (back) {
-        MyAPI::PlayEffectAsync(kCloseSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Swoosh), false);
         m_itemDetail->Destroy();
         Blink(m_backKey);
         m_state = StateHideItem;
@@ -291,7 +290,7 @@ void GameMainLayerUINode::tick(float dt)
 
 void GameMainLayerUINode::tickStateInitShowItem(float)
 {
-    MyAPI::PlayEffectAsync(kShowItemSound, false);
+    MyAPI::PlayEffectAsync(GameSound::File(GameSound::Tick), false);
     bool replacing = m_itemDetail != nullptr;
     RemoveItemDetail();
     m_itemDetail = ItemDetailNode::create(m_itemPanel->GetSelectItemID(), this, !replacing);

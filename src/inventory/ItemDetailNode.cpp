@@ -1,5 +1,7 @@
 #include "inventory/ItemDetailNode.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -20,11 +22,11 @@ constexpr unsigned kBatchCapacity = 30;
 // The centre of the wall area, in screen view coordinates.
 constexpr Vec2 kCentre { 160, 184 };
 
-constexpr Rect kBackdropRect { 680, 858, 1, 1 };
+constexpr Rect kBackdropRect = atlas::rect("closeup.veil");
 constexpr float kBackdropScaleX = 320;
 constexpr float kBackdropScaleY = 240;
 constexpr uint8_t kBackdropOpacity = 127;
-constexpr Rect kFrameRect { 839, 767, 154, 114 };
+constexpr Rect kFrameRect = atlas::rect("detail.frame");
 constexpr float kFrameScale = 2;
 
 constexpr float kShowDuration = 0.2f;
@@ -41,17 +43,18 @@ struct ItemPicture {
     float backScaleX, backScaleY;
 };
 constexpr std::array kItemPictures = std::to_array<ItemPicture>({
-    { 1, { 720, 8, 64, 24 }, { 648, 8, 64, 24 }, 3, 3, 3, 3 },
-    { 9, { 648, 40, 32, 20 }, { 648, 88, 32, 20 }, 4, 4, 4, 4 },
+    { 1, atlas::rect("detail.item1Front"), atlas::rect("detail.item1Back"), 3, 3, 3, 3 },
+    { 9, atlas::rect("detail.item9Front"), atlas::rect("detail.item9Back"), 4, 4, 4, 4 },
     // The back is one pixel's colour stretched to the size of the front.
-    { 10, { 720, 40, 64, 45 }, { 730, 50, 1, 1 }, 3, 3, 192, 135 },
-    { 15, { 656, 112, 16, 12 }, { 656, 128, 16, 12 }, 6, 6, 6, 6 },
+    { 10, atlas::rect("detail.item10Front"), atlas::rect("detail.item10Back"), 3, 3, 192, 135 },
+    { 15, atlas::rect("detail.item15Front"), atlas::rect("detail.item15Back"), 6, 6, 6, 6 },
 });
 constexpr float kIconScale = 8;
 
 // Sound numbers by item id 1 to 12; other items sound like number 1.
-constexpr std::array kItemSounds = std::to_array<int>({ 2, 1, 13, 13, 13, 1, 1, 1, 1, 2, 1, 17 });
-constexpr int kDefaultSound = 1;
+using namespace GameSound;
+constexpr std::array kItemSounds = std::to_array<int>({ Rustle, Swoosh, Clink, Clink, Clink, Swoosh, Swoosh, Swoosh, Swoosh,
+    Rustle, Swoosh, Place });
 
 }
 
@@ -274,5 +277,5 @@ Rect ItemDetailNode::GetItemTextureRect(bool front, float& scaleX, float& scaleY
 void ItemDetailNode::PlayItemSound() const
 {
     bool listed = m_itemId >= 1 && static_cast<size_t>(m_itemId) <= kItemSounds.size();
-    RoomSound::Play(listed ? kItemSounds[static_cast<size_t>(m_itemId - 1)] : kDefaultSound);
+    RoomSound::Play(listed ? kItemSounds[static_cast<size_t>(m_itemId - 1)] : GameSound::Swoosh);
 }

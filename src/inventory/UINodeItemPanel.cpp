@@ -1,5 +1,7 @@
 #include "inventory/UINodeItemPanel.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -49,46 +51,43 @@ enum ZOrder {
     ZPanelFrame = 200,
 };
 
-constexpr Rect kSelectFrameRect { 704, 796, 24, 24 };
+constexpr Rect kSelectFrameRect = atlas::rect("panel.selectFrame");
 constexpr Vec2 kSelectFrameViewPosition { 30, 24 };
-constexpr Rect kPanelFrameRect { 840, 992, 160, 32 };
+constexpr Rect kPanelFrameRect = atlas::rect("panel.frame");
 constexpr Vec2 kPanelFrameViewPosition { 160, 96 };
 
-constexpr Rect kEmptyCellRect { 675, 886, 24, 24 };
-constexpr Rect kShareButtonRect { 675, 990, 50, 24 };
-// The square buttons stand side by side after the wide share button.
-constexpr float kSquareButtonX = 701;
-constexpr float kSquareButtonPitch = 26;
+constexpr Rect kEmptyCellRect = atlas::rect("panel.cell");
+constexpr Rect kShareButtonRect = atlas::rect("panel.shareButton");
+// The square buttons after the wide share button, by tag.
+constexpr Rect kSquareButtonRects[] {
+    atlas::rect("panel.optionsButton"), atlas::rect("panel.reviewButton"), atlas::rect("panel.titleButton") };
 
 constexpr std::array kItemIcons = std::to_array<Rect>({
     { 0, 0, 0, 0 },
-    { 1000, 31, 16, 16 },
-    { 1000, 121, 16, 15 },
-    { 1000, 88, 16, 16 },
-    { 1000, 88, 16, 16 },
-    { 1000, 88, 16, 16 },
-    { 1000, 104, 16, 16 },
-    { 1000, 168, 16, 16 },
-    { 1000, 72, 16, 16 },
-    { 1000, 152, 16, 16 },
-    { 1000, 8, 16, 15 },
-    { 1000, 186, 16, 12 },
-    { 1000, 49, 16, 14 },
-    { 1000, 138, 16, 12 },
-    { 1000, 201, 17, 15 },
-    { 1002, 219, 12, 10 },
+    atlas::rect("icon.item1"),
+    atlas::rect("icon.item2"),
+    atlas::rect("icon.coin"),
+    atlas::rect("icon.coin"),
+    atlas::rect("icon.coin"),
+    atlas::rect("icon.item6"),
+    atlas::rect("icon.item7"),
+    atlas::rect("icon.item8"),
+    atlas::rect("icon.item9"),
+    atlas::rect("icon.item10"),
+    atlas::rect("icon.item11"),
+    atlas::rect("icon.item12"),
+    atlas::rect("icon.item13"),
+    atlas::rect("icon.item14"),
+    atlas::rect("icon.item15"),
 });
 
-constexpr char const* kSelectSound = "se03";
-constexpr char const* kButtonSound = "se00";
 
 Rect CellRect(int tag)
 {
     if (tag == UINodeItemPanel::TagShareButton)
         return kShareButtonRect;
     if (tag > UINodeItemPanel::TagShareButton && tag <= UINodeItemPanel::TagTitleButton)
-        return { kSquareButtonX + static_cast<float>(tag - UINodeItemPanel::TagShareButton) * kSquareButtonPitch,
-            kShareButtonRect.origin.y, 24, 24 };
+        return kSquareButtonRects[tag - UINodeItemPanel::TagOptionsButton];
     return kEmptyCellRect;
 }
 
@@ -424,7 +423,7 @@ void UINodeItemPanel::TouchBeganStateIdle(engine::Touch* touch)
                     m_delegate->UINodeItemPanelDelegateShowItem();
                 return;
             }
-            MyAPI::PlayEffectAsync(kSelectSound, false);
+            MyAPI::PlayEffectAsync(GameSound::File(GameSound::Tick), false);
             m_selectFrame->setTag(tag);
             m_selectFrame->setPosition(cell->getPosition());
             m_selectFrame->setVisible(true);
@@ -445,7 +444,7 @@ void UINodeItemPanel::TouchEndedStateIdle(engine::Touch* touch)
     // A release below the visible row is off the button, so the button is only restored.
     Vec2 point;
     if (TouchPoint(touch, point) && MyAPI::IsHit(button, point, kHitMargin)) {
-        MyAPI::PlayEffectAsync(kButtonSound, false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         if (m_delegate)
             m_delegate->UINodeItemPanelDelegatePushButton(button->getTag() - TagShareButton);
     }

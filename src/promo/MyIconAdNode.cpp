@@ -1,5 +1,6 @@
 #include "promo/MyIconAdNode.h"
 
+#include "app/GameSound.h"
 #include "platform/MyAPI.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/PromoRandom.h"
@@ -110,7 +111,7 @@ bool MyIconAdNode::ToucheEnded(engine::TouchList const& touches)
     if (!isVisible() || !m_pressedIcon)
         return false;
     if (MyAPI::IsHit(m_pressedIcon->m_sprite.get(), touches.front()->getLocation())) {
-        MyAPI::PlayEffectAsync("se00", false);
+        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
         MyAPI::OpenAppStore(m_pressedIcon->m_appId.c_str(), m_pressedIcon->m_url.c_str());
     }
     ReleasePressedIcon();

@@ -1,5 +1,7 @@
 #include "promo/PromoRandom.h"
 
+#include "engine/base/Random.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -22,7 +24,7 @@ int IndexForDraw(int drawn, int count)
 
 int DrawIndex(int count)
 {
-    return IndexForDraw(std::rand(), count);
+    return IndexForDraw(engine::nextRandom(), count);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "promo/TitleNodeQuandrelGames.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "promo/PublisherSiteSettings.h"
 #include "engine/scene/Director.h"
@@ -13,25 +14,22 @@ using engine::Vec2;
 namespace {
 
 struct GamesButton {
-    // The art of the Japanese texts; the other language's lies `kOtherLanguageOffset` to the
-    // right unless the art is shared.
+    // The art of the button's text in each language (the same for shared art).
     Rect japaneseRect;
-    bool sharedArt;
+    Rect englishRect;
     Vec2 centre;
     // A catalogue path on the publisher's site; null for the social page.
     char const* path;
 };
 
-constexpr float kOtherLanguageOffset = 128;
-
 constexpr GamesButton kButtons[TitleNodeQuandrelGames::kButtonCount] {
-    { { 8, 616, 122, 34 }, false, { 160, 96 }, "app/category/rpg/" },
-    { { 8, 652, 122, 34 }, false, { 160, 168 }, "app/category/casual/" },
-    { { 8, 688, 122, 34 }, false, { 160, 240 }, "app/category/idling/" },
-    { { 8, 724, 122, 34 }, false, { 160, 312 }, "app/" },
-    { { 13, 761, 112, 20 }, true, { 160, 372 }, nullptr },
+    { atlas::rect("games.jp.button0"), atlas::rect("games.en.button0"), { 160, 96 }, "app/category/rpg/" },
+    { atlas::rect("games.jp.button1"), atlas::rect("games.en.button1"), { 160, 168 }, "app/category/casual/" },
+    { atlas::rect("games.jp.button2"), atlas::rect("games.en.button2"), { 160, 240 }, "app/category/idling/" },
+    { atlas::rect("games.jp.button3"), atlas::rect("games.en.button3"), { 160, 312 }, "app/" },
+    { atlas::rect("games.facebook"), atlas::rect("games.facebook"), { 160, 372 }, nullptr },
 };
-constexpr Rect kHeadingRect { 264, 688, 160, 17 };
+constexpr Rect kHeadingRect = atlas::rect("games.heading");
 constexpr Vec2 kHeadingCentre { 160, 31 };
 // Each button reacts 16 points beyond its drawn edge on every side.
 constexpr Rect kButtonMargin { -16, -16, 32, 32 };
@@ -76,10 +74,7 @@ void TitleNodeQuandrelGames::Init()
     place(kHeadingRect, kHeadingCentre);
     for (int i = 0; i < kButtonCount; ++i) {
         GamesButton const& button = kButtons[i];
-        Rect rect = button.japaneseRect;
-        if (!japanese && !button.sharedArt)
-            rect.origin.x += kOtherLanguageOffset;
-        m_buttons[i] = place(rect, button.centre);
+        m_buttons[i] = place(japanese ? button.japaneseRect : button.englishRect, button.centre);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "rooms/GameMainLayerRoomNode1.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
@@ -42,16 +44,16 @@ constexpr HotspotRow kHotspots[] {
 // The panel zoom that the removed cover uncovers.
 constexpr HotspotRow const& kPanelZoom = kHotspots[1];
 
-constexpr Rect kBackground { 0, 0, 160, 120 };
-constexpr Rect kDoorClosed { 58, 24, 44, 88 };
-constexpr Rect kDoorAjar { 64, 208, 44, 88 };
-constexpr Rect kDoorOpen { 112, 208, 44, 88 };
-constexpr Rect kItemMark { 1003, 187, 10, 10 };
-constexpr Rect kCoverPixel { 30, 30, 1, 1 };
-constexpr Rect kCoverLoosened { 72, 136, 24, 25 };
-constexpr Rect kCoverLoosenedTwice { 72, 168, 24, 25 };
-constexpr Rect kDigitGlyph { 7, 123, 4, 5 };
-constexpr Rect kFadePixel { 20, 150, 1, 1 };
+constexpr Rect kBackground = atlas::rect("wall1.background");
+constexpr Rect kDoorClosed = atlas::rect("wall1.door");
+constexpr Rect kDoorAjar = atlas::rect("wall1.doorAjar");
+constexpr Rect kDoorOpen = atlas::rect("wall1.doorOpen");
+constexpr Rect kItemMark = atlas::rect("wall1.panelItemMark");
+constexpr Rect kCoverPixel = atlas::rect("wall1.coverColour");
+constexpr Rect kCoverLoosened = atlas::rect("wall1.coverLoose1");
+constexpr Rect kCoverLoosenedTwice = atlas::rect("wall1.coverLoose2");
+constexpr Rect kDigitGlyph = atlas::part("digits", 0, 4, 5);
+constexpr Rect kFadePixel = atlas::rect("wall1.fade");
 
 constexpr Vec2 kWallCentre { 160, 120 };
 constexpr Vec2 kDoorAt { 160, 136 };
@@ -61,16 +63,11 @@ constexpr Vec2 kLeftDigitsAt { 44, 119 };
 constexpr Vec2 kRightDigitsAt { 66, 119 };
 
 // The panel picture by flag 22: closed, unlocked, open.
-constexpr Rect kPanelPictures[] { { 16, 53, 24, 25 }, { 16, 232, 24, 25 }, { 16, 264, 24, 25 } };
+constexpr Rect kPanelPictures[] { atlas::rect("wall1.panelClosed"), atlas::rect("wall1.panelUnlocked"), atlas::rect("wall1.panelOpen") };
 
 constexpr int kCoverGone = 4;
 constexpr float kDoorPause = 0.5f;
 
-constexpr int kPickUpSound = 4;
-constexpr int kDoorOpenedSound = 6;
-constexpr int kDoorLockedSound = 8;
-constexpr int kCoverSound = 14;
-constexpr int kDoorCreakSound = 18;
 
 Rect CoverPicture(int flag) { return flag == 2 ? kCoverLoosened : kCoverLoosenedTwice; }
 
@@ -172,7 +169,7 @@ void GameMainLayerRoomNode1::TapCoverProc()
     int cover = m_settings->GetGameFlg(GameFlag::PanelCover);
     if (cover < 1 || !m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::CoverTool))
         return;
-    RoomSound::Play(kCoverSound);
+    RoomSound::Play(GameSound::Scrape);
     m_settings->SetGameFlg(GameFlag::PanelCover, cover + 1);
     if (cover < 3) {
         if (m_coverSprite) {
@@ -185,7 +182,7 @@ void GameMainLayerRoomNode1::TapCoverProc()
         m_coverSprite->setVisible(false);
     if (m_coverFrameSprite)
         m_coverFrameSprite->setVisible(false);
-    runAction(RoomSound::Delayed(this, 0.5f, kPickUpSound));
+    runAction(RoomSound::Delayed(this, 0.5f, GameSound::Chime));
     AddClickEvent(kPanelZoom.info);
 }
 
@@ -193,10 +190,10 @@ void GameMainLayerRoomNode1::TapDoorProc()
 {
     if (m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::ExitKey)) {
         m_settings->SetGameFlg(GameFlag::GachaPrize, 3);
-        RoomSound::Play(kDoorOpenedSound);
+        RoomSound::Play(GameSound::Unlock);
         m_state = StateInitEnding;
     } else {
-        RoomSound::Play(kDoorLockedSound);
+        RoomSound::Play(GameSound::DoorRattle);
     }
     m_inputPause = kDoorPause;
 }
@@ -242,7 +239,7 @@ void GameMainLayerRoomNode1::tickStateEnding(float dt)
         m_endingWait = 0.45f;
         break;
     case 2:
-        RoomSound::Play(kDoorCreakSound);
+        RoomSound::Play(GameSound::Creak);
         m_endingWait = 0.2f;
         break;
     case 4:

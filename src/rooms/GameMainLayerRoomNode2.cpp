@@ -1,5 +1,7 @@
 #include "rooms/GameMainLayerRoomNode2.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "engine/input/Touch.h"
@@ -59,16 +61,16 @@ constexpr HotspotRow kHotspots[] {
 // Item 9 on the cat, registered again once the eyes show it.
 constexpr HotspotRow const& kItem9PickUp = kHotspots[10];
 
-constexpr Rect kBackground { 160, 0, 160, 120 };
-constexpr Rect kCatBody { 280, 144, 24, 40 };
-constexpr Rect kCatHead { 280, 130, 24, 14 };
-constexpr Rect kLeftEyeOpen { 280, 193, 12, 15 };
-constexpr Rect kLeftEyeClosed { 280, 217, 12, 15 };
-constexpr Rect kRightEyeOpen { 292, 193, 12, 15 };
-constexpr Rect kRightEyeClosed { 292, 217, 12, 15 };
-constexpr Rect kItem9 { 1000, 155, 16, 10 };
-constexpr Rect kItem12 { 200, 130, 7, 6 };
-constexpr Rect kCoinDot { 232, 184, 2, 2 };
+constexpr Rect kBackground = atlas::rect("wall2.background");
+constexpr Rect kCatBody = atlas::rect("wall2.catBody");
+constexpr Rect kCatHead = atlas::rect("wall2.catHead");
+constexpr Rect kLeftEyeOpen = atlas::rect("wall2.leftEyeOpen");
+constexpr Rect kLeftEyeClosed = atlas::rect("wall2.leftEyeClosed");
+constexpr Rect kRightEyeOpen = atlas::rect("wall2.rightEyeOpen");
+constexpr Rect kRightEyeClosed = atlas::rect("wall2.rightEyeClosed");
+constexpr Rect kItem9 = atlas::rect("wall2.item9OnCat");
+constexpr Rect kItem12 = atlas::rect("wall2.item12OnTree");
+constexpr Rect kCoinDot = atlas::rect("wall2.coinMark");
 
 constexpr Vec2 kWallCentre { 160, 120 };
 // The cat's sprites before it has moved.
@@ -84,7 +86,9 @@ constexpr Vec2 kCoinDotsAt[] { { 251, 205 }, { 255, 205 }, { 259, 205 } };
 // before `UpdateTreeHeight` corrects it.
 constexpr Vec2 kTreeBottoms[] { { 48, 194 }, { 88, 194 }, { 128, 194 } };
 constexpr float kTreeCreatedHeights[] { 24, 16, 24 };
-constexpr Rect TreePicture(float height) { return { 176, 128, 16, height }; }
+constexpr Rect kTree = atlas::rect("wall2.tree");
+// The tree cut to `height` from its top.
+constexpr Rect TreePicture(float height) { return { kTree.origin.x, kTree.origin.y, kTree.size.width, height }; }
 // Item 12 on tree 1 at level 0; 40 points further right per tree, 16 higher per level.
 constexpr Vec2 kItem12OnTreeAt { 48, 156 };
 constexpr float kTreeSpacing = 40;
@@ -108,12 +112,6 @@ constexpr float kZoomOutTime = 0.45f;
 // Item 12 on a tree is taken also by a tap up to 16 points below it, on the tree top.
 constexpr Rect kItem12Margin { 0, -16, 0, 16 };
 
-constexpr int kZoomSound = 1;
-constexpr int kPickUpSound = 4;
-constexpr int kCatWalkSound = 7;
-constexpr int kBlinkSound = 10;
-constexpr int kGiveSound = 12;
-constexpr int kPlaceSound = 17;
 
 bool IsCatHotspot(int id) { return std::find(std::begin(kCatHotspotIds), std::end(kCatHotspotIds), id) != std::end(kCatHotspotIds); }
 
@@ -274,7 +272,7 @@ void GameMainLayerRoomNode2::TapTree(int id)
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::TreeItem);
         if (m_item12Sprite)
             m_item12Sprite->setVisible(true);
-        RoomSound::Play(kPlaceSound);
+        RoomSound::Play(GameSound::Place);
         UpdateTreeHeight();
         return;
     }
@@ -282,7 +280,7 @@ void GameMainLayerRoomNode2::TapTree(int id)
     int flag = GameFlag::Tree1Position + (id - TapTree1);
     int position = m_settings->GetGameFlg(flag);
     m_settings->SetGameFlg(flag, position >= 7 ? 0 : position + 1);
-    RoomSound::Play(kZoomSound);
+    RoomSound::Play(GameSound::Swoosh);
     UpdateTreeHeight();
 
     if (m_treeViewRect == Rect())
@@ -300,7 +298,7 @@ bool GameMainLayerRoomNode2::TouchBeganStateZoomMode(engine::Touch* touch)
     if (!m_item12Sprite || !m_item12Sprite->isVisible() || !MyAPI::IsHit(m_item12Sprite, point, kItem12Margin)
         || m_settings->GetGameFlg(GameFlag::TreePuzzle) > 0)
         return false;
-    RoomSound::Play(kZoomSound);
+    RoomSound::Play(GameSound::Swoosh);
     RoomNodeZoomEventDelegateGetItem(GameItem::TreeItem);
     m_settings->SetGameFlg(GameFlag::TreeItem, kItem12Carried);
     m_item12Sprite->setVisible(false);
@@ -316,7 +314,7 @@ void GameMainLayerRoomNode2::ZoomEvent(int id)
         break;
     case ZoomEventGachaMachine:
         if (m_settings->GetGameFlg(GameFlag::TreePuzzle) == 1) {
-            RoomSound::Play(kZoomSound);
+            RoomSound::Play(GameSound::Swoosh);
             m_zoomEvent = RoomNodeZoomEventGachaMachine::create(this);
         }
         break;
@@ -337,7 +335,7 @@ void GameMainLayerRoomNode2::TapEye(int id)
     if (eyes == 2) {
         // The eyes' hotspots share an edge: a touch there is one eye tap, not two.
         m_tapTaken = true;
-        RoomSound::Play(kBlinkSound);
+        RoomSound::Play(GameSound::Blink);
         if (eye) {
             eye->runAction(engine::Sequence::create(ChangePicture(this, left ? kLeftEyeClosed : kRightEyeClosed),
                 engine::DelayTime::create(kBlinkTime), ChangePicture(this, left ? kLeftEyeOpen : kRightEyeOpen),
@@ -348,7 +346,7 @@ void GameMainLayerRoomNode2::TapEye(int id)
             m_eyeTaps.erase(m_eyeTaps.begin());
     } else if (eyes == 1 && m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::CatGift)) {
         m_tapTaken = true;
-        RoomSound::Play(kGiveSound);
+        RoomSound::Play(GameSound::Clunk);
         m_settings->SetGameFlg(GameFlag::CatEyes, 2);
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::CatGift);
         for (engine::Sprite* sprite : { m_leftEyeSprite, m_rightEyeSprite }) {
@@ -381,7 +379,7 @@ void GameMainLayerRoomNode2::TapCatEnd()
         m_item9Sprite->setOpacity(0);
         m_item9Sprite->setVisible(true);
         engine::Sprite* item = m_item9Sprite;
-        m_item9Sprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, kItem9AppearsAfter, kZoomSound),
+        m_item9Sprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, kItem9AppearsAfter, GameSound::Swoosh),
             engine::CallFunc::create([item] { item->setOpacity(255); })));
     }
     m_eyeTaps.clear();
@@ -456,12 +454,12 @@ void GameMainLayerRoomNode2::tickStateCorrectTree(float dt)
         m_correctTreeWait = 0.5f;
         break;
     case 2:
-        RoomSound::Play(kZoomSound);
+        RoomSound::Play(GameSound::Swoosh);
         SetViewRect(kWholeWall, kZoomOutTime, false);
         m_correctTreeWait = kZoomOutTime;
         break;
     case 4:
-        RoomSound::Play(kCatWalkSound);
+        RoomSound::Play(GameSound::Slide);
         for (engine::Sprite* sprite : { m_catBodySprite, m_catHeadSprite, m_leftEyeSprite, m_rightEyeSprite }) {
             if (sprite)
                 sprite->runAction(engine::MoveBy::create(kCatMoveTime, { kCatMove, 0 }));
@@ -469,7 +467,7 @@ void GameMainLayerRoomNode2::tickStateCorrectTree(float dt)
         m_correctTreeWait = kCatMoveTime;
         break;
     case 6:
-        RoomSound::Play(kPickUpSound);
+        RoomSound::Play(GameSound::Chime);
         for (ClickEventInfo* info : m_clickEvents) {
             if (IsCatHotspot(info->m_id))
                 MoveWithCat(info->m_hitRect, info->m_zoomRect, kCatMove);

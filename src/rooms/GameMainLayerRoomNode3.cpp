@@ -1,6 +1,8 @@
 #include "rooms/GameMainLayerRoomNode3.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -67,15 +69,15 @@ struct SpriteRow {
     float scale;
 };
 
-constexpr SpriteRow kBackground { { 320, 0, 160, 120 }, { 160, 120 }, 2 };
-constexpr SpriteRow kItem4 { { 537, 161, 2, 1 }, { 178, 223 }, 2 };
-constexpr SpriteRow kItem14 { { 360, 301, 6, 11 }, { 86, 145 }, 2 };
-constexpr SpriteRow kDrawer4Mark { { 427, 94, 2, 2 }, { 216, 178 }, 2 };
-constexpr SpriteRow kPrizeMark { { 1004, 92, 8, 8 }, { 217, 153 }, 0.5f };
-constexpr SpriteRow kSlotMark { { 504, 194, 10, 6 }, { 217, 131 }, 1 };
-constexpr SpriteRow kLockMark { { 1004, 221, 8, 6 }, { 216, 208 }, 0.5f };
+constexpr SpriteRow kBackground { atlas::rect("wall3.background"), { 160, 120 }, 2 };
+constexpr SpriteRow kItem4 { atlas::rect("wall3.item4"), { 178, 223 }, 2 };
+constexpr SpriteRow kItem14 { atlas::rect("wall3.item14"), { 86, 145 }, 2 };
+constexpr SpriteRow kDrawer4Mark { atlas::rect("wall3.drawer4Mark"), { 216, 178 }, 2 };
+constexpr SpriteRow kPrizeMark { atlas::rect("wall3.prizeMark"), { 217, 153 }, 0.5f };
+constexpr SpriteRow kSlotMark { atlas::rect("wall3.slotMark"), { 217, 131 }, 1 };
+constexpr SpriteRow kLockMark { atlas::rect("wall3.lockMark"), { 216, 208 }, 0.5f };
 // The bank box's buttons in miniature, three to a row from (213, 139), 4 points apart.
-constexpr Rect kButtonMark { 465, 186, 1, 1 };
+constexpr Rect kButtonMark = atlas::rect("wall3.buttonMark");
 constexpr Vec2 kFirstButtonMarkAt { 213, 139 };
 constexpr float kButtonMarkPitch = 4;
 
@@ -88,16 +90,12 @@ constexpr float kDrawer1UnlockDelay = 0.5f;
 constexpr float kDrawer6AfterLockDelay = 0.25f;
 
 constexpr int kNoSound = -1;
-constexpr int kOpenSound = 1;
-constexpr int kDrawer4UnlockSound = 3;
-constexpr int kLockedSound = 5;
-constexpr int kDrawer1UnlockSound = 6;
 
 // flag, key, sound on unlocking, sound while locked (when no key is found or the key is not selected)
 constexpr GameMainLayerRoomNode3::KeyedDrawer kDrawer1Lock { GameFlag::LowerRightPosterItem, GameItem::Drawer1Key,
-    kDrawer1UnlockSound, kLockedSound };
+    GameSound::Unlock, GameSound::Rattle };
 constexpr GameMainLayerRoomNode3::KeyedDrawer kDrawer4Lock { GameFlag::HighWallItem, GameItem::Drawer4Key,
-    kDrawer4UnlockSound, kNoSound };
+    GameSound::Tick, kNoSound };
 
 // Flag 25 from which the lock holds item 15, and at which its code is solved.
 constexpr int kLockPieceInserted = 3;
@@ -185,15 +183,15 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
 {
     switch (id) {
     case ZoomEventGarbageCan:
-        RoomSound::Play(kOpenSound);
+        RoomSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventGarbageCan::create(this);
         break;
     case ZoomEventBook:
-        RoomSound::Play(kOpenSound);
+        RoomSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventBook::create(this);
         break;
     case ZoomEventBankBox:
-        RoomSound::Play(kOpenSound);
+        RoomSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventBankBox1::create(this);
         break;
     case ZoomEventDrawer1:

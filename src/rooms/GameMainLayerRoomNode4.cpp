@@ -1,5 +1,7 @@
 #include "rooms/GameMainLayerRoomNode4.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
@@ -41,10 +43,10 @@ constexpr HotspotRow kHotspots[] {
     { { 0, { 32, 64, 64, 88 }, Info::KindZoom, 0, { 0, 50, 160, 120 }, -1, true }, Registered::Always },
     { { 0, { 142, 6, 36, 44 }, Info::KindZoom, 0, { 120, 0, 80, 60 }, -1, true }, Registered::Always },
     { { 0, { 157, 62, 133, 96 }, Info::KindTap, 5, kNone, -1, true }, Registered::Always },
-    { { 1, { 64, 64, 32, 44 }, Info::KindZoomEvent, 1, kNone, 2, true }, Registered::Always },
-    { { 1, { 64, 108, 32, 44 }, Info::KindZoomEvent, 2, kNone, 2, true }, Registered::Always },
-    { { 1, { 32, 64, 32, 44 }, Info::KindZoomEvent, 3, kNone, 2, true }, Registered::Always },
-    { { 1, { 32, 108, 32, 44 }, Info::KindZoomEvent, 4, kNone, 2, true }, Registered::Always },
+    { { 1, { 64, 64, 32, 44 }, Info::KindZoomEvent, 1, kNone, GameSound::Rustle, true }, Registered::Always },
+    { { 1, { 64, 108, 32, 44 }, Info::KindZoomEvent, 2, kNone, GameSound::Rustle, true }, Registered::Always },
+    { { 1, { 32, 64, 32, 44 }, Info::KindZoomEvent, 3, kNone, GameSound::Rustle, true }, Registered::Always },
+    { { 1, { 32, 108, 32, 44 }, Info::KindZoomEvent, 4, kNone, GameSound::Rustle, true }, Registered::Always },
     { { 1, { 152, 24, 16, 16 }, Info::KindGetItem, 6, kNone, -1, true }, Registered::WhileItem6There },
     { { 0, { 253, 200, 46, 40 }, Info::KindGetItem, 15, kNone, -1, true }, Registered::WhileItem15Dropped },
 };
@@ -60,17 +62,17 @@ struct SpriteRow {
     float scale;
 };
 
-constexpr Rect kCurtainClosed { 560, 128, 64, 50 };
-constexpr Rect kCurtainOpen { 560, 184, 64, 50 };
+constexpr Rect kCurtainClosed = atlas::rect("wall4.curtainClosed");
+constexpr Rect kCurtainOpen = atlas::rect("wall4.curtainOpen");
 constexpr Vec2 kItem15Dropped { 277, 219 };
 
 // member, atlas rectangle, centre (wall point), scale
 constexpr SpriteRow kSprites[] {
-    { nullptr, { 480, 0, 160, 120 }, { 160, 120 }, 2 },
-    { &Wall::m_behindCurtainSprite, { 560, 240, 64, 40 }, { 224, 106 }, 2 },
-    { &Wall::m_item15Sprite, { 1004, 221, 8, 6 }, { 277, 155 }, 3 },
+    { nullptr, atlas::rect("wall4.background"), { 160, 120 }, 2 },
+    { &Wall::m_behindCurtainSprite, atlas::rect("wall4.behindCurtain"), { 224, 106 }, 2 },
+    { &Wall::m_item15Sprite, atlas::rect("wall3.lockMark"), { 277, 155 }, 3 },
     { &Wall::m_curtainSprite, kCurtainClosed, { 224, 116 }, 2 },
-    { &Wall::m_item6Mark, { 559, 13, 2, 2 }, { 160, 32 }, 2 },
+    { &Wall::m_item6Mark, atlas::rect("wall4.item6Mark"), { 160, 32 }, 2 },
 };
 
 // The posters' close-ups by close-up id, 1 to 4.
@@ -92,9 +94,6 @@ constexpr float kDropDelay = 0.5f;
 constexpr float kBounceHeight = 8;
 constexpr float kBounceDuration = 0.1f;
 
-constexpr int kRevealSound = 4;
-constexpr int kCurtainSound = 11;
-constexpr int kItemLandsSound = 15;
 
 // A fall over `distance` points takes longer the further it goes, but less than in proportion.
 float FallDuration(float distance)
@@ -175,7 +174,7 @@ void GameMainLayerRoomNode4::TapCurtainProc()
     int curtain = m_settings->GetGameFlg(GameFlag::Curtain);
     if (curtain > CurtainOpen)
         return;
-    RoomSound::Play(kCurtainSound);
+    RoomSound::Play(GameSound::Swish);
     m_settings->SetGameFlg(GameFlag::Curtain, CurtainOpen - curtain);
     // The room set starts counting the walk afresh.
     m_delegate->GameMainLayerRoomNodeDelegateEventProc(this, 0);
@@ -221,7 +220,7 @@ bool GameMainLayerRoomNode4::Back()
 
 void GameMainLayerRoomNode4::RevealPanel()
 {
-    RoomSound::Play(kRevealSound);
+    RoomSound::Play(GameSound::Chime);
     m_settings->SetGameFlg(GameFlag::Curtain, CurtainRevealed);
     m_settings->SetGameFlg(GameFlag::CurtainPanel, 1);
     m_delegate->GameMainLayerRoomNodeDelegateSetEnableKey(kBackKey, false);
@@ -242,7 +241,7 @@ void GameMainLayerRoomNode4::ShowSwitch()
         float distance = m_item15Sprite->getPositionY() - landed.y;
         m_item15Sprite->runAction(engine::Sequence::create(
             engine::EaseIn::create(engine::MoveTo::create(FallDuration(distance), landed), 1.5f),
-            RoomSound::Delayed(this, 0, kItemLandsSound),
+            RoomSound::Delayed(this, 0, GameSound::Thud),
             engine::MoveTo::create(kBounceDuration, landed + Vec2 { 0, kBounceHeight }),
             engine::MoveTo::create(kBounceDuration, landed)));
     }

@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 }
 
-// The walls' and close-ups' numbered effects: sound number n is the effect "se%02d".
+// The walls' and close-ups' numbered effects (GameSound): sound number n is the effect "se%02d".
 namespace RoomSound {
 
 // Plays the effect of a sound number once, through the gated effect player.

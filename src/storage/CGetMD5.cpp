@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-CGetMD5::~CGetMD5() = default;
 
 void CGetMD5::GetStr(char* out)
 {

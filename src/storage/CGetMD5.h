@@ -1,12 +1,7 @@
 #pragma once
 
-#if defined(__EMSCRIPTEN__)
-#include <boost/uuid/detail/md5.hpp>
-#else
-#include <md5.h>
-#endif
-
 #include <cstddef>
+#include <memory>
 #include <string>
 
 // An MD5 digest (RFC 1321) built up from any number of byte runs.
@@ -30,10 +25,7 @@ public:
     static std::string HexDigest(void const* data, size_t length);
 
 private:
-    // The digest's state: libmd natively, Boost's header-only MD5 in the browser build.
-#if defined(__EMSCRIPTEN__)
-    boost::uuids::detail::md5 m_context;
-#else
-    MD5_CTX m_context;
-#endif
+    // The digest's state, which the build's backend defines (cmake/Backends.cmake).
+    struct Context;
+    std::unique_ptr<Context> m_context;
 };

@@ -3,6 +3,7 @@
 #include "storage/CAutoUnlock.h"
 
 #include "engine/services/UserDefault.h"
+#include "engine/base/Random.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,10 +25,10 @@ constexpr CSettingsBase::StoredField StoredFieldTable[] = {
     { "waitPopupAdViewCount", nullptr, &CSettingsBase::waitPopupAdViewCount },
 };
 
-// rand() in 0 .. 2^31 - 1 scaled to 0..255, in integers so that no rounding reaches 256.
+// A draw in 0 .. 2^31 - 1 scaled to 0..255, in integers so that no rounding reaches 256.
 int drawEncryptIndex()
 {
-    return static_cast<int>((static_cast<int64_t>(std::rand()) * 256) >> 31);
+    return static_cast<int>((static_cast<int64_t>(engine::nextRandom()) * 256) >> 31);
 }
 
 }

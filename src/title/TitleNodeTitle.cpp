@@ -1,6 +1,7 @@
 #include "title/TitleNodeTitle.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/MainAtlasRegions.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/HowtoLayer.h"
 #include "dialogs/NewGameConfirmNode.h"
@@ -34,13 +35,13 @@ struct TitleSprite {
 // In drawing order; the buttons themselves are painted on the title picture, and a button's hit
 // area is its highlight.
 constexpr TitleSprite kLayout[] {
-    { nullptr, { 0, 784, 160, 240 }, { 160, 240 }, { 320, 480 }, 255 },
-    { &TitleNodeTitle::m_newGameHighlight, { 190, 824, 1, 1 }, { 88, 328 }, { 124, 44 }, 128 },
-    { &TitleNodeTitle::m_continueHighlight, { 190, 824, 1, 1 }, { 232, 328 }, { 124, 44 }, 128 },
-    { &TitleNodeTitle::m_shareHighlight, { 190, 928, 1, 1 }, { 86, 380 }, { 88, 32 }, 127 },
-    { nullptr, { 190, 928, 1, 1 }, { 166, 380 }, { 32, 32 }, 127 },
-    { &TitleNodeTitle::m_optionHighlight, { 190, 928, 1, 1 }, { 214, 380 }, { 32, 32 }, 127 },
-    { &TitleNodeTitle::m_reviewHighlight, { 190, 928, 1, 1 }, { 262, 380 }, { 32, 32 }, 127 },
+    { nullptr, atlas::rect("title.picture"), { 160, 240 }, { 320, 480 }, 255 },
+    { &TitleNodeTitle::m_newGameHighlight, atlas::rect("title.playHighlight"), { 88, 328 }, { 124, 44 }, 128 },
+    { &TitleNodeTitle::m_continueHighlight, atlas::rect("title.playHighlight"), { 232, 328 }, { 124, 44 }, 128 },
+    { &TitleNodeTitle::m_shareHighlight, atlas::rect("title.smallHighlight"), { 86, 380 }, { 88, 32 }, 127 },
+    { nullptr, atlas::rect("title.smallHighlight"), { 166, 380 }, { 32, 32 }, 127 },
+    { &TitleNodeTitle::m_optionHighlight, atlas::rect("title.smallHighlight"), { 214, 380 }, { 32, 32 }, 127 },
+    { &TitleNodeTitle::m_reviewHighlight, atlas::rect("title.smallHighlight"), { 262, 380 }, { 32, 32 }, 127 },
 };
 constexpr int kHowtoRow = 4;
 

@@ -1,6 +1,7 @@
 #include "title/TitleScrollLayer.h"
 
 #include "app/CCSpriteUnRetina.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/scene/Sprite.h"
 
 TitleScrollLayer* TitleScrollLayer::create()
@@ -18,8 +19,8 @@ void TitleScrollLayer::MakeTriangleSprite()
     addChild(m_arrowBatch, 50);
     engine::Texture* texture = m_arrowBatch->getTexture();
     AddUpdateNeedTexture(texture);
-    m_leftArrow = CCSpriteUnRetina::createWithTexture(texture, { 264, 672, 8, 12 });
-    m_rightArrow = CCSpriteUnRetina::createWithTexture(texture, { 274, 672, 8, 12 });
+    m_leftArrow = CCSpriteUnRetina::createWithTexture(texture, atlas::rect("title.leftArrow"));
+    m_rightArrow = CCSpriteUnRetina::createWithTexture(texture, atlas::rect("title.rightArrow"));
     for (engine::Sprite* arrow : { m_leftArrow, m_rightArrow }) {
         if (!arrow)
             continue;

@@ -1,5 +1,6 @@
 #include "title/TitleScrollLayerBase.h"
 
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/AppDelegateBase.h"
 #include "app/CCSpriteUnRetina.h"
@@ -112,7 +113,7 @@ bool TitleScrollLayerBase::Init()
 
 void TitleScrollLayerBase::SetBackImage()
 {
-    CCSpriteUnRetina* back = CCSpriteUnRetina::create("main_dot.png", { 20, 800, 1, 1 });
+    CCSpriteUnRetina* back = CCSpriteUnRetina::create("main_dot.png", atlas::rect("title.backColour"));
     if (!back)
         return;
     back->setPosition(engine::Director::shared().convertToGL({ 160, 240 }));

@@ -2,6 +2,7 @@
 
 #include "app/LaunchLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/Random.h"
 #include "engine/services/FileUtils.h"
 #include "support/TestApplication.h"
 
@@ -111,8 +112,8 @@ TEST_F(AppDelegateTest, StartUpSetsTheSurfaceAndFrameLoopAndLogsOnlyTheSeed)
     // The generator was seeded with the clock in seconds, and the line shows its first draw.
     bool seededWithClock = false;
     for (auto seconds = before; seconds <= after; ++seconds) {
-        std::srand(static_cast<unsigned>(seconds));
-        seededWithClock = seededWithClock || std::rand() % 256 == logged;
+        engine::seedRandom(static_cast<unsigned>(seconds));
+        seededWithClock = seededWithClock || engine::nextRandom() % 256 == logged;
     }
     EXPECT_TRUE(seededWithClock) << logged;
 }

@@ -58,6 +58,7 @@ public:
         return engine::createAutoreleased<JournalLayer>(journal, std::move(name));
     }
 
+    using LayerBase::init;
     bool init(std::vector<std::string>* journal, std::string name)
     {
         m_journal = journal;

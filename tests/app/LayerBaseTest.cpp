@@ -20,7 +20,7 @@ class FingerScreen : public LayerBase {
 public:
     static FingerScreen* create() { return engine::createAutoreleased<FingerScreen>(); }
 
-    bool init()
+    bool init() override
     {
         if (!initWithColor({ 0, 0, 0, 255 }))
             return false;

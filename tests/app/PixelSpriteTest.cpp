@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "support/GameFixture.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -36,10 +37,10 @@ TEST_F(PixelSprite, ShowsAtlasPixelsAtTheSameOnScreenSizeAtEveryContentScale)
         SCOPED_TRACE(contentScale);
         relaunch();
         director().setContentScaleFactor(contentScale);
-        CCSpriteUnRetina* sprite = CCSpriteUnRetina::create(atlas.c_str(), { 504, 784, 160, 240 });
+        CCSpriteUnRetina* sprite = CCSpriteUnRetina::create(atlas.c_str(), atlas::rect("ending1.picture"));
         ASSERT_NE(sprite, nullptr);
         sprite->setScale(2);
-        EXPECT_EQ(sprite->getTextureRect(), Rect(504, 784, 160, 240));
+        EXPECT_EQ(sprite->getTextureRect(), atlas::rect("ending1.picture"));
         EXPECT_FLOAT_EQ(sprite->getScale(), 2);
         EXPECT_FLOAT_EQ(sprite->Sprite::getScale(), 2 * contentScale) << "the engine holds the scale times the content scale";
         Rect box = sprite->boundingBox();

@@ -1,7 +1,7 @@
-#include "atlas/AtlasRegions.h"
+#include "app/MainAtlasRegions.h"
 #include "atlas/MainAtlas.h"
 #include "atlas/Palette.h"
-#include "atlas/PixelFont.h"
+#include "atlas/AtlasFont.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +100,15 @@ TEST(MainAtlas, EveryNamedRegionLiesInsideTheAtlasAndIsPainted)
 TEST(MainAtlas, WordsComeFromThePixelFontInBothScripts)
 {
     // Without the font every label of the atlas would be blank.
-    ASSERT_TRUE(atlas::PixelFont::shared().loaded());
+    ASSERT_NE(atlas::atlasFont(), nullptr);
     for (char32_t c : { U'A', U'8', U'ゲ', U'語' }) {
-        auto const& glyph = atlas::PixelFont::shared().glyph(c);
-        EXPECT_GT(std::count(glyph.bits.begin(), glyph.bits.end(), 1), 4) << static_cast<uint32_t>(c);
+        auto const* glyph = atlas::atlasGlyph(c);
+        ASSERT_NE(glyph, nullptr) << static_cast<uint32_t>(c);
+        EXPECT_GT(std::count(glyph->bits.begin(), glyph->bits.end(), 1), 4) << static_cast<uint32_t>(c);
     }
     // A button face carries its word: the new-game button holds the word's white pixels.
-    auto const face = pixelsOf({ 14, 784 + 154, 60, 20 });
+    auto const& title = region("title.picture");
+    auto const face = pixelsOf({ title.x + 14, title.y + 154, 60, 20 });
     EXPECT_GT(std::count(face.begin(), face.end(), atlas::palette::white), 20);
 }
 
@@ -134,15 +136,21 @@ TEST(MainAtlas, ColoursThatMeetAcrossATransitionAreEqual)
     };
     auto const& ending = region("ending1.picture");
     auto const& band = region("ending1.buttonPanel");
+    auto const& fade = region("wall1.fade");
+    auto const& cover = region("wall1.coverColour");
+    auto const& loose1 = region("wall1.coverLoose1");
+    auto const& loose2 = region("wall1.coverLoose2");
+    auto const& photoBack = region("detail.item10Back");
+    auto const& photo = region("detail.item10Front");
     // The 148 x 40 point button block covers (43, 166) to (117, 186) of the ending picture.
     Case const cases[] = {
-        { "door fade and the first ending's cover", 20, 150, 282, 654 },
+        { "door fade and the first ending's cover", fade.x, fade.y, region("ending1.cover").x, region("ending1.cover").y },
         { "button block and the picture left of the buttons", band.x, band.y, ending.x + 43, ending.y + 166 },
         { "button block and the picture right of the buttons", band.x, band.y, ending.x + 116, ending.y + 185 },
         { "button block and the picture between the buttons", band.x, band.y, ending.x + 94, ending.y + 176 },
-        { "panel cover and the loosened cover", 30, 30, 72 + 10, 136 + 10 },
-        { "panel cover and the cover loosened twice", 30, 30, 72 + 10, 168 + 10 },
-        { "photo back and the photo's backdrop", 730, 50, 720 + 5, 40 + 25 },
+        { "panel cover and the loosened cover", cover.x, cover.y, loose1.x + 10, loose1.y + 10 },
+        { "panel cover and the cover loosened twice", cover.x, cover.y, loose2.x + 10, loose2.y + 10 },
+        { "photo back and the photo's backdrop", photoBack.x, photoBack.y, photo.x + 5, photo.y + 25 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +169,7 @@ TEST(MainAtlas, ColourPixelsAreTheColoursTheirUsesNeed)
         { "ending2.fade", atlas::palette::night },
         { "closeup.veil", atlas::palette::veil },
         { "confirm.dim", atlas::palette::dim },
-        { "wall3.buttonMark", at(464 + 1, 184 + 2) },
+        { "wall3.buttonMark", at(region("bank.button").x + 1, region("bank.button").y + 2) },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,24 +178,25 @@ TEST(MainAtlas, ColourPixelsAreTheColoursTheirUsesNeed)
     }
     // The light through the open door is the fade colour, so the fade grows out of it.
     auto const& open = region("wall1.doorOpen");
-    EXPECT_EQ(at(open.x + 20, open.y + 44), at(20, 150));
+    EXPECT_EQ(at(open.x + 20, open.y + 44), at(region("wall1.fade").x, region("wall1.fade").y));
 }
 
 TEST(MainAtlas, GlyphStripsHoldElevenDistinctDigitsAndTenDistinctDials)
 {
     struct Strip {
         char const* what;
-        int x, y, w, h, pitch, count;
+        atlas::AtlasRegion const& strip;
+        int w, pitch, count;
     };
     Strip const strips[] = {
-        { "digits 0 to 9 and the comma", 7, 123, 4, 5, 4, 11 },
-        { "dial digits 0 to 9", 416, 304, 4, 6, 5, 10 },
+        { "digits 0 to 9 and the comma", region("digits"), 4, 4, 11 },
+        { "dial digits 0 to 9", region("lock.dialDigits"), 4, 5, 10 },
     };
     for (auto const& s : strips) {
         SCOPED_TRACE(s.what);
         std::vector<std::vector<Rgba>> glyphs;
         for (int k = 0; k < s.count; ++k) {
-            auto const pixels = pixelsOf({ s.x + s.pitch * k, s.y, s.w, s.h });
+            auto const pixels = pixelsOf({ s.strip.x + s.pitch * k, s.strip.y, s.w, s.strip.h });
             // Each glyph has a stroke on a ground: at least two colours, both opaque.
             EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [&](Rgba p) { return !(p == pixels.front()); })) << k;
             EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](Rgba p) { return p.a == 255; })) << k;
@@ -196,8 +205,9 @@ TEST(MainAtlas, GlyphStripsHoldElevenDistinctDigitsAndTenDistinctDials)
             glyphs.push_back(pixels);
         }
     }
-    auto const blank = pixelsOf({ 411, 304, 4, 6 });
-    EXPECT_NE(blank, pixelsOf({ 416, 304, 4, 6 }));
+    auto const& blank = region("lock.dialBlank");
+    auto const& first = region("lock.dialDigits");
+    EXPECT_NE(pixelsOf({ blank.x, blank.y, blank.w, blank.h }), pixelsOf({ first.x, first.y, 4, first.h }));
 }
 
 TEST(MainAtlas, ItemIconsAreToldApartAtAGlance)

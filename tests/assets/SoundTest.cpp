@@ -1,3 +1,5 @@
+#include "app/GameSound.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <gtest/gtest.h>
@@ -45,14 +47,12 @@ TEST(Sounds, EveryEffectAndTheEndingTuneDecodesAndIsHeard)
         std::string name;
         float shortest, longest; // seconds
     };
+    // Every file of the game's catalogue, so a sound the game names cannot go unwritten.
     std::vector<Expected> sounds;
-    for (int n = 0; n <= 18; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "se%02d", n);
-        sounds.push_back({ name, 0.05f, 1.0f });
-    }
-    sounds.push_back({ "se5", 0.05f, 1.0f });
-    sounds.push_back({ "bgm_ending", 10.0f, 20.0f });
+    for (char const* file : GameSound::kFiles)
+        sounds.push_back({ file, 0.05f, 1.0f });
+    sounds.push_back({ GameSound::LinkPop, 0.05f, 1.0f });
+    sounds.push_back({ GameSound::EndingMusic, 10.0f, 20.0f });
 
     for (Expected const& sound : sounds) {
         SCOPED_TRACE(sound.name);

@@ -32,40 +32,6 @@ std::string validFile(std::string const& replaceKey = {}, std::string const& rep
 
 }
 
-TEST(StringTable, ParsesEntriesCommentsAndEscapes)
-{
-    std::string error;
-    auto table = StringTable::parse("# comment\n\n  Key1 =  two\\nlines  \r\nKey2=a\\\\n\nEmpty =\n", error);
-    ASSERT_TRUE(table) << error;
-    EXPECT_EQ(table->find("Key1"), "two\nlines");
-    EXPECT_EQ(table->find("Key2"), "a\\n");
-    EXPECT_EQ(table->find("Empty"), "");
-    EXPECT_FALSE(table->find("Missing"));
-    EXPECT_EQ(table->entries().size(), 3u);
-}
-
-TEST(StringTable, RefusesMalformedFilesAndSaysWhere)
-{
-    struct Case {
-        char const* text;
-        char const* errorPart;
-    };
-    Case const cases[] = {
-        { "Key value\n", "line 1" },
-        { "A = 1\n = 2\n", "line 2" },
-        { "Two words = 1\n", "line 1" },
-        { "A = 1\nA = 2\n", "given twice" },
-        { "A = tab\\t\n", "escape" },
-        { "A = ends with\\\n", "escape" },
-        { "A = \xC3\x28\n", "UTF-8" },
-    };
-    for (Case const& c : cases) {
-        std::string error;
-        EXPECT_FALSE(StringTable::parse(c.text, error)) << c.text;
-        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " -> " << error;
-    }
-}
-
 TEST(StringTable, ValidationGuardsWhatTheGameReliesOn)
 {
     struct Case {

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "dialogs/DialogTest.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -47,7 +48,7 @@ TEST_F(HowtoLayerTest, ShowsThePictureAndTheFourTextsOnWhite)
     auto const& sprites = layer->m_batchNode->getChildren();
     ASSERT_EQ(sprites.size(), 2u);
     auto* picture = static_cast<CCSpriteUnRetina*>(sprites[0]);
-    EXPECT_EQ(picture->getTextureRect(), engine::Rect(336, 784, 160, 240));
+    EXPECT_EQ(picture->getTextureRect(), atlas::rect("howto.picture"));
     EXPECT_EQ(picture->boundingBox(), engine::Rect(0, 0, 320, 480));
     EXPECT_EQ(sprites[1], layer->m_backHighlight);
     EXPECT_EQ(layer->m_backHighlight->boundingBox(), engine::Rect(14, 446, 50, 22));

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "dialogs/DialogTest.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -65,15 +66,15 @@ TEST_F(OptionLayerTest, ShowsThePageTheMarksOfTheSettingsAndThePrivacyText)
         EXPECT_EQ(layer->getColor(), (engine::Color3B { 255, 255, 255 }));
         auto const& sprites = layer->m_batchNode->getChildren();
         ASSERT_EQ(sprites.size(), 5u);
-        EXPECT_EQ(static_cast<CCSpriteUnRetina*>(sprites[0])->getTextureRect(), Rect(168, 784, 160, 240));
+        EXPECT_EQ(static_cast<CCSpriteUnRetina*>(sprites[0])->getTextureRect(), atlas::rect("options.picture"));
         EXPECT_EQ(sprites[0]->boundingBox(), Rect(0, 0, 320, 480));
         EXPECT_EQ(layer->m_backHighlight->boundingBox(), Rect(14, 446, 50, 22));
         EXPECT_FALSE(layer->m_backHighlight->isVisible());
-        EXPECT_EQ(layer->m_soundMark->getTextureRect(), Rect(672, 786, 24, 9));
+        EXPECT_EQ(layer->m_soundMark->getTextureRect(), atlas::rect("options.soundMark"));
         EXPECT_EQ(layer->m_soundMark->getPosition(), gl(200, 90));
-        EXPECT_EQ(layer->m_langMark0->getTextureRect(), Rect(672, 797, 24, 9));
+        EXPECT_EQ(layer->m_langMark0->getTextureRect(), atlas::rect("options.languageMark0"));
         EXPECT_EQ(layer->m_langMark0->getPosition(), gl(200, 122));
-        EXPECT_EQ(layer->m_langMark1->getTextureRect(), Rect(672, 808, 24, 9));
+        EXPECT_EQ(layer->m_langMark1->getTextureRect(), atlas::rect("options.languageMark1"));
         EXPECT_EQ(layer->m_langMark1->getPosition(), gl(264, 122));
         EXPECT_EQ(layer->m_soundMark->isVisible(), c.sound);
         EXPECT_EQ(layer->m_langMark0->isVisible(), c.language == 0);

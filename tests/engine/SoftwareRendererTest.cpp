@@ -14,6 +14,11 @@ using namespace engine;
 
 namespace {
 
+Color4B rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    return { r, g, b, a };
+}
+
 Color4B pixelAt(Image const& image, int x, int y)
 {
     uint8_t const* p = image.pixel(x, y);
@@ -163,13 +168,13 @@ TEST_F(SoftwareRendererTest, LaterNodesDrawOverEarlierOnes)
     scene->addChild(blue);
     director().drawScene();
     // Pixel (12, 20) is point (6, 6): inside both layers.
-    EXPECT_EQ(pixelAt(m_software.framebuffer(), 12, 20), Color4B(0, 0, 255, 255));
-    EXPECT_EQ(pixelAt(m_software.framebuffer(), 2, 30), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(m_software.framebuffer(), 12, 20), rgba(0, 0, 255, 255));
+    EXPECT_EQ(pixelAt(m_software.framebuffer(), 2, 30), rgba(255, 0, 0, 255));
 
     red->setZOrder(1);
     director().drawScene();
-    EXPECT_EQ(pixelAt(m_software.framebuffer(), 12, 20), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixelAt(m_software.framebuffer(), 20, 12), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(pixelAt(m_software.framebuffer(), 12, 20), rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(m_software.framebuffer(), 20, 12), rgba(0, 0, 255, 255));
 }
 
 // Worked by hand from: source rgb = texel * tint / 255, source alpha = texel alpha * opacity / 255,
@@ -207,20 +212,20 @@ TEST_F(SoftwareRendererTest, TintAndOpacityGiveTheDocumentedPixelValues)
     // Solid quads use their colour and alpha as they are.
     beginSmallFrame(renderer, 1, 1, { 255, 255, 255, 255 });
     renderer.drawQuad(rectQuad({ 0, 0, 1, 1 }, nullptr, {}, { 0, 0, 0, 128 }));
-    EXPECT_EQ(pixelAt(renderer.framebuffer(), 0, 0), Color4B(127, 127, 127, 255));
+    EXPECT_EQ(pixelAt(renderer.framebuffer(), 0, 0), rgba(127, 127, 127, 255));
 }
 
 // The integer blend rounds to the nearest value for every alpha and destination.
 TEST_F(SoftwareRendererTest, BlendRoundsToNearestForEveryAlpha)
 {
-    Ref<Texture> ramp = makeTexture(256, 1, [](int x, int) { return Color4B(uint8_t(x), uint8_t(255 - x), uint8_t(x), 255); }, Sampling::Nearest);
+    Ref<Texture> ramp = makeTexture(256, 1, [](int x, int) { return rgba(uint8_t(x), uint8_t(255 - x), uint8_t(x), 255); }, Sampling::Nearest);
     SoftwareRenderer renderer;
     renderer.beginFrame({ Size(256, 1), 1, kClear });
     for (int source : { 0, 77, 128, 255 })
         for (int alpha = 0; alpha < 256; ++alpha) {
             renderer.beginFrame({ Size(256, 1), 1, kClear });
             renderer.drawQuad(rectQuad({ 0, 0, 256, 1 }, ramp.get(), { 0, 0, 256, 1 }));
-            renderer.drawQuad(rectQuad({ 0, 0, 256, 1 }, nullptr, {}, Color4B(uint8_t(source), uint8_t(source), uint8_t(source), uint8_t(alpha))));
+            renderer.drawQuad(rectQuad({ 0, 0, 256, 1 }, nullptr, {}, rgba(uint8_t(source), uint8_t(source), uint8_t(source), uint8_t(alpha))));
             for (int x = 0; x < 256; ++x) {
                 auto expect = [&](int destination) {
                     return static_cast<uint8_t>(std::lround((source * alpha + destination * (255 - alpha)) / 255.0));
@@ -278,7 +283,7 @@ TEST_F(SoftwareRendererTest, ScissorKeepsEveryPixelOutsideItsRectangle)
 
         renderer.disableScissor();
         renderer.drawQuad(rectQuad({ 15, 0, 1, 1 }, nullptr, {}, { 0, 255, 0, 255 }));
-        EXPECT_EQ(pixelAt(frame, 31, 31), Color4B(0, 255, 0, 255));
+        EXPECT_EQ(pixelAt(frame, 31, 31), rgba(0, 255, 0, 255));
     }
 }
 
@@ -358,7 +363,7 @@ TEST_F(SoftwareRendererTest, QuadsSharingEdgesCoverEachPixelOnce)
 TEST_F(SoftwareRendererTest, FastLoopMatchesGeneralLoop)
 {
     Ref<Texture> texture = makeTexture(8, 8, [](int x, int y) {
-        return Color4B(uint8_t(30 * x), uint8_t(30 * y), uint8_t(255 - 20 * x), uint8_t((x + y) % 3 == 0 ? 255 : 40 * (x + y)));
+        return rgba(uint8_t(30 * x), uint8_t(30 * y), uint8_t(255 - 20 * x), uint8_t((x + y) % 3 == 0 ? 255 : 40 * (x + y)));
     }, Sampling::Nearest);
     std::vector<QuadCommand> quads = {
         rectQuad({ 0, 0, 16, 16 }, texture.get(), { 0, 0, 8, 8 }),
@@ -393,13 +398,13 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
     // A picture with a block of one colour in it and a half-transparent corner.
     auto pictureColour = [](int x, int y) {
         if (x >= 2 && x < 5 && y >= 1 && y < 4)
-            return Color4B(90, 30, 200, 160);
-        return Color4B(uint8_t(30 * x), uint8_t(25 * y), uint8_t(7 * x * y), uint8_t(x + y > 12 ? 100 : 255));
+            return rgba(90, 30, 200, 160);
+        return rgba(uint8_t(30 * x), uint8_t(25 * y), uint8_t(7 * x * y), uint8_t(x + y > 12 ? 100 : 255));
     };
     Ref<Texture> picture = makeTexture(8, 8, pictureColour, Sampling::Nearest);
     Ref<Texture> smooth = makeTexture(8, 8, pictureColour, Sampling::Linear);
-    Ref<Texture> dot = makeTexture(1, 1, [](int, int) { return Color4B(255, 255, 255, 255); }, Sampling::Nearest);
-    Ref<Texture> smoothDot = makeTexture(1, 1, [](int, int) { return Color4B(20, 40, 60, 200); }, Sampling::Linear);
+    Ref<Texture> dot = makeTexture(1, 1, [](int, int) { return rgba(255, 255, 255, 255); }, Sampling::Nearest);
+    Ref<Texture> smoothDot = makeTexture(1, 1, [](int, int) { return rgba(20, 40, 60, 200); }, Sampling::Linear);
     Ref<Texture> opaque = makeTexture(32, 32, checker, Sampling::Linear);
     Rect const whole { 0, 0, 16, 16 };
     struct Case {
@@ -461,20 +466,20 @@ TEST_F(SoftwareRendererTest, ShortcutsOfTheFastLoopDrawWhatTheGeneralLoopDraws)
 // by one with transparent texels, the fill shows through them again.
 TEST_F(SoftwareRendererTest, AReplacedPictureHidesOnlyWhileItIsOpaque)
 {
-    Ref<Texture> texture = makeTexture(2, 2, [](int, int) { return Color4B(200, 0, 0, 255); }, Sampling::Nearest);
+    Ref<Texture> texture = makeTexture(2, 2, [](int, int) { return rgba(200, 0, 0, 255); }, Sampling::Nearest);
     auto draw = [&] {
         m_software.beginFrame({ Size(4, 4), 1, { 0, 0, 255, 255 } });
         m_software.drawQuad(rectQuad({ 0, 0, 4, 4 }, texture.get(), { 0, 0, 2, 2 }));
         m_software.endFrame();
         return pixelAt(m_software.framebuffer(), 0, 0);
     };
-    EXPECT_EQ(draw(), Color4B(200, 0, 0, 255));
+    EXPECT_EQ(draw(), rgba(200, 0, 0, 255));
     Image seeThrough;
     seeThrough.width = 2;
     seeThrough.height = 2;
     seeThrough.pixels = { 200, 0, 0, 0, 0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255 };
     ASSERT_TRUE(texture->updateImage(seeThrough));
-    EXPECT_EQ(draw(), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(draw(), rgba(0, 0, 255, 255));
 }
 
 // The vector span loops (SSE2, and AVX2 where the processor has it) write what the portable loop
@@ -483,7 +488,7 @@ TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
 {
     Ref<Texture> ramp = makeTexture(64, 64, [](int x, int y) {
         uint8_t alpha = (x * 4 + y * 7) % 5 == 0 ? 255 : (x * 4 + y * 7) % 7 == 0 ? 0 : uint8_t((x * 13 + y * 29) % 256);
-        return Color4B(uint8_t(x * 4), uint8_t(255 - y * 4), uint8_t((x * y) % 256), alpha);
+        return rgba(uint8_t(x * 4), uint8_t(255 - y * 4), uint8_t((x * y) % 256), alpha);
     }, Sampling::Nearest);
     Ref<Texture> smooth = makeTexture(8, 8, checker, Sampling::Linear);
     auto draw = [&](SoftwareRenderer& renderer) {
@@ -517,12 +522,12 @@ TEST_F(SoftwareRendererTest, EverySpanLoopDrawsTheSamePixels)
 TEST_F(SoftwareRendererTest, ScaledPicturesDrawTheSamePixelsInEveryLoop)
 {
     Ref<Texture> photo = makeTexture(37, 23, [](int x, int y) {
-        return Color4B(uint8_t(x * 7), uint8_t(y * 11), uint8_t((x * y * 5) % 256), 255);
+        return Color4B { uint8_t(x * 7), uint8_t(y * 11), uint8_t((x * y * 5) % 256), 255 };
     }, Sampling::Linear);
     Ref<Texture> cutOut = makeTexture(29, 31, [](int x, int y) {
         int ring = (x - 14) * (x - 14) + (y - 15) * (y - 15);
         uint8_t alpha = ring < 60 ? 255 : ring > 180 ? 0 : uint8_t(255 - (ring - 60) * 2);
-        return Color4B(uint8_t(255 - x * 8), uint8_t(y * 8), uint8_t(x * y % 256), alpha);
+        return Color4B { uint8_t(255 - x * 8), uint8_t(y * 8), uint8_t(x * y % 256), alpha };
     }, Sampling::Linear);
     Ref<Texture> backdrop = makeTexture(12, 12, checker, Sampling::Nearest);
     struct Case {
@@ -585,7 +590,7 @@ TEST_F(SoftwareRendererTest, LinearSamplingBlendsNeighboursAndClampsAtEdges)
 {
     // Two texels, black then white, stretched over eight pixels: centres fall a quarter texel
     // apart, 0.125 texels from the first texel's centre and on.
-    Ref<Texture> texture = makeTexture(2, 1, [](int x, int) { return x == 0 ? Color4B(0, 0, 0, 255) : Color4B(255, 255, 255, 255); }, Sampling::Linear);
+    Ref<Texture> texture = makeTexture(2, 1, [](int x, int) { return x == 0 ? rgba(0, 0, 0, 255) : rgba(255, 255, 255, 255); }, Sampling::Linear);
     SoftwareRenderer renderer;
     struct Case {
         Sampling sampling;
@@ -607,7 +612,7 @@ TEST_F(SoftwareRendererTest, LinearSamplingBlendsNeighboursAndClampsAtEdges)
     }
 
     // An opaque red texel beside a transparent green one: the edge fades out in red, never green.
-    Ref<Texture> edge = makeTexture(2, 1, [](int x, int) { return x == 0 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 0); }, Sampling::Linear);
+    Ref<Texture> edge = makeTexture(2, 1, [](int x, int) { return x == 0 ? rgba(255, 0, 0, 255) : rgba(0, 255, 0, 0); }, Sampling::Linear);
     renderer.beginFrame({ Size(8, 1), 1, { 0, 0, 0, 255 } });
     renderer.drawQuad(rectQuad({ 0, 0, 8, 1 }, edge.get(), { 0, 0, 2, 1 }));
     uint8_t previousRed = 255;
@@ -690,8 +695,8 @@ TEST_F(SoftwareRendererTest, EachFrameStartsClearWithTheScissorOff)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(pixelAt(frame, x, y), clear);
     renderer.drawQuad(rectQuad({ 0, 0, 8, 6 }, nullptr, {}, { 0, 255, 0, 255 }));
-    EXPECT_EQ(pixelAt(frame, 7, 0), Color4B(0, 255, 0, 255));
-    EXPECT_EQ(pixelAt(frame, 0, 5), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(pixelAt(frame, 7, 0), rgba(0, 255, 0, 255));
+    EXPECT_EQ(pixelAt(frame, 0, 5), rgba(0, 255, 0, 255));
 }
 
 // The renderer keeps its frame and writes a clear only where the frames before drew; a run of
@@ -699,7 +704,7 @@ TEST_F(SoftwareRendererTest, EachFrameStartsClearWithTheScissorOff)
 TEST_F(SoftwareRendererTest, AFrameShowsNothingOfTheFramesBefore)
 {
     Ref<Texture> photo = makeTexture(32, 32, checker, Sampling::Nearest);
-    Ref<Texture> cutOut = makeTexture(8, 8, [](int x, int y) { return Color4B(uint8_t(30 * x), 90, uint8_t(30 * y), uint8_t((x + y) % 3 ? 255 : 0)); }, Sampling::Nearest);
+    Ref<Texture> cutOut = makeTexture(8, 8, [](int x, int y) { return Color4B { uint8_t(30 * x), 90, uint8_t(30 * y), uint8_t((x + y) % 3 ? 255 : 0) }; }, Sampling::Nearest);
     struct Frame {
         char const* what;
         Color4B clear;
@@ -745,7 +750,7 @@ TEST_F(SoftwareRendererTest, AFrameShowsNothingOfTheFramesBefore)
 TEST_F(SoftwareRendererTest, ArgbIntsHoldEachPixelsChannelsInEveryLoop)
 {
     Ref<Texture> ramp = makeTexture(37, 29, [](int x, int y) {
-        return Color4B(uint8_t(x * 7), uint8_t(y * 8), uint8_t(255 - x * 3 - y), uint8_t(40 + x + y * 5));
+        return Color4B { uint8_t(x * 7), uint8_t(y * 8), uint8_t(255 - x * 3 - y), uint8_t(40 + x + y * 5) };
     }, Sampling::Nearest);
     for (SpanLoops loops : { SpanLoops::Portable, SpanLoops::Sse2, SpanLoops::Widest }) {
         SoftwareRenderer renderer;

@@ -450,7 +450,8 @@ TEST_F(StoreDamageTest, ADamagedChecksumAttributeLoadsTheLastGoodSave)
             std::string const name = "checksum " + attributeName + ", " + contentName;
             if (file == valid)
                 continue;
-            bool const back = expectRecovers(name, [&] { writeBytes(m_storePath, file); }, cases % 25 == 0 ? Resave::Yes : Resave::No);
+            std::string const& damaged = file;
+            bool const back = expectRecovers(name, [&] { writeBytes(m_storePath, damaged); }, cases % 25 == 0 ? Resave::Yes : Resave::No);
             EXPECT_TRUE(back) << name << ": fields were lost";
             whole += back;
             ++cases;

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "support/HeadlessFixture.h"
 
 #include "DisplayListFile.h"
@@ -36,7 +37,7 @@ TEST_F(DisplayListFileTest, ListsComeBackAsTheyWereWritten)
     framecapture::DisplayList list;
     list.setup = { Size(320, 480), 2, { 96, 104, 120, 255 } };
     list.pixels = "00ff";
-    QuadCommand turned = uprightQuad({ 0.1f, 1.0f / 3, 17.25f, 1e-7f }, atlas, { 680, 858, 1, 1 }, { 255, 255, 255, 127 });
+    QuadCommand turned = uprightQuad({ 0.1f, 1.0f / 3, 17.25f, 1e-7f }, atlas, atlas::rect("closeup.veil"), { 255, 255, 255, 127 });
     turned.positions[2] = Vec2(std::nextafter(100.0f, 200.0f), -3.5e6f);
     list.commands = {
         uprightQuad({ 0, 0, 320, 480 }, nullptr, {}, { 0, 0, 0, 255 }),

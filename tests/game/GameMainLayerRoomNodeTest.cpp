@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "game/GameMainLayerRoomNode.h"
 
 #include "game/GameMainLayerRoomDelegate.h"
@@ -128,10 +129,14 @@ TEST_F(RoomSetTest, TheStoredWallIsShownAndTheOthersStandAside)
         SCOPED_TRACE(stored);
         build(stored);
         ASSERT_EQ(m_set->m_walls.size(), 4u);
-        EXPECT_EQ(typeid(*m_set->m_walls[0]), typeid(GameMainLayerRoomNode1));
-        EXPECT_EQ(typeid(*m_set->m_walls[1]), typeid(GameMainLayerRoomNode2));
-        EXPECT_EQ(typeid(*m_set->m_walls[2]), typeid(GameMainLayerRoomNode3));
-        EXPECT_EQ(typeid(*m_set->m_walls[3]), typeid(GameMainLayerRoomNode4));
+        GameMainLayerRoomNodeBase const& wall1 = *m_set->m_walls[0];
+        GameMainLayerRoomNodeBase const& wall2 = *m_set->m_walls[1];
+        GameMainLayerRoomNodeBase const& wall3 = *m_set->m_walls[2];
+        GameMainLayerRoomNodeBase const& wall4 = *m_set->m_walls[3];
+        EXPECT_EQ(typeid(wall1), typeid(GameMainLayerRoomNode1));
+        EXPECT_EQ(typeid(wall2), typeid(GameMainLayerRoomNode2));
+        EXPECT_EQ(typeid(wall3), typeid(GameMainLayerRoomNode3));
+        EXPECT_EQ(typeid(wall4), typeid(GameMainLayerRoomNode4));
         for (int index = 0; index < Room::WallCount; ++index) {
             auto const& wall = m_set->m_walls[static_cast<size_t>(index)];
             EXPECT_EQ(wall->getPosition(), Vec2(index == stored ? 160 : 480, 296)) << index;
@@ -504,7 +509,7 @@ TEST_F(RoomSetTest, TheCurtainStaysAsItIsOnceTheWalkIsCompleteOrThePanelRevealed
         EXPECT_EQ(flag(GameFlag::Curtain), c.after);
         EXPECT_EQ(sounds(), c.reacts ? std::vector<std::string> { "se11" } : std::vector<std::string> {});
         EXPECT_EQ(testing_support::atlasRect(wall->m_curtainSprite),
-            c.after == 0 ? Rect(560, 128, 64, 50) : Rect(560, 184, 64, 50));
+            c.after == 0 ? atlas::rect("wall4.curtainClosed") : atlas::rect("wall4.curtainOpen"));
         if (c.reacts) {
             EXPECT_THAT(m_set->m_scrollHistory, IsEmpty());
         } else {

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "inventory/ItemDetailNode.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -215,10 +216,10 @@ TEST_F(ItemDetailTest, TheBackIsTheMirroredIconOrTheItemsOwnPicture)
     for (Case c : {
              Case { 6, UINodeItemPanel::GetItemTextureRect(6), UINodeItemPanel::GetItemTextureRect(6), { 128, 128 }, { 128, 128 }, true },
              Case { 14, UINodeItemPanel::GetItemTextureRect(14), UINodeItemPanel::GetItemTextureRect(14), { 136, 120 }, { 136, 120 }, true },
-             Case { 1, { 720, 8, 64, 24 }, { 648, 8, 64, 24 }, { 192, 72 }, { 192, 72 }, false },
-             Case { 9, { 648, 40, 32, 20 }, { 648, 88, 32, 20 }, { 128, 80 }, { 128, 80 }, false },
-             Case { 10, { 720, 40, 64, 45 }, { 730, 50, 1, 1 }, { 192, 135 }, { 192, 135 }, false },
-             Case { 15, { 656, 112, 16, 12 }, { 656, 128, 16, 12 }, { 96, 72 }, { 96, 72 }, false },
+             Case { 1, atlas::rect("detail.item1Front"), atlas::rect("detail.item1Back"), { 192, 72 }, { 192, 72 }, false },
+             Case { 9, atlas::rect("detail.item9Front"), atlas::rect("detail.item9Back"), { 128, 80 }, { 128, 80 }, false },
+             Case { 10, atlas::rect("detail.item10Front"), atlas::rect("detail.item10Back"), { 192, 135 }, { 192, 135 }, false },
+             Case { 15, atlas::rect("detail.item15Front"), atlas::rect("detail.item15Back"), { 96, 72 }, { 96, 72 }, false },
          }) {
         SCOPED_TRACE(c.item);
         ItemDetailNode* node = open(c.item, false);

@@ -1,21 +1,22 @@
 // Random play of the real game from its start-up: taps, drags, several fingers at once, the back key
-// and trips to the background, for a bounded time per seed. Every second of game time the puzzle
+// and trips to the background, for a bounded number of game frames per seed, so a run plays the same
+// game on every machine and in every build. Every second of game time the puzzle
 // state must still be one the game can reach: each flag within its listed values, and the item
 // panel showing exactly the items the progress store holds. The sanitizers of the test build turn
 // any memory fault on the way into a failure.
 //
-// ESCAPE_MONKEY_SECONDS sets the real time per seed (default 8).
+// ESCAPE_MONKEY_FRAMES sets the game frames per seed (default 180000: 50 minutes of play).
 
 #include "app/AppFixture.h"
 
 #include "inventory/UINodeItemPanel.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -45,12 +46,12 @@ constexpr Spot kSpots[] = {
     { 30, 375 }, { 82, 375 }, { 134, 375 }, { 186, 375 }, { 238, 375 }, { 160, 184 },
 };
 
-double secondsPerSeed()
+long framesPerSeed()
 {
-    if (char const* text = std::getenv("ESCAPE_MONKEY_SECONDS"))
-        if (double seconds = std::atof(text); seconds > 0)
-            return seconds;
-    return 8;
+    if (char const* text = std::getenv("ESCAPE_MONKEY_FRAMES"))
+        if (long frames = std::atol(text); frames > 0)
+            return frames;
+    return 180000;
 }
 
 void collectPanels(engine::Node* node, std::vector<UINodeItemPanel*>& panels)
@@ -82,7 +83,7 @@ protected:
         m_application->initSurfaceAttributes();
         ASSERT_TRUE(m_application->applicationDidFinishLaunching());
         // Start-up seeds the game's draws from the clock; a seed of our own makes a run repeatable.
-        std::srand(GetParam());
+        engine::seedRandom(GetParam());
     }
 
     int below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
@@ -249,8 +250,8 @@ TEST_P(Monkey, RandomPlayKeepsEveryFlagAndItemConsistent)
 {
     launch();
     ASSERT_FALSE(HasFailure());
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondsPerSeed());
-    while (std::chrono::steady_clock::now() < deadline && !HasFailure())
+    long const budget = framesPerSeed();
+    while (m_frame < budget && !HasFailure())
         act();
     run(60);
     RecordProperty("game_seconds", static_cast<int>(m_frame / 60));

@@ -3,6 +3,7 @@
 #include "promo/AdMediationManager.h"
 #include "promo/PromoRandom.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 
 #include <gmock/gmock.h>
 
@@ -202,7 +203,7 @@ TEST_F(AdMediationManagerTest, RandomRotationDrawsOnlyWeightedPositionsAndAlways
         + value("enableRotateAdRandom", "1"));
     ASSERT_TRUE(ads()->m_rotateRandom);
 
-    std::srand(7);
+    engine::seedRandom(7);
     std::set<int> drawn;
     for (int i = 0; i < 200; ++i) {
         ads()->m_state = AdMediationManager::StateWaitSettingDownload;
@@ -245,7 +246,7 @@ TEST_F(AdMediationManagerTest, PopupDrawsFollowTheFileRatesAndWeights)
         SCOPED_TRACE(c.rate);
         relaunch();
         startOffline(value("resumePopupAdRate", c.rate));
-        std::srand(11);
+        engine::seedRandom(11);
         int passed = 0;
         for (int i = 0; i < 1000; ++i)
             passed += ads()->IsEnablePopupAdRandom() ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "PromoFixture.h"
 
+#include "engine/base/Random.h"
 #include "engine/input/Touch.h"
 #include "promo/CAppInfoDownloadManager.h"
 #include "promo/MyIconAdNode.h"
@@ -98,7 +99,7 @@ TEST_F(MyIconAdNodeTest, TheRowIsCentredOnItsPositionWithOneStepPerIcon)
 TEST_F(MyIconAdNodeTest, EachUpdateShufflesTheAppsAndShowsEveryOneOverTime)
 {
     catalogueOf(6);
-    std::srand(3);
+    engine::seedRandom(3);
     MyIconAdNode* node = titleRow();
     std::set<std::string> seen;
     std::set<std::vector<std::string>> rows;

@@ -8,7 +8,8 @@
 #include "engine/render/Image.h"
 #include "engine/services/PropertyList.h"
 
-#include "Strings.h"
+#include "engine/services/StringTable.h"
+#include "platform/LocalizedStrings.h"
 
 #include <gmock/gmock.h>
 
@@ -109,10 +110,10 @@ TEST_F(PromoSiteTest, EveryStoreLinkNamesThePackageTheInstalledCheckAsksAbout)
     std::filesystem::create_directories(appInfo());
     for (char const* list : { kOldList, kNewList })
         std::filesystem::copy_file(kSiteSource / "app_info" / list, appInfo() / list);
-    for (assetgen::Language const& language : assetgen::kLanguages) {
+    for (LocalizedStrings::Language const& language : LocalizedStrings::kLanguages) {
         SCOPED_TRACE(language.fileName);
         std::string error;
-        auto strings = assetgen::StringTable::load(kStrings / language.fileName, error);
+        auto strings = engine::StringTable::load(kStrings / language.fileName, error);
         ASSERT_TRUE(strings) << error;
         m_host.localized["AppURLFormatGoogle"] = strings->find("AppURLFormatGoogle").value_or("");
         m_host.localized["AppID"] = strings->find("AppID").value_or("");

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "rooms/CloseUpTest.h"
 #include "rooms/GameFlag.h"
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
@@ -18,7 +19,7 @@ namespace {
 // The dial lock fills the wall area at its scale of 4: dials along the top, the handle below.
 constexpr Vec2 kDial[] { { 64, 128 }, { 160, 128 }, { 256, 128 } };
 constexpr Vec2 kHandle { 160, 214 };
-constexpr Rect kBlankGlyph { 411, 304, 4, 6 };
+constexpr Rect kBlankGlyph = atlas::rect("lock.dialBlank");
 Rect dialGlyph(int digit) { return { 416 + 5 * static_cast<float>(digit), 304, 4, 6 }; }
 
 using DialLockTest = CloseUpTest;
@@ -134,7 +135,7 @@ TEST_F(BankBoxTest, ItemsGoInInTheirOrderAndTheLidToggles)
     setFlag(GameFlag::CodePanelItem, 1);
     auto* view = openBox();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(boxPicture(view), Rect(479, 200, 18, 22));
+    EXPECT_EQ(boxPicture(view), atlas::rect("bank.closed"));
     EXPECT_FALSE(view->m_slotSprite->isVisible());
     EXPECT_FALSE(view->m_prizeSprite->isVisible());
 
@@ -150,8 +151,8 @@ TEST_F(BankBoxTest, ItemsGoInInTheirOrderAndTheLidToggles)
     tapAt(kBox);
     EXPECT_THAT(sounds(), ElementsAre("se01"));
     EXPECT_EQ(flag(GameFlag::BankBoxLid), 1);
-    EXPECT_EQ(boxPicture(view), Rect(477, 248, 22, 22));
-    EXPECT_EQ(atlasRect(view->m_slotSprite), Rect(504, 202, 10, 6));
+    EXPECT_EQ(boxPicture(view), atlas::rect("bank.open"));
+    EXPECT_EQ(atlasRect(view->m_slotSprite), atlas::rect("wall3.slotMarkOpen"));
     EXPECT_EQ(view->m_slotSprite->getPosition(), Vec2(12, 56));
 
     // Item 11 does not fit before item 14.
@@ -165,21 +166,21 @@ TEST_F(BankBoxTest, ItemsGoInInTheirOrderAndTheLidToggles)
     EXPECT_THAT(sounds(), ElementsAre("se12"));
     EXPECT_EQ(flag(GameFlag::BankBoxFirstItem), 2);
     EXPECT_TRUE(carries(GameItem::BankBoxFirstItem)) << "item 14 stays";
-    EXPECT_EQ(boxPicture(view), Rect(477, 272, 22, 22));
+    EXPECT_EQ(boxPicture(view), atlas::rect("bank.openUnscrewed"));
 
     m_room.selectedItem = GameItem::CodePanelItem;
     tapAt(kBox);
     EXPECT_THAT(sounds(), ElementsAre("se12"));
     EXPECT_EQ(flag(GameFlag::CodePanelItem), 2);
     EXPECT_FALSE(carries(GameItem::CodePanelItem));
-    EXPECT_EQ(boxPicture(view), Rect(477, 320, 22, 22));
+    EXPECT_EQ(boxPicture(view), atlas::rect("bank.openReady"));
 
     // Prepared: the open lid closes first, the next tap opens the button panel.
     deselect();
     tapAt(kBox);
     EXPECT_THAT(sounds(), ElementsAre("se01"));
     EXPECT_EQ(flag(GameFlag::BankBoxLid), 0);
-    EXPECT_EQ(boxPicture(view), Rect(479, 224, 18, 22));
+    EXPECT_EQ(boxPicture(view), atlas::rect("bank.closedReady"));
     EXPECT_EQ(view->m_subEvent.get(), nullptr);
     tapAt(kBox);
     EXPECT_THAT(sounds(), ElementsAre("se01"));
@@ -243,7 +244,7 @@ TEST_F(BankBoxTest, ButtonsWorkOnlyWhenTheBoxIsPrepared)
     setFlag(GameFlag::CodePanelItem, 2);
     auto* panel = openPanel(openBox());
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(atlasRect(panel->m_boxSprite), Rect(466, 154, 36, 30));
+    EXPECT_EQ(atlasRect(panel->m_boxSprite), atlas::rect("bank.buttonPanel"));
     EXPECT_EQ(panel->m_boxSprite->getPosition(), Vec2(0, -9));
     for (auto const& button : panel->m_buttons)
         EXPECT_FALSE(button->isVisible());

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "rooms/CloseUpTest.h"
 #include "rooms/GameFlag.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
@@ -62,18 +63,18 @@ struct Container {
 std::vector<Container> const& containers()
 {
     static std::vector<Container> const all {
-        { "garbage can", Plain<RoomNodeZoomEventGarbageCan>(), { 448, 124, 20, 20 }, false, GameItem::GarbageCanItem,
+        { "garbage can", Plain<RoomNodeZoomEventGarbageCan>(), atlas::rect("closeup.garbageCan"), false, GameItem::GarbageCanItem,
             GameFlag::GarbageCanItem, onWall(160, 118), nullptr, "se01", false },
-        { "book", Plain<RoomNodeZoomEventBook>(), { 328, 232, 80, 52 }, true, 0, 0, {}, nullptr, "se01", false },
-        { "colour box", Plain<RoomNodeZoomEventColorBox>(), { 312, 128, 36, 44 }, false, 0, 0, {}, "se07", "se07", true },
-        { "drawer 1", Delayed<RoomNodeZoomEventDrawer1>(0), { 360, 128, 48, 44 }, true, GameItem::CoverTool,
+        { "book", Plain<RoomNodeZoomEventBook>(), atlas::rect("closeup.book"), true, 0, 0, {}, nullptr, "se01", false },
+        { "colour box", Plain<RoomNodeZoomEventColorBox>(), atlas::rect("closeup.colourBox"), false, 0, 0, {}, "se07", "se07", true },
+        { "drawer 1", Delayed<RoomNodeZoomEventDrawer1>(0), atlas::rect("closeup.drawer1"), true, GameItem::CoverTool,
             GameFlag::PanelCover, onWall(160, 112), "se07", "se07", true },
-        { "drawer 2", Plain<RoomNodeZoomEventDrawer2>(), { 360, 176, 48, 44 }, true, GameItem::Drawer2Item, 0,
+        { "drawer 2", Plain<RoomNodeZoomEventDrawer2>(), atlas::rect("closeup.drawer"), true, GameItem::Drawer2Item, 0,
             onWall(160, 114), "se07", "se07", true },
-        { "drawer 3", Plain<RoomNodeZoomEventDrawer3>(), { 360, 176, 48, 44 }, true, 0, 0, {}, "se07", "se07", true },
-        { "drawer 4", Plain<RoomNodeZoomEventDrawer4>(), { 360, 176, 48, 44 }, true, GameItem::CatGift, GameFlag::CatEyes,
+        { "drawer 3", Plain<RoomNodeZoomEventDrawer3>(), atlas::rect("closeup.drawer"), true, 0, 0, {}, "se07", "se07", true },
+        { "drawer 4", Plain<RoomNodeZoomEventDrawer4>(), atlas::rect("closeup.drawer"), true, GameItem::CatGift, GameFlag::CatEyes,
             onWall(160, 112), "se07", "se07", true },
-        { "drawer 6", Delayed<RoomNodeZoomEventDrawer6>(0), { 416, 200, 44, 56 }, true, GameItem::TreeItem,
+        { "drawer 6", Delayed<RoomNodeZoomEventDrawer6>(0), atlas::rect("closeup.drawer6"), true, GameItem::TreeItem,
             GameFlag::TreeItem, onWall(160, 118), "se07", "se07", true },
     };
     return all;

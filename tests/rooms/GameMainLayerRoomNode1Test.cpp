@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "rooms/GameMainLayerRoomNode1.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -19,9 +20,9 @@ using Info = GameMainLayerRoomNodeBase::ClickEventInfo;
 namespace {
 
 constexpr Rect kPanelView { 0, 70, 160, 120 };
-constexpr Rect kCoverLoosened { 72, 136, 24, 25 };
-constexpr Rect kCoverLoosenedTwice { 72, 168, 24, 25 };
-constexpr Rect kCoverPixel { 30, 30, 1, 1 };
+constexpr Rect kCoverLoosened = atlas::rect("wall1.coverLoose1");
+constexpr Rect kCoverLoosenedTwice = atlas::rect("wall1.coverLoose2");
+constexpr Rect kCoverPixel = atlas::rect("wall1.coverColour");
 constexpr Vec2 kPanelTap { 56, 195 };
 constexpr Vec2 kZoomedPanelTap { 112, 186 };
 constexpr Vec2 kDoorTap { 128, 213 };
@@ -99,11 +100,11 @@ TEST_F(Wall1Test, ReadoutsAndPanelPictureFollowTheFlags)
         bool mark;
     };
     Case const cases[] {
-        { 9, 3, 1, 0, { 16, 232, 24, 25 }, false },
-        { 0, 7, 0, 0, { 16, 53, 24, 25 }, false },
-        { 9, 3, 2, 0, { 16, 264, 24, 25 }, true },
-        { 9, 3, 2, 1, { 16, 264, 24, 25 }, false },
-        { 9, 3, 5, 0, { 16, 53, 24, 25 }, false },
+        { 9, 3, 1, 0, atlas::rect("wall1.panelUnlocked"), false },
+        { 0, 7, 0, 0, atlas::rect("wall1.panelClosed"), false },
+        { 9, 3, 2, 0, atlas::rect("wall1.panelOpen"), true },
+        { 9, 3, 2, 1, atlas::rect("wall1.panelOpen"), false },
+        { 9, 3, 5, 0, atlas::rect("wall1.panelClosed"), false },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << "flag 22 = " << c.panel << ", flag 10 = " << c.item);
@@ -214,8 +215,8 @@ TEST_F(Wall1Test, TheKeyOpensTheDoorAndRunsTheEndingSteps)
         double time = index * frame;
         std::vector<std::string> played = sounds();
         mark(seen.creak, played == std::vector<std::string> { "se18" }, time);
-        mark(seen.ajar, atlasRect(wall->m_doorSprite) == Rect(64, 208, 44, 88), time);
-        mark(seen.open, atlasRect(wall->m_doorSprite) == Rect(112, 208, 44, 88), time);
+        mark(seen.ajar, atlasRect(wall->m_doorSprite) == atlas::rect("wall1.doorAjar"), time);
+        mark(seen.open, atlasRect(wall->m_doorSprite) == atlas::rect("wall1.doorOpen"), time);
         mark(seen.glide, wall->m_viewRect == Rect(120, 90, 80, 60), time);
         mark(seen.fade, wall->m_fadeSprite != nullptr, time);
         mark(seen.faded, wall->m_fadeSprite && wall->m_fadeSprite->getOpacity() == 255, time);

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "rooms/GameMainLayerRoomNode2.h"
 
 #include "rooms/CloseUpTest.h"
@@ -511,10 +512,10 @@ TEST_F(Wall2Test, EachEyeBlinksAndOnlyTheLastSixTapsCount)
             bool left = *t == 'L';
             engine::Sprite* eye = left ? m_wall->m_leftEyeSprite : m_wall->m_rightEyeSprite;
             tapWall(left ? kLeftEye : kRightEye, 0);
-            EXPECT_EQ(atlasRect(eye), left ? Rect(280, 217, 12, 15) : Rect(292, 217, 12, 15));
+            EXPECT_EQ(atlasRect(eye), left ? atlas::rect("wall2.leftEyeClosed") : atlas::rect("wall2.rightEyeClosed"));
             EXPECT_THAT(sounds(), ElementsAre("se10"));
             step(0.5f);
-            EXPECT_EQ(atlasRect(eye), left ? Rect(280, 193, 12, 15) : Rect(292, 193, 12, 15));
+            EXPECT_EQ(atlasRect(eye), left ? atlas::rect("wall2.leftEyeOpen") : atlas::rect("wall2.rightEyeOpen"));
         }
         EXPECT_EQ(flag(GameFlag::CatEyes), c.solves ? 3 : 2);
         EXPECT_EQ(flag(GameFlag::CatItem), c.solves ? 1 : 0);
@@ -551,7 +552,7 @@ TEST_F(Wall2Test, ATouchOnTheEdgeTheEyesShareIsOneEyeTap)
         tapWall(kBetweenTheEyes, 0);
         EXPECT_EQ(sounds(), c.sounds);
         EXPECT_EQ(m_wall->m_eyeTaps, c.eyeTaps);
-        EXPECT_EQ(atlasRect(m_wall->m_leftEyeSprite), Rect(280, 193, 12, 15)) << "the left eye stays open";
+        EXPECT_EQ(atlasRect(m_wall->m_leftEyeSprite), atlas::rect("wall2.leftEyeOpen")) << "the left eye stays open";
         EXPECT_EQ(m_wall->m_leftEyeSprite->numberOfRunningActions(), 0u);
     }
 }
@@ -572,7 +573,7 @@ TEST_F(Wall2Test, Item9FadesInOnTheCatAndIsPickedUp)
     EXPECT_EQ(flag(GameFlag::CatEyes), 2) << "the sequence counts once the eye has opened again";
     for (int frame = 0; frame < 12 && flag(GameFlag::CatEyes) == 2; ++frame)
         frames(1);
-    EXPECT_EQ(atlasRect(m_wall->m_leftEyeSprite), Rect(280, 193, 12, 15));
+    EXPECT_EQ(atlasRect(m_wall->m_leftEyeSprite), atlas::rect("wall2.leftEyeOpen"));
     EXPECT_EQ(flag(GameFlag::CatEyes), 3);
     EXPECT_EQ(flag(GameFlag::CatItem), 1);
     EXPECT_THAT(m_wall->m_eyeTaps, IsEmpty());

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "rooms/GameMainLayerRoomNode4.h"
 
 #include "rooms/CloseUpTest.h"
@@ -24,8 +25,8 @@ using Wall = GameMainLayerRoomNode4;
 
 namespace {
 
-constexpr Rect kCurtainClosed { 560, 128, 64, 50 };
-constexpr Rect kCurtainOpen { 560, 184, 64, 50 };
+constexpr Rect kCurtainClosed = atlas::rect("wall4.curtainClosed");
+constexpr Rect kCurtainOpen = atlas::rect("wall4.curtainOpen");
 constexpr Rect kPosterView { 0, 50, 160, 120 };
 constexpr Rect kUpperView { 120, 0, 80, 60 };
 // Wall points: the curtain, the two zoom areas, item 6, item 15 on the floor.
@@ -116,7 +117,7 @@ TEST_F(Wall4Test, TheSpritesStandAtTheirPlacesInDrawingOrder)
     Wall* wall = build();
     auto const& children = wall->m_batchNode->getChildren();
     ASSERT_EQ(children.size(), 5u);
-    EXPECT_EQ(atlasRect(static_cast<engine::Sprite*>(children[0])), Rect(480, 0, 160, 120));
+    EXPECT_EQ(atlasRect(static_cast<engine::Sprite*>(children[0])), atlas::rect("wall4.background"));
     EXPECT_EQ(children[0]->boundingBox(), Rect(-160, -120, 320, 240));
     EXPECT_EQ(children[1], wall->m_behindCurtainSprite);
     EXPECT_EQ(children[2], wall->m_item15Sprite);
@@ -126,9 +127,9 @@ TEST_F(Wall4Test, TheSpritesStandAtTheirPlacesInDrawingOrder)
     EXPECT_EQ(wall->m_item15Sprite->boundingBox(), Rect(105, -44, 24, 18));
     EXPECT_EQ(wall->m_curtainSprite->boundingBox(), Rect(0, -46, 128, 100));
     EXPECT_EQ(wall->m_item6Mark->boundingBox(), Rect(-2, 86, 4, 4));
-    EXPECT_EQ(atlasRect(wall->m_behindCurtainSprite), Rect(560, 240, 64, 40));
-    EXPECT_EQ(atlasRect(wall->m_item15Sprite), Rect(1004, 221, 8, 6));
-    EXPECT_EQ(atlasRect(wall->m_item6Mark), Rect(559, 13, 2, 2));
+    EXPECT_EQ(atlasRect(wall->m_behindCurtainSprite), atlas::rect("wall4.behindCurtain"));
+    EXPECT_EQ(atlasRect(wall->m_item15Sprite), atlas::rect("wall3.lockMark"));
+    EXPECT_EQ(atlasRect(wall->m_item6Mark), atlas::rect("wall4.item6Mark"));
 }
 
 TEST_F(Wall4Test, TheCurtainOpensAndClosesOnTapsUntilTheWalkIsDone)

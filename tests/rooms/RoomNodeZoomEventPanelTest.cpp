@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "rooms/closeups/RoomNodeZoomEventPanel.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -121,7 +122,7 @@ TEST_F(PanelTest, EightThreeAndOneTapOnTheLeftUnlocksTheLid)
     closeAndReturn();
     EXPECT_EQ(digitShown(m_wall->m_leftDigits), 9);
     EXPECT_EQ(digitShown(m_wall->m_rightDigits), 3);
-    EXPECT_EQ(static_cast<CCSpriteUnRetina*>(m_wall->m_panelSprite)->getTextureRect(), engine::Rect(16, 264, 24, 25));
+    EXPECT_EQ(static_cast<CCSpriteUnRetina*>(m_wall->m_panelSprite)->getTextureRect(), atlas::rect("wall1.panelOpen"));
     EXPECT_FALSE(m_wall->m_panelItemMark->isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 
+#include "engine/base/Random.h"
 #include "engine/services/FileUtils.h"
 
 #include <fstream>
@@ -65,13 +66,13 @@ using CSettingsBaseTest = StorageFixture;
 TEST_F(CSettingsBaseTest, FirstStartStoresEveryEntryWithItsInitialValue)
 {
     ASSERT_FALSE(std::filesystem::exists(m_storePath));
-    std::srand(seedDrawing(40));
+    engine::seedRandom(seedDrawing(40));
     CSettings::sharedSettings()->Load();
     ASSERT_TRUE(std::filesystem::exists(m_storePath));
     EXPECT_EQ(storedKeyCode(), 40);
 
     // The next start loads instead of saving again: the index stays.
-    std::srand(seedDrawing(41));
+    engine::seedRandom(seedDrawing(41));
     CSettings& settings = restart();
     EXPECT_EQ(storedKeyCode(), 40);
     expectStored(settings, &Field::initial);
@@ -154,7 +155,7 @@ TEST_F(CSettingsBaseTest, NegativeKeyCodeCountsAsFirstStart)
     store().setIntegerForKey(hashed("keyCode").c_str(), -5);
     ASSERT_TRUE(store().flush());
 
-    std::srand(seedDrawing(77));
+    engine::seedRandom(seedDrawing(77));
     CSettings& loaded = restart();
     EXPECT_TRUE(loaded.settingSound);
     EXPECT_EQ(storedKeyCode(), 77);

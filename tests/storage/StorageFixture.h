@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/GameFixture.h"
+#include "engine/base/Random.h"
 #include "support/RecordingHost.h"
 
 #include "engine/services/UserDefault.h"
@@ -32,19 +33,19 @@ protected:
         return settings;
     }
 
-    // The scramble index that the next save draws is the first rand() after srand(seed).
+    // The scramble index that the next save draws is the first draw after seeding with `seed`.
     static unsigned seedDrawing(int index)
     {
         for (unsigned seed = 1;; ++seed) {
-            std::srand(seed);
-            if (static_cast<int>((static_cast<long long>(std::rand()) * 256) >> 31) == index)
+            engine::seedRandom(seed);
+            if (static_cast<int>((static_cast<long long>(engine::nextRandom()) * 256) >> 31) == index)
                 return seed;
         }
     }
 
     static void saveWithIndex(CSettings& settings, int index)
     {
-        std::srand(seedDrawing(index));
+        engine::seedRandom(seedDrawing(index));
         settings.Save();
     }
 

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "title/TitleTest.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -193,7 +194,7 @@ TEST_F(TitleNodePageCollectionTest, GamesPageButtonsComeInTheLanguageOfTheStore)
         auto const& sprites = page->m_batch->getChildren();
         ASSERT_EQ(sprites.size(), 6u);
         auto* heading = static_cast<CCSpriteUnRetina*>(sprites[0]);
-        EXPECT_EQ(heading->getTextureRect(), Rect(264, 688, 160, 17));
+        EXPECT_EQ(heading->getTextureRect(), atlas::rect("games.heading"));
         EXPECT_EQ(heading->getPosition(), gl(160, 31));
         float const ys[] { 616, 652, 688, 724 };
         float const centres[] { 96, 168, 240, 312 };
@@ -201,7 +202,7 @@ TEST_F(TitleNodePageCollectionTest, GamesPageButtonsComeInTheLanguageOfTheStore)
             EXPECT_EQ(page->m_buttons[i]->getTextureRect(), Rect(c.column, ys[i], 122, 34));
             EXPECT_EQ(page->m_buttons[i]->getPosition(), gl(160, centres[i]));
         }
-        EXPECT_EQ(page->m_buttons[4]->getTextureRect(), Rect(13, 761, 112, 20));
+        EXPECT_EQ(page->m_buttons[4]->getTextureRect(), atlas::rect("games.facebook"));
         EXPECT_EQ(page->m_buttons[4]->getPosition(), gl(160, 372));
         EXPECT_TRUE(page->IsEnableShowAd());
     }

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "title/TitleTest.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -67,7 +68,7 @@ TEST_F(TitleNodeTitleTest, LaysOutThePictureAndTheHiddenHighlights)
     auto const& sprites = page->m_titleBatch->getChildren();
     ASSERT_EQ(sprites.size(), 7u);
     auto* picture = static_cast<CCSpriteUnRetina*>(sprites[0]);
-    EXPECT_EQ(picture->getTextureRect(), Rect(0, 784, 160, 240));
+    EXPECT_EQ(picture->getTextureRect(), atlas::rect("title.picture"));
     EXPECT_EQ(picture->boundingBox(), Rect(0, 0, 320, 480));
     struct Row {
         engine::Sprite* sprite;
@@ -77,12 +78,12 @@ TEST_F(TitleNodeTitleTest, LaysOutThePictureAndTheHiddenHighlights)
     };
     // Boxes in scene coordinates: a view centre (x, y) is (x, 480 - y).
     Row const rows[] {
-        { page->m_newGameHighlight, { 190, 824, 1, 1 }, { 26, 130, 124, 44 }, 128 },
-        { page->m_continueHighlight, { 190, 824, 1, 1 }, { 170, 130, 124, 44 }, 128 },
-        { page->m_shareHighlight, { 190, 928, 1, 1 }, { 42, 84, 88, 32 }, 127 },
-        { page->m_howtoButton, { 190, 928, 1, 1 }, { 150, 84, 32, 32 }, 127 },
-        { page->m_optionHighlight, { 190, 928, 1, 1 }, { 198, 84, 32, 32 }, 127 },
-        { page->m_reviewHighlight, { 190, 928, 1, 1 }, { 246, 84, 32, 32 }, 127 },
+        { page->m_newGameHighlight, atlas::rect("title.playHighlight"), { 26, 130, 124, 44 }, 128 },
+        { page->m_continueHighlight, atlas::rect("title.playHighlight"), { 170, 130, 124, 44 }, 128 },
+        { page->m_shareHighlight, atlas::rect("title.smallHighlight"), { 42, 84, 88, 32 }, 127 },
+        { page->m_howtoButton, atlas::rect("title.smallHighlight"), { 150, 84, 32, 32 }, 127 },
+        { page->m_optionHighlight, atlas::rect("title.smallHighlight"), { 198, 84, 32, 32 }, 127 },
+        { page->m_reviewHighlight, atlas::rect("title.smallHighlight"), { 246, 84, 32, 32 }, 127 },
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);

@@ -1,3 +1,4 @@
+#include "app/MainAtlasRegions.h"
 #include "title/TitleTest.h"
 
 #include "app/CCSpriteUnRetina.h"
@@ -45,13 +46,13 @@ TEST_F(TitleScrollLayerTest, BuildsTheRingOfTwoPagesWithArrowsBackgroundAndBanne
     EXPECT_EQ(collection()->getPosition(), Vec2(320, 0));
 
     auto* back = static_cast<CCSpriteUnRetina*>(ring()->m_backSprite);
-    EXPECT_EQ(back->getTextureRect(), Rect(20, 800, 1, 1));
+    EXPECT_EQ(back->getTextureRect(), atlas::rect("title.backColour"));
     EXPECT_EQ(back->boundingBox(), Rect(0, 0, 320, 480));
 
     auto* left = static_cast<CCSpriteUnRetina*>(ring()->m_leftArrow);
     auto* right = static_cast<CCSpriteUnRetina*>(ring()->m_rightArrow);
-    EXPECT_EQ(left->getTextureRect(), Rect(264, 672, 8, 12));
-    EXPECT_EQ(right->getTextureRect(), Rect(274, 672, 8, 12));
+    EXPECT_EQ(left->getTextureRect(), atlas::rect("title.leftArrow"));
+    EXPECT_EQ(right->getTextureRect(), atlas::rect("title.rightArrow"));
     EXPECT_EQ(left->boundingBox().size, engine::Size(16, 24));
     // The arrows bob 4 points towards the middle and come back.
     EXPECT_EQ(left->getPosition(), Vec2(16, 228));

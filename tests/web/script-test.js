@@ -72,8 +72,8 @@ async function main() {
     const own = run.errors.split('\n').filter((line) => line.startsWith(name + ': '));
     return own.length ? own.at(-1).slice(name.length + 2) : '(no message)';
   };
-  // A data folder per run: the runs go at once, and one game holds its folder while it plays.
-  const flags = (folder, index) => ['--seed', '1', '--offline', '--data-dir', path.join(folder, 'data-' + index)];
+  // The cases run at once, each with a data folder of its own: a game keeps its folder to itself.
+  const flags = (folder, index) => ['--seed', '1', '--offline', '--data-dir', path.join(folder, 'data-' + (index + 1))];
   const runs = await Promise.all(scripts.map(({ file }, index) => Promise.all([
     runProgram(program, ['--script', file, ...flags(folders.native, index)], folders.native),
     runProgram(process.execPath, [PLAYER, '--site', options.site, '--script', file, ...flags(folders.web, index)], folders.native),

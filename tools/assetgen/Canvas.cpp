@@ -70,23 +70,7 @@ void Canvas::roundedFill(PixelRect rect, Rgba colour)
 
 void Canvas::line(int x0, int y0, int x1, int y1, Rgba colour)
 {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        set(x0, y0, colour);
-        if (x0 == x1 && y0 == y1)
-            return;
-        int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += stepY;
-        }
-    }
+    walkLine(x0, y0, x1, y1, [&](int x, int y) { set(x, y, colour); });
 }
 
 void Canvas::disc(int centreX, int centreY, int radius, Rgba colour)

@@ -6,14 +6,44 @@
 
 namespace assetgen {
 
+// One straight-alpha pixel.
 struct Rgba {
     uint8_t r { 0 }, g { 0 }, b { 0 }, a { 255 };
-    bool operator==(Rgba const&) const = default;
+    constexpr bool operator==(Rgba const&) const = default;
 };
+
+constexpr Rgba rgb(uint8_t r, uint8_t g, uint8_t b) { return { r, g, b, 255 }; }
+inline constexpr Rgba kClear { 0, 0, 0, 0 };
 
 struct PixelRect {
     int x { 0 }, y { 0 }, width { 0 }, height { 0 };
 };
+
+// Calls plot(x, y) for every pixel of the line from (x0, y0) to (x1, y1), both ends included, in
+// the one stepping every line of the generated art is drawn with.
+template<typename Plot>
+void walkLine(int x0, int y0, int x1, int y1, Plot&& plot)
+{
+    int const dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    int const dy = -(y1 > y0 ? y1 - y0 : y0 - y1);
+    int const stepX = x0 < x1 ? 1 : -1;
+    int const stepY = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        plot(x0, y0);
+        if (x0 == x1 && y0 == y1)
+            return;
+        int const twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += stepY;
+        }
+    }
+}
 
 // Pixel-art drawing on an engine::Image (rows top to bottom). Every operation clips to the picture,
 // so a shape that reaches past an edge is cut, never written out of bounds.

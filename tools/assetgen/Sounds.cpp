@@ -1,5 +1,7 @@
 #include "Sounds.h"
 
+#include "app/GameSound.h"
+
 #include <array>
 #include <cmath>
 
@@ -212,28 +214,31 @@ void endingTune(SoundBuffer& s)
     }
 }
 
+using namespace GameSound;
+
+// One recipe per file of the game's sound catalogue; the tests check that none is left out.
 constexpr SoundRecipe kRecipes[] = {
-    { "se00", "button press on every screen", buttonClick },
-    { "se01", "turning to another wall, zooming in and out, opening and closing a close-up", zoomWhoosh },
-    { "se02", "a poster lifted off the wall", paperRustle },
-    { "se03", "an item selected in the panel, a drawer lock opened with its key", selectTick },
-    { "se04", "an item taken, a hidden thing revealed", itemChime },
-    { "se05", "a locked drawer tried", lockedRattle },
-    { "se06", "a key turned in a lock: drawer 1, the code panel's lid, the exit door", keyUnlock },
-    { "se07", "a drawer sliding open", drawerSlide },
-    { "se08", "the locked exit door tried", doorRattle },
-    { "se09", "a panel button or a dial pressed", panelBeep },
-    { "se10", "the cat blinking when its eye is tapped", blink },
-    { "se11", "the curtain drawn open or shut", curtainSwish },
-    { "se12", "an item used on something", placeClunk },
-    { "se13", "a coin dropped into the gacha machine", coinClink },
-    { "se14", "the panel cover's screw turned", screwScrape },
-    { "se15", "something falling and landing: the dropped item, the capsule in the outlet", dropThud },
-    { "se16", "the gacha machine's handle cranked half a turn", crankRatchet },
-    { "se17", "an item set on a tree", treePlace },
-    { "se18", "the exit door creaking open", doorCreak },
-    { "se5", "the privacy policy link tapped", linkPop },
-    { "bgm_ending", "the ending tune, played once", endingTune },
+    { File(Click), "button press on every screen", buttonClick },
+    { File(Swoosh), "turning to another wall, zooming in and out, opening and closing a close-up", zoomWhoosh },
+    { File(Rustle), "a poster lifted off the wall, the note and the photo looked at", paperRustle },
+    { File(Tick), "an item selected in the panel, a drawer lock opened with its key", selectTick },
+    { File(Chime), "an item taken, a hidden thing revealed", itemChime },
+    { File(Rattle), "a locked drawer tried", lockedRattle },
+    { File(Unlock), "a key turned in a lock: drawer 1, the code panel's lid, the exit door", keyUnlock },
+    { File(Slide), "a drawer sliding open, the cat moving aside", drawerSlide },
+    { File(DoorRattle), "the locked exit door tried", doorRattle },
+    { File(Beep), "a panel button or a dial pressed", panelBeep },
+    { File(Blink), "the cat blinking when its eye is tapped", blink },
+    { File(Swish), "the curtain drawn open or shut", curtainSwish },
+    { File(Clunk), "an item used on something", placeClunk },
+    { File(Clink), "a coin dropped into the gacha machine", coinClink },
+    { File(Scrape), "the panel cover's screw turned", screwScrape },
+    { File(Thud), "something falling and landing: the dropped item, the capsule in the outlet", dropThud },
+    { File(Ratchet), "the gacha machine's handle cranked half a turn", crankRatchet },
+    { File(Place), "an item set on a tree", treePlace },
+    { File(Creak), "the exit door creaking open", doorCreak },
+    { LinkPop, "the privacy policy link tapped", linkPop },
+    { EndingMusic, "the ending tune, played once", endingTune },
 };
 
 }

@@ -8,6 +8,7 @@
 
 #include "ShotSession.h"
 #include "app/CCSpriteUnRetina.h"
+#include "app/MainAtlasRegions.h"
 #include "dialogs/HowtoLayer.h"
 #include "dialogs/NewGameConfirmNode.h"
 #include "dialogs/NewGameConfirmNodeDelegate.h"
@@ -38,7 +39,7 @@ public:
         Layer::init();
         setTouchEnabled(true);
         scheduleUpdate();
-        if (auto* title = CCSpriteUnRetina::create("main_dot.png", { 0, 784, 160, 240 })) {
+        if (auto* title = CCSpriteUnRetina::create("main_dot.png", atlas::rect("title.picture"))) {
             // As the title page draws it: pixel art, not smoothed.
             title->getTexture()->setAliasTexParameters();
             title->setScale(2);

@@ -9,6 +9,7 @@
 
 #include "ShotSession.h"
 
+#include "app/MainAtlasRegions.h"
 #include "game/GameMainLayer.h"
 #include "game/GameMainLayerRoomNode.h"
 #include "game/GameMainLayerRoomNodeBase.h"
@@ -227,9 +228,9 @@ std::vector<std::pair<int, int>> panelFlags(int lid, int left, int right)
 }
 
 // The bare pictures of walls 2, 3 and 4, and the zoom of wall 4 that shows its posters.
-constexpr engine::Rect kWall2 { 160, 0, 160, 120 };
-constexpr engine::Rect kWall3 { 320, 0, 160, 120 };
-constexpr engine::Rect kWall4 { 480, 0, 160, 120 };
+constexpr engine::Rect kWall2 = atlas::rect("wall2.background");
+constexpr engine::Rect kWall3 = atlas::rect("wall3.background");
+constexpr engine::Rect kWall4 = atlas::rect("wall4.background");
 constexpr engine::Rect kPosterZoom { 0, 50, 160, 120 };
 constexpr engine::Vec2 kWallMiddle { 160, 64 + 120 };
 

@@ -1,11 +1,11 @@
 #include "ShotSession.h"
 
-#include "Strings.h"
-
 #include "engine/host/HostCalls.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/StringTable.h"
+#include "platform/LocalizedStrings.h"
 #include "storage/CSettings.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ constexpr int kFrameHeight = 960;
 
 // Answers the game's localized-text lookups from the strings files, as the desktop host does:
 // index 0 Japanese, anything else English.
-std::shared_ptr<engine::TableHostTransport> textHost(std::vector<assetgen::StringTable> const& tables)
+std::shared_ptr<engine::TableHostTransport> textHost(std::vector<engine::StringTable> const& tables)
 {
     auto host = std::make_shared<engine::TableHostTransport>();
     host->add("jp/co/kestrowe/commonlib/ActivityBase", "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;",
@@ -34,11 +34,11 @@ std::shared_ptr<engine::TableHostTransport> textHost(std::vector<assetgen::Strin
     return host;
 }
 
-bool loadTexts(std::filesystem::path const& folder, std::vector<assetgen::StringTable>& tables, char const* tool)
+bool loadTexts(std::filesystem::path const& folder, std::vector<engine::StringTable>& tables, char const* tool)
 {
-    for (assetgen::Language const& language : assetgen::kLanguages) {
+    for (LocalizedStrings::Language const& language : LocalizedStrings::kLanguages) {
         std::string error;
-        auto table = assetgen::StringTable::load(folder / language.fileName, error);
+        auto table = engine::StringTable::load(folder / language.fileName, error);
         if (!table) {
             std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
             return false;
@@ -141,7 +141,7 @@ int run(char const* tool, int argc, char** argv, std::vector<ViewName> const& vi
         named = true;
     }
 
-    std::vector<assetgen::StringTable> tables;
+    std::vector<engine::StringTable> tables;
     if (!loadTexts(strings, tables, tool))
         return 1;
     assets.texts = textHost(tables);

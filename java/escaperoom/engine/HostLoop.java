@@ -144,6 +144,11 @@ public final class HostLoop {
     /** The game's language now (0 Japanese, 1 English), for the texts the host shows itself; -1 without a game. */
     public static native int nativeGameLanguage();
     /**
+     * The text of `key` in language `language` (0 Japanese, 1 English) from the strings files in
+     * `resourceRoot`, read by the game's one reader of them; null when there is none. Needs no game.
+     */
+    public static native String nativeLocalizedString(String resourceRoot, String key, int language);
+    /**
      * The progress and settings saved in `dataFolder` as a JSON object, as the game (with its
      * resources in `resourceRoot`) would load them,
      * without changing the store, or (not starting with "{") the sentence saying why the store cannot

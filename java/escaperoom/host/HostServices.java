@@ -5,7 +5,6 @@ import java.io.File;
 import java.net.URI;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Map;
 import java.util.regex.Pattern;
 
 /**
@@ -28,7 +27,7 @@ public final class HostServices {
 
     private static HostServices current;
 
-    private final List<Map<String, String>> strings;
+    private final String assets;
     private final int language;
     private final File caches;
     private final boolean online;
@@ -38,9 +37,12 @@ public final class HostServices {
     private final int[] viewPoint = new int[4];
     private volatile Window window;
 
-    /** `strings` in language order (0 Japanese, 1 English); `language` the device's; `caches` the downloads' folder. */
-    public HostServices(List<Map<String, String>> strings, int language, File caches, boolean online, Sound sound) {
-        this.strings = strings;
+    /**
+     * `assets` the game's resource folder, whose strings files the game's library reads; `language`
+     * the device's (0 Japanese, 1 English); `caches` the downloads' folder.
+     */
+    public HostServices(String assets, int language, File caches, boolean online, Sound sound) {
+        this.assets = assets;
         this.language = language;
         this.caches = caches;
         this.online = online;
@@ -77,11 +79,12 @@ public final class HostServices {
         return new ArrayList<>(calls);
     }
 
+    /** A text in language `index` (-1 the device's), through the game's library; null without it or the text. */
     public String localizedString(String key, int index) {
         int chosen = index == -1 ? language : index;
-        if (chosen < 0 || chosen >= strings.size())
+        if (key == null || !Game.libraryLoaded())
             return null;
-        return strings.get(chosen).get(key);
+        return HostLoop.nativeLocalizedString(assets, key, chosen);
     }
 
     public String cachesPath() {

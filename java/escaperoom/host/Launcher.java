@@ -7,11 +7,9 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
-import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Map;
 import java.util.Random;
 import javax.imageio.ImageIO;
 
@@ -111,10 +109,9 @@ public final class Launcher {
         Path assets = Path.of(options.assets);
         if (options.caFile != null && !Files.isReadable(Path.of(options.caFile)))
             throw new IOException("cannot read the certificate authority file " + options.caFile + " (--ca-file)");
-        List<Map<String, String>> strings = List.of(strings(assets, "strings_ja.txt"), strings(assets, "strings_en.txt"));
         int language = options.language != null ? options.language : languageFromLocale(System.getenv("LANG"));
         Sound sound = new Sound(options.headless || options.sounds == null ? null : new File(options.sounds));
-        HostServices host = new HostServices(strings, language, folders.caches, options.online, sound);
+        HostServices host = new HostServices(assets.toString(), language, folders.caches, options.online, sound);
         HostServices.install(host);
         Game.loadLibrary();
         if (options.showSave)
@@ -148,19 +145,6 @@ public final class Launcher {
         } finally {
             if (options.hostLog != null)
                 Files.write(Path.of(options.hostLog), host.calls(), StandardCharsets.UTF_8);
-        }
-    }
-
-    // A strings file of the assets, or an error that names it, as the library names a file of the
-    // assets that will not do.
-    private static Map<String, String> strings(Path assets, String name) throws IOException {
-        Path file = assets.resolve(name);
-        try {
-            return Strings.load(file);
-        } catch (NoSuchFileException missing) {
-            throw new IOException("a file of the game is missing or damaged: " + file + ": missing", missing);
-        } catch (IOException problem) {
-            throw new IOException("a file of the game is missing or damaged: " + file + ": " + problem.getMessage(), problem);
         }
     }
 

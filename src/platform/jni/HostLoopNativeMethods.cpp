@@ -3,6 +3,7 @@
 // reaches through its own exports. Statuses cross as the ints of engine::HostStatus.
 #include "FrameHandOver.h"
 #include "platform/GameHost.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/MyAPI.h"
 
 #include "engine/app/HostLoop.h"
@@ -221,6 +222,18 @@ JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativePlayEffect(JNIEnv* 
     if (!file)
         return game_host::statusCode(engine::HostStatus::Invalid);
     return game_host::statusCode(game_host::playEffectFile(engine::JniHostTransport::utf8(env, file), looped != JNI_FALSE));
+}
+
+// A text of the strings files in `resourceRoot` in language `language` (0 Japanese, 1 English),
+// read by the game's one reader; null when there is none. Needs no game.
+JNIEXPORT jstring JNICALL Java_escaperoom_engine_HostLoop_nativeLocalizedString(
+    JNIEnv* env, jclass, jstring resourceRoot, jstring key, jint language)
+{
+    std::optional<std::string> root = stringFromJava(env, resourceRoot);
+    std::optional<std::string> name = stringFromJava(env, key);
+    if (!root || !name)
+        return nullptr;
+    return stringToJava(env, LocalizedStrings::Find(*root, *name, language));
 }
 
 JNIEXPORT jint JNICALL Java_escaperoom_engine_HostLoop_nativeGameLanguage(JNIEnv*, jclass)

@@ -2,6 +2,7 @@
 // same game host. Statuses are the ints of engine::HostStatus; everything runs on the page's thread.
 #include "engine/render/PictureFit.h"
 #include "platform/GameHost.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/web/WebHostTransport.h"
 
 #include <emscripten/emscripten.h>
@@ -139,6 +140,21 @@ EMSCRIPTEN_KEEPALIVE char const* escape_start_failure()
 EMSCRIPTEN_KEEPALIVE int escape_has_ended()
 {
     return game_host::hasEnded() ? 1 : 0;
+}
+
+// A text of the strings files in `resourceRoot` in language `language` (0 Japanese, 1 English),
+// read by the game's one reader; null when there is none. Needs no game. The text stays valid until
+// the next call.
+EMSCRIPTEN_KEEPALIVE char const* escape_localized_string(char const* resourceRoot, char const* key, int language)
+{
+    static std::string s_text;
+    if (!resourceRoot || !key)
+        return nullptr;
+    std::optional<std::string> text = LocalizedStrings::Find(resourceRoot, key, language);
+    if (!text)
+        return nullptr;
+    s_text = std::move(*text);
+    return s_text.c_str();
 }
 
 // The language the game plays in now, which its options change: 0 Japanese, 1 English, for the

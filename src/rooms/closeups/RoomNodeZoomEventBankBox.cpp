@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -11,22 +13,20 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kButtonRect { 464, 184, 4, 4 };
+constexpr Rect kButtonRect = atlas::rect("bank.button");
 constexpr Rect kButtonMargin { 0, -16, 0, 16 };
 constexpr int kButtonCount = 6;
 // Buttons 0, 1 and 5 on: bit i stands for button i.
 constexpr int kAnswerPattern = 35;
 constexpr float kWaitBeforeClosing = 0.5f;
 
-constexpr int kPickUpSound = 4;
-constexpr int kButtonSound = 9;
 
 struct BoxPicture {
     Rect atlas;
     Vec2 position;
 };
-constexpr BoxPicture kBoxFront { { 466, 154, 36, 30 }, { 0, -9 } };
-constexpr BoxPicture kBoxFrontWithItem { { 466, 152, 36, 32 }, { 0, -5 } };
+constexpr BoxPicture kBoxFront { atlas::rect("bank.buttonPanel"), { 0, -9 } };
+constexpr BoxPicture kBoxFrontWithItem { atlas::rect("bank.buttonPanelCard"), { 0, -5 } };
 
 }
 
@@ -79,7 +79,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
             if (!MyAPI::IsHit(button.get(), c, kButtonMargin))
                 continue;
             button->setVisible(!button->isVisible());
-            RoomSound::Play(kButtonSound);
+            RoomSound::Play(GameSound::Beep);
             if (Flag(GameFlag::BankBoxCoin) < 1 && IsCorrectButtonState())
                 m_state = StateInitWaitBack;
         }
@@ -89,7 +89,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
 
 void RoomNodeZoomEventBankBox::tickStateWaitBackEnd()
 {
-    RoomSound::Play(kPickUpSound);
+    RoomSound::Play(GameSound::Chime);
     m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBankBox1.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
@@ -13,24 +15,20 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kSlotClosed { 504, 194, 10, 6 };
-constexpr Rect kSlotOpen { 504, 202, 10, 6 };
-constexpr Rect kPrizeRect { 1004, 92, 8, 8 };
+constexpr Rect kSlotClosed = atlas::rect("wall3.slotMark");
+constexpr Rect kSlotOpen = atlas::rect("wall3.slotMarkOpen");
+constexpr Rect kPrizeRect = atlas::rect("wall3.prizeMark");
 constexpr Rect kPrizeMargin { -16, -16, 32, 32 };
 // The box stands 32 points lower than other close-ups, to leave room for its slot.
 constexpr Vec2 kContentAt { 160, 216 };
 
-constexpr Rect kLidClosed { 479, 200, 18, 22 };
-constexpr Rect kLidClosedPrepared { 479, 224, 18, 22 };
-constexpr Rect kLidOpen { 477, 248, 22, 22 };
-constexpr Rect kLidOpenFirstItem { 477, 272, 22, 22 };
-constexpr Rect kLidOpenSecondItem { 477, 296, 22, 22 };
-constexpr Rect kLidOpenPrepared { 477, 320, 22, 22 };
+constexpr Rect kLidClosed = atlas::rect("bank.closed");
+constexpr Rect kLidClosedPrepared = atlas::rect("bank.closedReady");
+constexpr Rect kLidOpen = atlas::rect("bank.open");
+constexpr Rect kLidOpenFirstItem = atlas::rect("bank.openUnscrewed");
+constexpr Rect kLidOpenSecondItem = atlas::rect("bank.openBattery");
+constexpr Rect kLidOpenPrepared = atlas::rect("bank.openReady");
 
-constexpr int kOpenCloseSound = 1;
-constexpr int kPickUpSound = 4;
-constexpr int kInsertSound = 12;
-constexpr int kPrizeSound = 13;
 
 
 }
@@ -89,7 +87,7 @@ void RoomNodeZoomEventBankBox1::TouchBeganStateIdle(engine::Touch* touch)
     Vec2 c = convertToNodeSub(WallAreaPoint(touch));
 
     if (m_prizeSprite && m_prizeSprite->isVisible() && MyAPI::IsHit(m_prizeSprite, c, kPrizeMargin)) {
-        RoomSound::Play(kPickUpSound);
+        RoomSound::Play(GameSound::Chime);
         m_delegate->RoomNodeZoomEventDelegateGetItem(GameItem::BankBoxCoin);
         SetFlag(GameFlag::BankBoxCoin, 2);
         m_prizeSprite->setVisible(false);
@@ -105,12 +103,12 @@ bool RoomNodeZoomEventBankBox1::TouchBox()
     if (m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::CatItem)) {
         SetFlag(GameFlag::CatItem, 3);
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(GameItem::CatItem);
-        RoomSound::Play(kInsertSound);
+        RoomSound::Play(GameSound::Clunk);
         UpdateBankBox();
         return true;
     }
     if (Flag(GameFlag::CodePanelItem) > 1) {
-        RoomSound::Play(kOpenCloseSound);
+        RoomSound::Play(GameSound::Swoosh);
         if (Flag(GameFlag::BankBoxLid) == 1) {
             SetFlag(GameFlag::BankBoxLid, 0);
             UpdateBankBox();
@@ -123,18 +121,18 @@ bool RoomNodeZoomEventBankBox1::TouchBox()
     }
     if (Flag(GameFlag::BankBoxLid) == 0) {
         SetFlag(GameFlag::BankBoxLid, 1);
-        RoomSound::Play(kOpenCloseSound);
+        RoomSound::Play(GameSound::Swoosh);
         UpdateBankBox();
         return true;
     }
     if (Flag(GameFlag::BankBoxFirstItem) == 1 && m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::BankBoxFirstItem)) {
         SetFlag(GameFlag::BankBoxFirstItem, 2);
-        RoomSound::Play(kInsertSound);
+        RoomSound::Play(GameSound::Clunk);
     }
     if (Flag(GameFlag::BankBoxFirstItem) == 2 && m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::CodePanelItem)) {
         SetFlag(GameFlag::CodePanelItem, 2);
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(GameItem::CodePanelItem);
-        RoomSound::Play(kInsertSound);
+        RoomSound::Play(GameSound::Clunk);
     }
     UpdateBankBox();
     return true;
@@ -164,7 +162,7 @@ void RoomNodeZoomEventBankBox1::tick(float dt)
 
 void RoomNodeZoomEventBankBox1::tickStateInitDestroySubEvent(float)
 {
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     if (m_subEvent)
         m_subEvent->Back();
     m_state = StateDestroySubEvent;
@@ -190,7 +188,7 @@ void RoomNodeZoomEventBankBox1::Back()
 
 void RoomNodeZoomEventBankBox1::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }
@@ -232,5 +230,5 @@ void RoomNodeZoomEventBankBox1::RoomNodeZoomEventDelegateEventProc(RoomNodeZoomE
     prize->setVisible(true);
     auto* appear = engine::CallFunc::create([prize] { prize->setOpacity(255); });
     prize->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), appear,
-        RoomSound::Delayed(this, 0, kPrizeSound)));
+        RoomSound::Delayed(this, 0, GameSound::Clink)));
 }

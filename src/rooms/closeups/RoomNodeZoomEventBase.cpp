@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
@@ -18,13 +20,12 @@ namespace {
 
 constexpr Vec2 kWallAreaCentre { 160, 184 };
 constexpr float kWallAreaTop = 64;
-constexpr Rect kVeilPixel { 680, 858, 1, 1 };
+constexpr Rect kVeilPixel = atlas::rect("closeup.veil");
 constexpr uint8_t kVeilOpacity = 127;
 constexpr float kFadeDuration = 0.2f;
 constexpr float kEntranceDuration = 0.2f;
 constexpr float kSlideHeight = 16;
 constexpr int kBackKey = 2;
-constexpr int kPickUpSound = 4;
 // Spots reach this far below their rectangle, so a finger that covers the lower edge still hits.
 constexpr float kSpotExtension = 16;
 
@@ -167,7 +168,7 @@ void RoomNodeZoomEventBase::TouchBeganStateIdle(engine::Touch* touch)
 {
     Vec2 p = WallAreaPoint(touch);
     if (engine::Ref<ItemEventInfo> item = FirstSpotAt(m_itemEvents, p)) {
-        RoomSound::Play(kPickUpSound);
+        RoomSound::Play(GameSound::Chime);
         GetItemProc(item->m_id);
         m_delegate->RoomNodeZoomEventDelegateGetItem(item->m_id);
         RemoveSpot(m_itemEvents, item.get());

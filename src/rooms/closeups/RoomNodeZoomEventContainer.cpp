@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventContainer.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameFlag.h"
@@ -69,32 +71,30 @@ struct ContainerRow {
     BackKey backKey;
 };
 
-constexpr int kBinSound = 1;
-constexpr int kDrawerSound = 7;
 
 // kind, picture (atlas, scale, kept), entrance, item offered (item, record, flag, picture, scale,
 // content position, spot), close area, sound on show / on close, back key during the entrance
 constexpr ContainerRow kRows[] {
-    { Kind::GarbageCan, { 448, 124, 20, 20 }, 8, Picture::NotKept, Entrance::GrowIn,
-        { GameItem::GarbageCanItem, Record::FlagAtMostZero, GameFlag::GarbageCanItem, { 1000, 36, 16, 6 }, 4, { 0, 0 }, { 128, 106, 64, 24 } },
-        CloseArea::None, kNoSound, kBinSound, BackKey::OffDuringEntrance },
-    { Kind::Book, { 328, 232, 80, 52 }, 2, Picture::Kept, Entrance::PictureGrows, kNoItem, CloseArea::None, kNoSound, kBinSound, BackKey::OffDuringEntrance },
-    { Kind::ColorBox, { 312, 128, 36, 44 }, 4, Picture::NotKept, Entrance::SlideIn, kNoItem, CloseArea::DrawerFront,
-        kDrawerSound, kDrawerSound, BackKey::OffDuringEntrance },
-    { Kind::Drawer1, { 360, 128, 48, 44 }, 4, Picture::Kept, Entrance::SlideIn,
-        { GameItem::CoverTool, Record::FlagAtMostZero, GameFlag::PanelCover, { 1000, 168, 16, 16 }, 5, { 0, 12 }, { 120, 88, 80, 48 } },
-        CloseArea::DrawerFront, kDrawerSound, kDrawerSound, BackKey::OffDuringEntrance },
-    { Kind::Drawer2, { 360, 176, 48, 44 }, 4, Picture::Kept, Entrance::SlideIn,
-        { GameItem::Drawer2Item, Record::Carried, 0, { 1000, 9, 16, 13 }, 4, { 0, 12 }, { 128, 84, 64, 60 } },
-        CloseArea::DrawerFront, kDrawerSound, kDrawerSound, BackKey::OffDuringEntrance },
-    { Kind::Drawer3, { 360, 176, 48, 44 }, 4, Picture::Kept, Entrance::SlideIn, kNoItem, CloseArea::DrawerFront,
-        kDrawerSound, kDrawerSound, BackKey::OffDuringEntrance },
-    { Kind::Drawer4, { 360, 176, 48, 44 }, 4, Picture::Kept, Entrance::SlideIn,
-        { GameItem::CatGift, Record::FlagZero, GameFlag::CatEyes, { 1000, 73, 16, 14 }, 4, { 0, 12 }, { 132, 76, 56, 72 } },
-        CloseArea::DrawerFront, kDrawerSound, kDrawerSound, BackKey::OffDuringEntrance },
-    { Kind::Drawer6, { 416, 200, 44, 56 }, 4, Picture::Kept, Entrance::SlideIn,
-        { GameItem::TreeItem, Record::FlagAtMostZero, GameFlag::TreeItem, { 1001, 50, 14, 12 }, 4, { 0, 13 }, { 128, 106, 64, 24 } },
-        CloseArea::DrawerFront, kDrawerSound, kDrawerSound, BackKey::Usable },
+    { Kind::GarbageCan, atlas::rect("closeup.garbageCan"), 8, Picture::NotKept, Entrance::GrowIn,
+        { GameItem::GarbageCanItem, Record::FlagAtMostZero, GameFlag::GarbageCanItem, atlas::rect("closeup.item1InCan"), 4, { 0, 0 }, { 128, 106, 64, 24 } },
+        CloseArea::None, kNoSound, GameSound::Swoosh, BackKey::OffDuringEntrance },
+    { Kind::Book, atlas::rect("closeup.book"), 2, Picture::Kept, Entrance::PictureGrows, kNoItem, CloseArea::None, kNoSound, GameSound::Swoosh, BackKey::OffDuringEntrance },
+    { Kind::ColorBox, atlas::rect("closeup.colourBox"), 4, Picture::NotKept, Entrance::SlideIn, kNoItem, CloseArea::DrawerFront,
+        GameSound::Slide, GameSound::Slide, BackKey::OffDuringEntrance },
+    { Kind::Drawer1, atlas::rect("closeup.drawer1"), 4, Picture::Kept, Entrance::SlideIn,
+        { GameItem::CoverTool, Record::FlagAtMostZero, GameFlag::PanelCover, atlas::rect("icon.item7"), 5, { 0, 12 }, { 120, 88, 80, 48 } },
+        CloseArea::DrawerFront, GameSound::Slide, GameSound::Slide, BackKey::OffDuringEntrance },
+    { Kind::Drawer2, atlas::rect("closeup.drawer"), 4, Picture::Kept, Entrance::SlideIn,
+        { GameItem::Drawer2Item, Record::Carried, 0, atlas::rect("closeup.item10InDrawer"), 4, { 0, 12 }, { 128, 84, 64, 60 } },
+        CloseArea::DrawerFront, GameSound::Slide, GameSound::Slide, BackKey::OffDuringEntrance },
+    { Kind::Drawer3, atlas::rect("closeup.drawer"), 4, Picture::Kept, Entrance::SlideIn, kNoItem, CloseArea::DrawerFront,
+        GameSound::Slide, GameSound::Slide, BackKey::OffDuringEntrance },
+    { Kind::Drawer4, atlas::rect("closeup.drawer"), 4, Picture::Kept, Entrance::SlideIn,
+        { GameItem::CatGift, Record::FlagZero, GameFlag::CatEyes, atlas::rect("closeup.item8InDrawer"), 4, { 0, 12 }, { 132, 76, 56, 72 } },
+        CloseArea::DrawerFront, GameSound::Slide, GameSound::Slide, BackKey::OffDuringEntrance },
+    { Kind::Drawer6, atlas::rect("closeup.drawer6"), 4, Picture::Kept, Entrance::SlideIn,
+        { GameItem::TreeItem, Record::FlagAtMostZero, GameFlag::TreeItem, atlas::rect("closeup.item12InDrawer"), 4, { 0, 13 }, { 128, 106, 64, 24 } },
+        CloseArea::DrawerFront, GameSound::Slide, GameSound::Slide, BackKey::Usable },
 };
 
 static_assert(RowsInKindOrder(kRows), "one row per kind, in the order of the kinds");

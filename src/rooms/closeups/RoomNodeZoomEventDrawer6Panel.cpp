@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventDrawer6Panel.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -12,9 +14,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kPanelRect { 416, 264, 40, 30 };
-constexpr Rect kLockRect { 1004, 221, 8, 6 };
-constexpr Rect kBlankGlyph { 411, 304, 4, 6 };
+constexpr Rect kPanelRect = atlas::rect("lock.body");
+constexpr Rect kLockRect = atlas::rect("wall3.lockMark");
+constexpr Rect kBlankGlyph = atlas::rect("lock.dialBlank");
 constexpr Vec2 kDialAt[] { { -24, 14 }, { 0, 14 }, { 24, 14 } };
 constexpr Rect kDialMargin { -8, -4, 16, 4 };
 // The handle under the dials; a tap there tries the code.
@@ -23,12 +25,13 @@ constexpr int kCode = 143;
 constexpr float kWaitBeforeClosing = 0.75f;
 
 constexpr int kBackKey = 2;
-constexpr int kOpenCloseSound = 1;
-constexpr int kOpenedSound = 6;
-constexpr int kDialSound = 9;
-constexpr int kInsertSound = 12;
 
-Rect DigitGlyph(int digit) { return { 416 + 5 * static_cast<float>(digit), 304, 4, 6 }; }
+// The dial glyphs: 4 wide at a pitch of 5.
+constexpr Rect kDialDigits = atlas::rect("lock.dialDigits");
+Rect DigitGlyph(int digit)
+{
+    return { kDialDigits.origin.x + 5 * static_cast<float>(digit), kDialDigits.origin.y, 4, kDialDigits.size.height };
+}
 
 }
 
@@ -45,7 +48,7 @@ RoomNodeZoomEventDrawer6Panel* RoomNodeZoomEventDrawer6Panel::create(RoomNodeZoo
 void RoomNodeZoomEventDrawer6Panel::tickStateInitShow(float dt)
 {
     RoomNodeZoomEventBase::tickStateInitShow(dt);
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     bool inserted = Flag(GameFlag::CurtainItem) > 2;
     m_panelSprite = AddContentSprite(kPanelRect, { 0, 0 }, 2);
     for (size_t dial = 0; dial < m_dialSprites.size(); ++dial)
@@ -73,7 +76,7 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
     Vec2 c = convertToNodeSub(w);
 
     if (m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::Drawer6LockPiece) && MyAPI::IsHit(m_panelSprite, c)) {
-        RoomSound::Play(kInsertSound);
+        RoomSound::Play(GameSound::Clunk);
         SetFlag(GameFlag::CurtainItem, 3);
         if (m_lockSprite)
             m_lockSprite->setVisible(true);
@@ -88,7 +91,7 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
         for (size_t dial = 0; dial < m_dialSprites.size(); ++dial) {
             if (!MyAPI::IsHit(m_dialSprites[dial], c, kDialMargin))
                 continue;
-            RoomSound::Play(kDialSound);
+            RoomSound::Play(GameSound::Beep);
             m_dialValues[dial] = m_dialValues[dial] >= 9 ? 0 : m_dialValues[dial] + 1;
             ShowDial(dial);
             return;
@@ -97,7 +100,7 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
 
     if (kHandle.containsPoint(w) && IsCorrectButtonState()) {
         m_delegate->RoomNodeZoomEventDelegateSetEnableKey(kBackKey, false);
-        RoomSound::Play(kOpenedSound);
+        RoomSound::Play(GameSound::Unlock);
         SetFlag(GameFlag::CurtainItem, 4);
         m_state = StateInitWaitBack;
     }
@@ -112,7 +115,7 @@ void RoomNodeZoomEventDrawer6Panel::tickStateWaitBackEnd()
 
 void RoomNodeZoomEventDrawer6Panel::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     m_panelSprite = nullptr;
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

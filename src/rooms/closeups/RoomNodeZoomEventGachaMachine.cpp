@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventGachaMachine.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -12,10 +14,10 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kMachineRect { 235, 128, 34, 52 };
-constexpr Rect kHandleRect { 240, 184, 8, 8 };
-constexpr Rect kCoinDotRect { 232, 184, 2, 2 };
-constexpr Rect kPrizeRect { 1000, 140, 16, 8 };
+constexpr Rect kMachineRect = atlas::rect("gacha.machine");
+constexpr Rect kHandleRect = atlas::rect("gacha.handle");
+constexpr Rect kCoinDotRect = atlas::rect("wall2.coinMark");
+constexpr Rect kPrizeRect = atlas::rect("gacha.prize");
 constexpr Vec2 kHandleAt { 0, -60 };
 constexpr Vec2 kPrizeAt { 40, -80 };
 Vec2 CoinDotAt(size_t index) { return { -52 + 12 * static_cast<float>(index), -28 }; }
@@ -44,10 +46,6 @@ constexpr int kPrizeTaken = 2;
 constexpr float kHalfTurnTime = 0.7f;
 constexpr float kPrizeAppearsAfter = 1.7f;
 
-constexpr int kOpenCloseSound = 1;
-constexpr int kCoinSound = 13;
-constexpr int kPrizeSound = 15;
-constexpr int kHandleSound = 16;
 
 }
 
@@ -101,7 +99,7 @@ bool RoomNodeZoomEventGachaMachine::ClickEventProc(int id)
             continue;
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(coin.item);
         SetFlag(coin.flag, coin.inserted);
-        RoomSound::Play(kCoinSound);
+        RoomSound::Play(GameSound::Clink);
         UpdateCoinCount();
         return false;
     }
@@ -118,11 +116,11 @@ void RoomNodeZoomEventGachaMachine::DispensePrize()
     m_prizeSprite->setOpacity(0);
     m_prizeSprite->setVisible(true);
     if (m_handleSprite) {
-        m_handleSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, 0, kHandleSound),
-            engine::RotateBy::create(kHalfTurnTime, 180), RoomSound::Delayed(this, 0, kHandleSound),
+        m_handleSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, 0, GameSound::Ratchet),
+            engine::RotateBy::create(kHalfTurnTime, 180), RoomSound::Delayed(this, 0, GameSound::Ratchet),
             engine::RotateBy::create(kHalfTurnTime, 180)));
     }
-    m_prizeSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, kPrizeAppearsAfter, kPrizeSound),
+    m_prizeSprite->runAction(engine::Sequence::create(RoomSound::Delayed(this, kPrizeAppearsAfter, GameSound::Thud),
         engine::FadeTo::create(0, 255)));
     // Live at once: the prize can be taken before it has become visible.
     AddItemEvent(GameItem::ExitKey, kPrizeSpot);
@@ -139,6 +137,6 @@ void RoomNodeZoomEventGachaMachine::GetItemProc(int item)
 
 void RoomNodeZoomEventGachaMachine::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

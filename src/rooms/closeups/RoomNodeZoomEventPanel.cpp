@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventPanel.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "engine/actions/Actions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
@@ -12,11 +14,11 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Rect kPanelRect { 8, 136, 48, 50 };
-constexpr Rect kUnlockedRect { 10, 192, 44, 14 };
-constexpr Rect kOpenRect { 10, 208, 44, 14 };
-constexpr Rect kItemRect { 1003, 187, 10, 10 };
-constexpr Rect kDigitGlyph { 7, 123, 4, 5 };
+constexpr Rect kPanelRect = atlas::rect("panel.body");
+constexpr Rect kUnlockedRect = atlas::rect("panel.lidUnlocked");
+constexpr Rect kOpenRect = atlas::rect("panel.lidOpen");
+constexpr Rect kItemRect = atlas::rect("wall1.panelItemMark");
+constexpr Rect kDigitGlyph = atlas::part("digits", 0, 4, 5);
 constexpr Vec2 kLeftDigitsAt { -24, 24 };
 constexpr Vec2 kRightDigitsAt { 20, 24 };
 
@@ -27,10 +29,6 @@ constexpr Rect kLidSpot { 72, 154, 176, 56 };
 constexpr int kLeftCode = 9;
 constexpr int kRightCode = 3;
 
-constexpr int kOpenCloseSound = 1;
-constexpr int kUnlockSound = 4;
-constexpr int kLidSound = 6;
-constexpr int kDigitSound = 9;
 
 
 }
@@ -61,7 +59,7 @@ ValueSprite* RoomNodeZoomEventPanel::CreateDigits(Vec2 const& contentPoint)
 void RoomNodeZoomEventPanel::tickStateInitShow(float dt)
 {
     RoomNodeZoomEventBase::tickStateInitShow(dt);
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     int panel = Flag(GameFlag::CodePanel);
 
     m_panelSprite = AddContentSprite(kPanelRect, { 0, 0 }, 2);
@@ -108,7 +106,7 @@ void RoomNodeZoomEventPanel::OfferItem()
 bool RoomNodeZoomEventPanel::ClickEventProc(int id)
 {
     if (id == SpotLid) {
-        RoomSound::Play(kLidSound);
+        RoomSound::Play(GameSound::Unlock);
         if (m_openSprite)
             m_openSprite->setVisible(true);
         if (m_unlockedSprite)
@@ -129,7 +127,7 @@ bool RoomNodeZoomEventPanel::ClickEventProc(int id)
     SetFlag(left ? GameFlag::CodePanelLeftDigit : GameFlag::CodePanelRightDigit, value);
 
     if (Flag(GameFlag::CodePanel) == 0) {
-        RoomSound::Play(kDigitSound);
+        RoomSound::Play(GameSound::Beep);
         if (m_leftValue == kLeftCode && m_rightValue == kRightCode) {
             SetFlag(GameFlag::CodePanel, 1);
             AddClickEvent(SpotLid, kLidSpot);
@@ -137,7 +135,7 @@ bool RoomNodeZoomEventPanel::ClickEventProc(int id)
                 m_unlockedSprite->setVisible(true);
             DeleteClickEvent(SpotLeftButton);
             DeleteClickEvent(SpotRightButton);
-            runAction(RoomSound::Delayed(this, 0.5f, kUnlockSound));
+            runAction(RoomSound::Delayed(this, 0.5f, GameSound::Chime));
         }
     }
     return false;
@@ -153,7 +151,7 @@ void RoomNodeZoomEventPanel::GetItemProc(int item)
 
 void RoomNodeZoomEventPanel::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(kOpenCloseSound);
+    RoomSound::Play(GameSound::Swoosh);
     m_panelSprite = nullptr;
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

@@ -1,5 +1,7 @@
 #include "rooms/closeups/RoomNodeZoomEventPoster.h"
 
+#include "app/GameSound.h"
+#include "app/MainAtlasRegions.h"
 #include "rooms/GameFlag.h"
 #include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
@@ -30,16 +32,16 @@ struct PosterRow {
     Rect closeArea;
 };
 
-constexpr Rect kUpperPoster { 512, 152, 16, 16 };
-constexpr Rect kUnderPoster { 512, 128, 16, 16 };
+constexpr Rect kUpperPoster = atlas::rect("closeup.posterUpper");
+constexpr Rect kUnderPoster = atlas::rect("closeup.posterUnder");
 
 // kind, content node at screen point, picture (atlas, mirrored), item offered (item, flag,
 // picture, content position, spot), close area
 constexpr PosterRow kRows[] {
     { Kind::Upper, { 160, 124 }, kUpperPoster, Mirrored::No, GameItem::PosterCoin, GameFlag::UpperRightPosterCoin,
-        { 537, 154, 4, 4 }, { 12, 12 }, { 128, 32, 64, 64 }, { 128, 28, 64, 80 } },
+        atlas::rect("closeup.item3OnPoster"), { 12, 12 }, { 128, 32, 64, 64 }, { 128, 28, 64, 80 } },
     { Kind::Under, { 160, 236 }, kUnderPoster, Mirrored::No, GameItem::Drawer1Key, GameFlag::LowerRightPosterItem,
-        { 537, 137, 5, 4 }, { 14, -12 }, { 128, 144, 64, 64 }, { 128, 140, 64, 80 } },
+        atlas::rect("closeup.item2OnPoster"), { 14, -12 }, { 128, 144, 64, 64 }, { 128, 140, 64, 80 } },
     { Kind::UpperLeft, { 96, 124 }, kUpperPoster, Mirrored::Yes, 0, 0, {}, {}, {}, { 64, 28, 64, 80 } },
     { Kind::UnderLeft, { 96, 236 }, kUnderPoster, Mirrored::Yes, 0, 0, {}, {}, {}, { 64, 140, 64, 80 } },
 };
@@ -49,7 +51,6 @@ static_assert(RowsInKindOrder(kRows), "one row per kind, in the order of the kin
 PosterRow const& RowOf(Kind kind) { return kRows[static_cast<size_t>(kind)]; }
 
 constexpr float kScale = 4;
-constexpr int kPosterSound = 2;
 
 }
 
@@ -85,6 +86,6 @@ void RoomNodeZoomEventPoster::GetItemProc(int item)
 
 void RoomNodeZoomEventPoster::tickStateInitDestroy(float)
 {
-    RoomSound::Play(kPosterSound);
+    RoomSound::Play(GameSound::Rustle);
     m_state = StateWaitDelete;
 }

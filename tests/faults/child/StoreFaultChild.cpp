@@ -10,6 +10,7 @@
 
 #include "app/GameContext.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/Random.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "storage/CSettings.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
     }
     if (mode != "save")
         return 2;
-    std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
+    engine::seedRandom(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(::getpid()));
     long const count = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 0;
     for (long saved = 0; count == 0 || saved < count; ++saved) {
         int const next = current + 1 + static_cast<int>(saved);

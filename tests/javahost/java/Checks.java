@@ -1,14 +1,12 @@
 import escaperoom.host.Game;
 import escaperoom.host.HostServices;
 import escaperoom.host.Sound;
-import escaperoom.host.Strings;
 import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Map;
 import java.util.concurrent.Callable;
 
 /** What the Java host's test programs share: failures collected, then reported at the end with the exit status. */
@@ -24,9 +22,7 @@ final class Checks {
     static HostServices installHost(String assets, File data, boolean online) throws IOException {
         removeAll(data);
         data.mkdirs();
-        List<Map<String, String>> strings = List.of(
-            Strings.load(Path.of(assets, "strings_ja.txt")), Strings.load(Path.of(assets, "strings_en.txt")));
-        HostServices host = new HostServices(strings, 1, new File(data, "caches"), online, new Sound(null));
+        HostServices host = new HostServices(assets, 1, new File(data, "caches"), online, new Sound(null));
         HostServices.install(host);
         Game.loadLibrary();
         return host;

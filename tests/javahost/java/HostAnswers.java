@@ -1,19 +1,19 @@
+import escaperoom.host.Game;
 import escaperoom.host.HostServices;
 import escaperoom.host.Sound;
-import escaperoom.host.Strings;
 import java.io.File;
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Map;
 import jp.co.kestrowe.commonlib.ActivityBase;
 import jp.co.kestrowe.commonlib.AdActivity;
 
 /**
- * The Java host's answers to the game's host calls, headless and without the game's library:
- * texts by language, the caches folder, the network state, which addresses may be opened, and the
- * log of every call.   HostAnswers WORK_DIR
+ * The Java host's answers to the game's host calls, headless and without a game: texts by language
+ * (read by the game's library from strings files of the test's own), the caches folder, the network
+ * state, which addresses may be opened, and the log of every call.   HostAnswers WORK_DIR
  */
 public final class HostAnswers {
     private static final List<String> failures = new ArrayList<>();
@@ -23,10 +23,13 @@ public final class HostAnswers {
     public static void main(String[] arguments) throws IOException {
         File work = new File(arguments[0]);
         work.mkdirs();
-        Map<String, String> japanese = Strings.parse("# comment\nlangCode = 0\nHowTo = 一行目\\n二行目\n");
-        Map<String, String> english = Strings.parse("langCode = 1\nHowTo =   back\\\\slash  \n");
-        HostServices host = new HostServices(List.of(japanese, english), 0, new File(work, "caches"), false, new Sound(null));
+        File assets = new File(work, "assets");
+        assets.mkdirs();
+        write(new File(assets, "strings_ja.txt"), "# comment\nlangCode = 0\nHowTo = 一行目\\n二行目\n");
+        write(new File(assets, "strings_en.txt"), "langCode = 1\nHowTo =   back\\\\slash  \n");
+        HostServices host = new HostServices(assets.getPath(), 0, new File(work, "caches"), false, new Sound(null));
         HostServices.install(host);
+        Game.loadLibrary();
 
         expect("device language", ActivityBase.LocalizedString("langCode", -1), "0");
         expect("Japanese with a line break", ActivityBase.LocalizedString("HowTo", 0), "一行目\n二行目");
@@ -34,13 +37,10 @@ public final class HostAnswers {
         expect("unknown key", ActivityBase.LocalizedString("Nothing", 1), null);
         expect("unknown language", ActivityBase.LocalizedString("HowTo", 2), null);
         expect("null key", ActivityBase.LocalizedString(null, 1), null);
-        for (String bad : new String[] { "key without value", "a = 1\na = 2", "a = \\t" }) {
-            try {
-                Strings.parse(bad);
-                failures.add("a strings file that is not well-formed was read: " + bad);
-            } catch (IOException expected) {
-                // What a damaged strings file gives.
-            }
+        // A damaged file gives no text at all, not the lines before the damage.
+        for (String bad : new String[] { "key without value", "HowTo = 1\nHowTo = 2", "HowTo = \\t" }) {
+            write(new File(assets, "strings_en.txt"), "langCode = 1\n" + bad + "\n");
+            expect("a strings file that is not well-formed: " + bad.replace("\n", "\\n"), host.localizedString("langCode", 1), null);
         }
 
         String caches = ActivityBase.GetCachesPath();
@@ -106,5 +106,9 @@ public final class HostAnswers {
     private static void check(String what, boolean holds) {
         if (!holds)
             failures.add("not so: " + what);
+    }
+
+    private static void write(File file, String text) throws IOException {
+        Files.write(file.toPath(), text.getBytes(StandardCharsets.UTF_8));
     }
 }

@@ -1,11 +1,7 @@
 import escaperoom.engine.HostLoop;
 import escaperoom.host.HostServices;
 import escaperoom.host.Sound;
-import escaperoom.host.Strings;
 import java.nio.ByteBuffer;
-import java.nio.file.Path;
-import java.util.List;
-import java.util.Map;
 import jp.co.kestrowe.commonlib.ActivityBase;
 
 /**
@@ -20,9 +16,7 @@ public final class NativeEntryPoints {
         String assets = arguments[0];
         String data = arguments[1];
         new java.io.File(data).mkdirs();
-        List<Map<String, String>> strings = List.of(
-            Strings.load(Path.of(assets, "strings_ja.txt")), Strings.load(Path.of(assets, "strings_en.txt")));
-        HostServices.install(new HostServices(strings, 1, new java.io.File(data, "caches"), false, new Sound(null)));
+        HostServices.install(new HostServices(assets, 1, new java.io.File(data, "caches"), false, new Sound(null)));
         System.loadLibrary("escape_game");
 
         Checks.expect("a frame before the start", HostLoop.nativeDrawFrame(), HostLoop.NOT_STARTED);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "atlas/Canvas.h"
+#include "app/MainAtlasRegions.h"
+#include "atlas/Painter.h"
 
 // The painting steps of the main atlas, one per family of pictures. Later steps may copy from
 // earlier ones (the walls copy the posters, the gacha close-up the coin light), so the order in

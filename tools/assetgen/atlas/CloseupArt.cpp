@@ -1,6 +1,6 @@
 #include "atlas/AtlasArt.h"
 #include "atlas/Palette.h"
-#include "atlas/PixelFont.h"
+#include "atlas/AtlasFont.h"
 
 #include <utility>
 
@@ -278,36 +278,36 @@ void paintGachaHandle(Painter p)
 
 void paintCloseups(Canvas& canvas)
 {
-    paintPanelBody(Painter(canvas, 8, 136));
-    paintPanelLid(Painter(canvas, 10, 192), Lid::Unlocked);
-    paintPanelLid(Painter(canvas, 10, 208), Lid::Open);
+    paintPanelBody(Painter(canvas, region("panel.body")));
+    paintPanelLid(Painter(canvas, region("panel.lidUnlocked")), Lid::Unlocked);
+    paintPanelLid(Painter(canvas, region("panel.lidOpen")), Lid::Open);
 
-    paintLockBody(Painter(canvas, 416, 264));
-    paintDialGlyph(Painter(canvas, 411, 304), ' ');
+    paintLockBody(Painter(canvas, region("lock.body")));
+    paintDialGlyph(Painter(canvas, region("lock.dialBlank")), ' ');
     for (int n = 0; n < 10; ++n)
-        paintDialGlyph(Painter(canvas, 416 + 5 * n, 304), static_cast<char>('0' + n));
+        paintDialGlyph(Painter(canvas, region("lock.dialDigits")).at(5 * n, 0), static_cast<char>('0' + n));
 
-    paintBankClosed(Painter(canvas, 479, 200), false);
-    paintBankClosed(Painter(canvas, 479, 224), true);
-    paintBankOpen(Painter(canvas, 477, 248), BankInside::Screwed);
-    paintBankOpen(Painter(canvas, 477, 272), BankInside::Unscrewed);
-    paintBankOpen(Painter(canvas, 477, 296), BankInside::Battery);
-    paintBankOpen(Painter(canvas, 477, 320), BankInside::Ready);
-    paintCardInSlot(Painter(canvas, 504, 194));
-    paintCardInSlot(Painter(canvas, 504, 202));
-    paintButtonPanel(Painter(canvas, 466, 152));
-    paintBankButton(Painter(canvas, 464, 184));
+    paintBankClosed(Painter(canvas, region("bank.closed")), false);
+    paintBankClosed(Painter(canvas, region("bank.closedReady")), true);
+    paintBankOpen(Painter(canvas, region("bank.open")), BankInside::Screwed);
+    paintBankOpen(Painter(canvas, region("bank.openUnscrewed")), BankInside::Unscrewed);
+    paintBankOpen(Painter(canvas, region("bank.openBattery")), BankInside::Battery);
+    paintBankOpen(Painter(canvas, region("bank.openReady")), BankInside::Ready);
+    paintCardInSlot(Painter(canvas, region("wall3.slotMark")));
+    paintCardInSlot(Painter(canvas, region("wall3.slotMarkOpen")));
+    paintButtonPanel(Painter(canvas, region("bank.buttonPanelCard")));
+    paintBankButton(Painter(canvas, region("bank.button")));
 
-    paintGarbageCan(Painter(canvas, 448, 124));
-    paintBook(Painter(canvas, 328, 232));
-    paintColourBox(Painter(canvas, 312, 128));
-    paintDrawer(Painter(canvas, 360, 128), 48, 44, rgb(70, 90, 150), 34);
-    paintDrawer(Painter(canvas, 360, 176), 48, 44, woodLight, 34);
+    paintGarbageCan(Painter(canvas, region("closeup.garbageCan")));
+    paintBook(Painter(canvas, region("closeup.book")));
+    paintColourBox(Painter(canvas, region("closeup.colourBox")));
+    paintDrawer(Painter(canvas, region("closeup.drawer1")), 48, 44, rgb(70, 90, 150), 34);
+    paintDrawer(Painter(canvas, region("closeup.drawer")), 48, 44, woodLight, 34);
     // Drawer 6 is deeper; its front stands higher so that its handle, too, lies where a tap closes it.
-    paintDrawer(Painter(canvas, 416, 200), 44, 56, rgb(120, 60, 60), 40);
+    paintDrawer(Painter(canvas, region("closeup.drawer6")), 44, 56, rgb(120, 60, 60), 40);
 
-    paintGachaMachine(Painter(canvas, 235, 128));
-    paintGachaHandle(Painter(canvas, 240, 184));
+    paintGachaMachine(Painter(canvas, region("gacha.machine")));
+    paintGachaHandle(Painter(canvas, region("gacha.handle")));
 }
 
 }

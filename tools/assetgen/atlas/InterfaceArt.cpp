@@ -196,35 +196,35 @@ void paintOptionMark(Painter p, std::string_view label)
 
 void paintInterface(Canvas& canvas)
 {
-    paintKeyBar(Painter(canvas, 672, 864));
-    paintKey(Painter(canvas, 676, 832), "LEFT", -1);
-    paintKey(Painter(canvas, 728, 832), "BACK", 0);
-    paintKey(Painter(canvas, 780, 832), "RIGHT", 1);
-    paintPageButton(Painter(canvas, 839, 888));
+    paintKeyBar(Painter(canvas, region("ui.keyBar")));
+    paintKey(Painter(canvas, region("ui.leftKey")), "LEFT", -1);
+    paintKey(Painter(canvas, region("ui.backKey")), "BACK", 0);
+    paintKey(Painter(canvas, region("ui.rightKey")), "RIGHT", 1);
+    paintPageButton(Painter(canvas, region("ui.pageButton")));
 
-    paintCell(Painter(canvas, 675, 886));
-    Painter share(canvas, 675, 990);
+    paintCell(Painter(canvas, region("panel.cell")));
+    Painter share(canvas, region("panel.shareButton"));
     paintMenuCell(share, 50);
     share.textCentred(25, 8, "SHARE", uiText);
-    Painter options(canvas, 727, 990);
+    Painter options(canvas, region("panel.optionsButton"));
     paintMenuCell(options, 24);
     paintGearBadge(options, 12, 12, steelLight, uiFace);
-    Painter review(canvas, 753, 990);
+    Painter review(canvas, region("panel.reviewButton"));
     paintMenuCell(review, 24);
     paintStarBadge(review, 6, 7, gold);
-    Painter title(canvas, 779, 990);
+    Painter title(canvas, region("panel.titleButton"));
     paintMenuCell(title, 24);
     paintHouseBadge(title, 6, 7, paper, woodDark);
 
-    paintSelectFrame(Painter(canvas, 704, 796));
-    paintPanelFrame(Painter(canvas, 840, 992));
-    paintDetailFrame(Painter(canvas, 839, 767));
-    paintTurnMark(Painter(canvas, 741, 781));
-    paintDigitStrip(Painter(canvas, 7, 123));
+    paintSelectFrame(Painter(canvas, region("panel.selectFrame")));
+    paintPanelFrame(Painter(canvas, region("panel.frame")));
+    paintDetailFrame(Painter(canvas, region("detail.frame")));
+    paintTurnMark(Painter(canvas, region("room.turnMark")));
+    paintDigitStrip(Painter(canvas, region("digits")));
 
-    paintOptionMark(Painter(canvas, 672, 786), "ON");
-    paintOptionMark(Painter(canvas, 672, 797), "日本語");
-    paintOptionMark(Painter(canvas, 672, 808), "ENG");
+    paintOptionMark(Painter(canvas, region("options.soundMark")), "ON");
+    paintOptionMark(Painter(canvas, region("options.languageMark0")), "日本語");
+    paintOptionMark(Painter(canvas, region("options.languageMark1")), "ENG");
 }
 
 

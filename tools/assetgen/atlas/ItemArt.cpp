@@ -383,33 +383,33 @@ void paintLockPartBack(Painter p)
 
 void paintItems(Canvas& canvas)
 {
-    paintNoteIcon(Painter(canvas, 1000, 31));
-    paintCopperKey(Painter(canvas, 1000, 121));
-    paintCoin(Painter(canvas, 1000, 88));
-    paintSilverKey(Painter(canvas, 1000, 104));
-    paintSpanner(Painter(canvas, 1000, 168));
-    paintFish(Painter(canvas, 1000, 72));
-    paintCard(Painter(canvas, 1000, 152));
-    paintPhotoIcon(Painter(canvas, 1000, 8));
-    paintBattery(Painter(canvas, 1000, 186));
-    paintStar(Painter(canvas, 1000, 49));
-    paintExitKey(Painter(canvas, 1000, 138));
-    paintScrewdriver(Painter(canvas, 1000, 201));
-    paintLockPart(Painter(canvas, 1002, 219));
+    paintNoteIcon(Painter(canvas, region("icon.item1")));
+    paintCopperKey(Painter(canvas, region("icon.item2")));
+    paintCoin(Painter(canvas, region("icon.coin")));
+    paintSilverKey(Painter(canvas, region("icon.item6")));
+    paintSpanner(Painter(canvas, region("icon.item7")));
+    paintFish(Painter(canvas, region("icon.item8")));
+    paintCard(Painter(canvas, region("icon.item9")));
+    paintPhotoIcon(Painter(canvas, region("icon.item10")));
+    paintBattery(Painter(canvas, region("icon.item11")));
+    paintStar(Painter(canvas, region("icon.item12")));
+    paintExitKey(Painter(canvas, region("icon.item13")));
+    paintScrewdriver(Painter(canvas, region("icon.item14")));
+    paintLockPart(Painter(canvas, region("icon.item15")));
 
     // Items lying in the rooms, smaller than their icons.
-    Painter(canvas, 537, 161).art(0, 0, { "YD" }, { { 'Y', gold }, { 'D', brassDark } });
-    Painter poster(canvas, 537, 154);
+    Painter(canvas, region("wall3.item4")).art(0, 0, { "YD" }, { { 'Y', gold }, { 'D', brassDark } });
+    Painter poster(canvas, region("closeup.item3OnPoster"));
     poster.art(0, 0, { ".YY.", "YWYY", "YYYD", ".YD." }, { { 'Y', gold }, { 'W', white }, { 'D', brassDark } });
-    Painter(canvas, 537, 137).art(0, 0, { "CC...", "CKCCC", "CC.C." , "....." }, { { 'C', copper }, { 'K', ink } });
+    Painter(canvas, region("closeup.item2OnPoster")).art(0, 0, { "CC...", "CKCCC", "CC.C." , "....." }, { { 'C', copper }, { 'K', ink } });
 
-    paintNoteFront(Painter(canvas, 720, 8));
-    paintNoteBack(Painter(canvas, 648, 8));
-    paintCardFront(Painter(canvas, 648, 40));
-    paintCardBack(Painter(canvas, 648, 88));
-    paintPhotoFront(Painter(canvas, 720, 40));
-    paintLockPartFront(Painter(canvas, 656, 112));
-    paintLockPartBack(Painter(canvas, 656, 128));
+    paintNoteFront(Painter(canvas, region("detail.item1Front")));
+    paintNoteBack(Painter(canvas, region("detail.item1Back")));
+    paintCardFront(Painter(canvas, region("detail.item9Front")));
+    paintCardBack(Painter(canvas, region("detail.item9Back")));
+    paintPhotoFront(Painter(canvas, region("detail.item10Front")));
+    paintLockPartFront(Painter(canvas, region("detail.item15Front")));
+    paintLockPartBack(Painter(canvas, region("detail.item15Back")));
 }
 
 }

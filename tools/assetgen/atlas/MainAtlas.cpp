@@ -1,7 +1,6 @@
 #include "atlas/MainAtlas.h"
 
 #include "atlas/AtlasArt.h"
-#include "atlas/AtlasRegions.h"
 #include "atlas/Palette.h"
 
 namespace atlas {
@@ -9,26 +8,25 @@ namespace atlas {
 namespace {
 
 struct ColourPixel {
-    int x;
-    int y;
+    AtlasRegion const* region;
     Rgba colour;
 };
 
 // The single pixels the game stretches into blocks of colour, with the colour each use needs.
-constexpr ColourPixel kColourPixels[] = {
-    { 520, 960, palette::endingBand },    // behind the first ending's buttons
-    { 282, 654, palette::doorLight },     // the first ending rises out of the door's light
-    { 250, 64, palette::night },          // between the endings; the night window of wall 2
-    { 30, 30, palette::coverPlate },      // panel cover; the vent of wall 1
-    { 20, 150, palette::doorLight },      // fade through the open door; the panel's digit window
-    { 465, 186, palette::buttonLit },     // lit bank box button
-    { 680, 858, palette::veil },
-    { 730, 50, palette::photoBack },      // back of the photo; its white border
-    { 20, 800, palette::titleBack },
-    { 190, 824, palette::highlight },
-    { 190, 928, palette::highlight },
-    { 328, 738, palette::dim },           // the new-game window's dark middle
-    { 188, 818, palette::highlight },
+ColourPixel const kColourPixels[] = {
+    { &region("ending1.buttonPanel"), palette::endingBand }, // behind the first ending's buttons
+    { &region("ending1.cover"), palette::doorLight }, // the first ending rises out of the door's light
+    { &region("ending2.fade"), palette::night }, // between the endings; the night window of wall 2
+    { &region("wall1.coverColour"), palette::coverPlate }, // panel cover; the vent of wall 1
+    { &region("wall1.fade"), palette::doorLight }, // fade through the open door; the panel's digit window
+    { &region("wall3.buttonMark"), palette::buttonLit }, // lit bank box button
+    { &region("closeup.veil"), palette::veil },
+    { &region("detail.item10Back"), palette::photoBack }, // back of the photo; its white border
+    { &region("title.backColour"), palette::titleBack },
+    { &region("title.playHighlight"), palette::highlight },
+    { &region("title.smallHighlight"), palette::highlight },
+    { &region("confirm.dim"), palette::dim }, // the new-game window's dark middle
+    { &region("side.backHighlight"), palette::highlight },
 };
 
 }
@@ -36,7 +34,7 @@ constexpr ColourPixel kColourPixels[] = {
 void paintColourPixels(Canvas& canvas)
 {
     for (auto const& pixel : kColourPixels)
-        canvas.set(pixel.x, pixel.y, pixel.colour);
+        canvas.set(pixel.region->x, pixel.region->y, pixel.colour);
 }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "atlas/Canvas.h"
+#include "atlas/Painter.h"
 
 // The atlas's colours. The plain-colour pixels that the game stretches into fades, dims and
 // highlights take theirs from here, so pictures and their covers stay equal.

@@ -13,11 +13,20 @@ using namespace palette;
 
 namespace {
 
+// The row to draw words of `scale` at so that their ink sits in the middle of the rows [top, bottom)
+// of a button face, whatever the font leaves blank above and below its letters.
+int inkCentredRow(std::string_view label, int scale, int top, int bottom)
+{
+    auto const [first, last] = Painter::textInkRows(label);
+    return top + ((bottom - top) - (last - first) * scale) / 2 - first * scale;
+}
+
 void paintButtonFace(Painter p, int w, int h, std::string_view label, Rgba face, Rgba light, Rgba dark, Rgba text)
 {
     p.fill(0, 0, w, h, ink);
     p.bevel(1, 1, w - 2, h - 2, face, light, dark);
-    p.textCentred(w / 2, (h - 8) / 2, label, text);
+    // Between the bevel's light top row and its dark bottom row.
+    p.textCentred(w / 2, inkCentredRow(label, 1, 2, h - 2), label, text);
 }
 
 // A dithered sky with a fixed scatter of stars, none in the rows [clearTop, clearBottom).
@@ -83,7 +92,8 @@ void paintTitle(Painter p)
     p.textCentred(83, 186, "?", gold);
     paintGearBadge(p, 107, 190, steelLight, uiFace);
     paintStarBadge(p, 125, 185, gold);
-    p.small(10, 225, "TAP A BUTTON TO PLAY", rgb(90, 96, 140));
+    // Above the bottom 50 points, where a phone shows its ad banner.
+    p.small(10, 206, "TAP A BUTTON TO PLAY", rgb(90, 96, 140));
 }
 
 // --- Options --------------------------------------------------------------------------------
@@ -198,8 +208,9 @@ void paintEnding1(Painter p)
     p.fill(98, 167, 18, 18, ink);
     p.bevel(99, 168, 16, 16, rgb(220, 160, 40), yellow, brassDark);
     paintStarBadge(p, 101, 171, white);
-    p.smallCentred(80, 206, "THANK YOU", uiLight);
-    p.smallCentred(80, 214, "FOR PLAYING", uiLight);
+    // Above the bottom 50 points, where a phone shows its ad banner.
+    p.smallCentred(80, 193, "THANK YOU", uiLight);
+    p.smallCentred(80, 201, "FOR PLAYING", uiLight);
 }
 
 void paintEnding2(Painter p)
@@ -309,7 +320,7 @@ void paintPublisherButton(Painter p, std::string_view label, Rgba face, Rgba lig
 
 void paintPublisherPage(Canvas& canvas)
 {
-    Painter heading(canvas, 264, 688);
+    Painter heading(canvas, region("games.heading"));
     heading.fill(0, 0, 160, 17, gold);
     heading.frame(0, 0, 160, 17, brassDark);
     heading.textCentred(44, 5, "ほかのゲーム", ink);
@@ -317,7 +328,8 @@ void paintPublisherPage(Canvas& canvas)
     heading.vline(80, 3, 11, brassDark);
 
     struct Row {
-        int y;
+        AtlasRegion const* japaneseArt;
+        AtlasRegion const* englishArt;
         std::string_view japanese;
         std::string_view english;
         Rgba face;
@@ -325,22 +337,22 @@ void paintPublisherPage(Canvas& canvas)
         Rgba dark;
     };
     Row const rows[4] = {
-        { 616, "RPG", "RPG", rgb(150, 60, 170), purpleLight, purpleDark },
-        { 652, "カジュアル", "CASUAL", rgb(220, 120, 40), rgb(250, 180, 90), rgb(150, 70, 20) },
-        { 688, "放置ゲーム", "IDLE", rgb(40, 140, 110), rgb(100, 200, 160), rgb(20, 80, 60) },
-        { 724, "全てのゲーム", "ALL GAMES", rgb(60, 100, 196), blueLight, blueDark },
+        { &region("games.jp.button0"), &region("games.en.button0"), "RPG", "RPG", rgb(150, 60, 170), purpleLight, purpleDark },
+        { &region("games.jp.button1"), &region("games.en.button1"), "カジュアル", "CASUAL", rgb(220, 120, 40), rgb(250, 180, 90), rgb(150, 70, 20) },
+        { &region("games.jp.button2"), &region("games.en.button2"), "放置ゲーム", "IDLE", rgb(40, 140, 110), rgb(100, 200, 160), rgb(20, 80, 60) },
+        { &region("games.jp.button3"), &region("games.en.button3"), "全てのゲーム", "ALL GAMES", rgb(60, 100, 196), blueLight, blueDark },
     };
     for (int i = 0; i < 4; ++i) {
         Row const& row = rows[i];
-        paintPublisherButton(Painter(canvas, 8, row.y), row.japanese, row.face, row.light, row.dark, i);
-        paintPublisherButton(Painter(canvas, 136, row.y), row.english, row.face, row.light, row.dark, i);
+        paintPublisherButton(Painter(canvas, *row.japaneseArt), row.japanese, row.face, row.light, row.dark, i);
+        paintPublisherButton(Painter(canvas, *row.englishArt), row.english, row.face, row.light, row.dark, i);
     }
-    Painter facebook(canvas, 13, 761);
+    Painter facebook(canvas, region("games.facebook"));
     facebook.fill(0, 0, 112, 20, ink);
     facebook.bevel(1, 1, 110, 18, rgb(59, 89, 152), rgb(110, 140, 200), rgb(30, 50, 100));
     facebook.fill(5, 4, 12, 12, white);
     facebook.art(9, 5, { "..XX", ".X..", "XXXX", ".X..", ".X..", ".X..", ".X..", ".X.." }, { { 'X', rgb(59, 89, 152) } });
-    facebook.textLarge(24, 2, "FACEBOOK", white);
+    facebook.textLarge(24, inkCentredRow("FACEBOOK", 2, 2, 18), "FACEBOOK", white);
 }
 
 void paintPageArrow(Painter p, Flip flip)
@@ -365,21 +377,21 @@ void paintPageArrow(Painter p, Flip flip)
 
 void paintScreens(Canvas& canvas)
 {
-    paintTitle(Painter(canvas, 0, 784));
-    paintOptions(Painter(canvas, 168, 784));
-    paintHowto(Painter(canvas, 336, 784));
-    paintEnding1(Painter(canvas, 504, 784));
+    paintTitle(Painter(canvas, region("title.picture")));
+    paintOptions(Painter(canvas, region("options.picture")));
+    paintHowto(Painter(canvas, region("howto.picture")));
+    paintEnding1(Painter(canvas, region("ending1.picture")));
     // Its hills hang over the picture's edges.
-    paintEnding2(Painter(canvas, 600, 536).within(160, 240));
-    paintPointer(Painter(canvas, 552, 584));
-    Painter titleButton(canvas, 536, 600);
+    paintEnding2(Painter(canvas, region("ending2.picture")).within(160, 240));
+    paintPointer(Painter(canvas, region("ending2.pointer")));
+    Painter titleButton(canvas, region("ending2.titleButton"));
     titleButton.fill(0, 0, 46, 20, ink);
     titleButton.bevel(1, 1, 44, 18, uiFace, uiLight, uiDark);
     titleButton.textCentred(23, 6, "TITLE", white);
-    paintConfirmWindow(Painter(canvas, 264, 709));
+    paintConfirmWindow(Painter(canvas, region("confirm.window")));
     paintPublisherPage(canvas);
-    paintPageArrow(Painter(canvas, 264, 672), Flip::No);
-    paintPageArrow(Painter(canvas, 274, 672), Flip::Yes);
+    paintPageArrow(Painter(canvas, region("title.leftArrow")), Flip::No);
+    paintPageArrow(Painter(canvas, region("title.rightArrow")), Flip::Yes);
 }
 
 }

@@ -15,9 +15,9 @@ namespace {
 constexpr int kFloorTop = 109;
 
 // The wall's paper and the floor; returns a painter in the wall's own pixels.
-Painter paintBareWall(Canvas& canvas, int atlasX, Rgba paper, Rgba stripe, int pitch)
+Painter paintBareWall(Canvas& canvas, AtlasRegion const& wall, Rgba paper, Rgba stripe, int pitch)
 {
-    Painter p(canvas, atlasX, 0);
+    Painter p(canvas, wall);
     paintWallpaper(p, 160, kFloorTop, paper, stripe, pitch);
     paintFloor(p, 160, kFloorTop);
     return p;
@@ -126,7 +126,7 @@ void paintCoverLoose(Painter p, int step)
 
 void paintWall1(Canvas& canvas)
 {
-    Painter p = paintBareWall(canvas, 0, wall1, wall1Dark, 12);
+    Painter p = paintBareWall(canvas, region("wall1.background"), wall1, wall1Dark, 12);
 
     // An air vent in the panel cover's metal (its colour pixel lies on an unslatted row).
     p.fill(17, 21, 28, 18, coverPlateDark);
@@ -164,12 +164,12 @@ void paintWall1(Canvas& canvas)
     }
 
     // Door pictures and panel states, cut from elsewhere in the atlas.
-    paintDoorAjar(Painter(canvas, 64, 208));
-    paintDoorOpen(Painter(canvas, 112, 208));
-    paintSmallPanel(Painter(canvas, 16, 232), green, false);
-    paintSmallPanel(Painter(canvas, 16, 264), green, true);
-    paintCoverLoose(Painter(canvas, 72, 136), 1);
-    paintCoverLoose(Painter(canvas, 72, 168), 2);
+    paintDoorAjar(Painter(canvas, region("wall1.doorAjar")));
+    paintDoorOpen(Painter(canvas, region("wall1.doorOpen")));
+    paintSmallPanel(Painter(canvas, region("wall1.panelUnlocked")), green, false);
+    paintSmallPanel(Painter(canvas, region("wall1.panelOpen")), green, true);
+    paintCoverLoose(Painter(canvas, region("wall1.coverLoose1")), 1);
+    paintCoverLoose(Painter(canvas, region("wall1.coverLoose2")), 2);
 }
 
 // --- Wall 2 -------------------------------------------------------------------------------
@@ -283,7 +283,7 @@ void paintCoinLight(Painter p)
 
 void paintWall2(Canvas& canvas)
 {
-    Painter p = paintBareWall(canvas, 160, wall2, wall2Dark, 10);
+    Painter p = paintBareWall(canvas, region("wall2.background"), wall2, wall2Dark, 10);
 
     // Three pots under the trees (the trees themselves are sprites standing on them).
     for (int cx : { 24, 44, 64 }) {
@@ -329,9 +329,10 @@ void paintWall2(Canvas& canvas)
     p.fill(134, 103, 6, 6, ink);
 
     // Sprites placed over the wall.
-    Painter head(canvas, 280, 129);
+    // The head is drawn from one pixel above the part the wall cuts.
+    Painter head = Painter(canvas, region("wall2.catHead")).at(0, -1);
     paintCatHead(head, Eyes::Asleep);
-    paintCatBody(Painter(canvas, 280, 144));
+    paintCatBody(Painter(canvas, region("wall2.catBody")));
     Canvas scratch(24, 15);
     Painter open(scratch, 0, 0);
     paintCatHead(open, Eyes::Open);
@@ -340,13 +341,13 @@ void paintWall2(Canvas& canvas)
     paintCatHead(shut, Eyes::Blink);
     for (int y = 0; y < 15; ++y) {
         for (int x = 0; x < 24; ++x) {
-            canvas.set(280 + x, 193 + y, scratch.get(x, y));
-            canvas.set(280 + x, 217 + y, blink.get(x, y));
+            canvas.set(280 + x, 193 + y, scratch.at(x, y));
+            canvas.set(280 + x, 217 + y, blink.at(x, y));
         }
     }
-    paintTree(Painter(canvas, 176, 128));
-    paintSmallStar(Painter(canvas, 200, 130));
-    paintCoinLight(Painter(canvas, 232, 184));
+    paintTree(Painter(canvas, region("wall2.tree")));
+    paintSmallStar(Painter(canvas, region("wall2.item12OnTree")));
+    paintCoinLight(Painter(canvas, region("wall2.coinMark")));
 }
 
 // --- Wall 3 -------------------------------------------------------------------------------
@@ -363,7 +364,7 @@ void paintDrawerFront(Painter& p, int x, int y, int w, int h)
 
 void paintWall3(Canvas& canvas)
 {
-    Painter p = paintBareWall(canvas, 320, wall3, wall3Dark, 14);
+    Painter p = paintBareWall(canvas, region("wall3.background"), wall3, wall3Dark, 14);
 
     // A calendar and a clock above the furniture.
     p.fill(128, 22, 22, 26, paperDark);
@@ -431,7 +432,7 @@ void paintWall3(Canvas& canvas)
     p.hline(128, 111, 10, steelDark);
 
     // Sprites placed over the wall.
-    Painter item14(canvas, 360, 301);
+    Painter item14(canvas, region("wall3.item14"));
     item14.art(0, 0, {
         "..RR..",
         ".RRRR.",
@@ -536,17 +537,18 @@ void paintBehindCurtain(Painter p)
 void paintWall4(Canvas& canvas)
 {
     // The close-up pictures of the posters come first; the wall shows the same pictures.
-    paintPoster(Painter(canvas, 512, 152), true);
-    paintPoster(Painter(canvas, 512, 128), false);
+    paintPoster(Painter(canvas, region("closeup.posterUpper")), true);
+    paintPoster(Painter(canvas, region("closeup.posterUnder")), false);
 
-    Painter p = paintBareWall(canvas, 480, wall4, wall4Dark, 12);
+    Painter p = paintBareWall(canvas, region("wall4.background"), wall4, wall4Dark, 12);
 
     // Posters in two columns: the right ones as drawn, the left ones mirrored.
     Painter atlas(canvas, 0, 0);
-    atlas.copy(512, 152, 16, 16, 480 + 32, 32);
-    atlas.copy(512, 152, 16, 16, 480 + 16, 32, Flip::Yes);
-    atlas.copy(512, 128, 16, 16, 480 + 32, 60);
-    atlas.copy(512, 128, 16, 16, 480 + 16, 60, Flip::Yes);
+    int const wallX = region("wall4.background").x;
+    for (auto [poster, y] : { std::pair { &region("closeup.posterUpper"), 32 }, std::pair { &region("closeup.posterUnder"), 60 } }) {
+        atlas.copy(poster->x, poster->y, poster->w, poster->h, wallX + 32, y);
+        atlas.copy(poster->x, poster->y, poster->w, poster->h, wallX + 16, y, Flip::Yes);
+    }
 
     // Item 6, a small key high on the wall; the bare wall above it covers it once taken.
     p.fill(79, 15, 2, 2, steelLight);
@@ -561,9 +563,9 @@ void paintWall4(Canvas& canvas)
     p.ellipse(90, 42, 10, 5, white);
 
     // Sprites placed over the wall.
-    paintCurtainClosed(Painter(canvas, 560, 128));
-    paintCurtainOpen(Painter(canvas, 560, 184));
-    paintBehindCurtain(Painter(canvas, 560, 240));
+    paintCurtainClosed(Painter(canvas, region("wall4.curtainClosed")));
+    paintCurtainOpen(Painter(canvas, region("wall4.curtainOpen")));
+    paintBehindCurtain(Painter(canvas, region("wall4.behindCurtain")));
 }
 
 }

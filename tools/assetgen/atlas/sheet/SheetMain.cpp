@@ -1,6 +1,6 @@
 // Writes the main atlas and scale-2 contact sheets of it for people to look at: the whole
 // sheet, its four quarters, and a copy with every named region outlined.
-#include "atlas/AtlasRegions.h"
+#include "app/MainAtlasRegions.h"
 #include "atlas/MainAtlas.h"
 
 #include <cstdio>
@@ -58,7 +58,7 @@ engine::Image sheetOf(engine::Image const& atlas, int x0, int y0, int w, int h, 
 
 // A sprite as the game places it: atlas rectangle, centre in points, points per atlas pixel.
 struct Placement {
-    int x, y, w, h;
+    engine::Rect picture;
     double cx, cy;
     double scale = 2;
     bool bottomAnchor = false;
@@ -83,17 +83,21 @@ engine::Image compose(engine::Image const& atlas, int width, int height, std::ve
             out.pixel(x, y)[3] = 255;
     }
     for (auto const& s : sprites) {
-        double const left = s.cx - s.w * s.scale / 2;
-        double const top = s.bottomAnchor ? s.cy - s.h * s.scale : s.cy - s.h * s.scale / 2;
+        int const sx = static_cast<int>(s.picture.origin.x);
+        int const sy = static_cast<int>(s.picture.origin.y);
+        int const sw = static_cast<int>(s.picture.size.width);
+        int const sh = static_cast<int>(s.picture.size.height);
+        double const left = s.cx - sw * s.scale / 2;
+        double const top = s.bottomAnchor ? s.cy - sh * s.scale : s.cy - sh * s.scale / 2;
         for (int y = 0; y < out.height; ++y) {
             for (int x = 0; x < out.width; ++x) {
                 double const px = (x + 0.5) / 2;
                 double const py = (y + 0.5) / 2;
                 int const ax = static_cast<int>((px - left) / s.scale);
                 int const ay = static_cast<int>((py - top) / s.scale);
-                if (px < left || py < top || ax >= s.w || ay >= s.h)
+                if (px < left || py < top || ax >= sw || ay >= sh)
                     continue;
-                uint8_t const* src = atlas.pixel(s.x + ax, s.y + ay);
+                uint8_t const* src = atlas.pixel(sx + ax, sy + ay);
                 uint8_t* dst = out.pixel(x, y);
                 for (int c = 0; c < 3; ++c)
                     dst[c] = static_cast<uint8_t>((src[c] * src[3] + dst[c] * (255 - src[3])) / 255);
@@ -128,85 +132,85 @@ int main(int argc, char** argv)
     };
     std::vector<Scene> const scenes {
         { "wall1", 320, 240,
-            { { 0, 0, 160, 120, 160, 120 }, { 58, 24, 44, 88, 160, 136 }, { 16, 53, 24, 25, 56, 131 },
-                { 7 + 36, 123, 4, 5, 44, 119 }, { 7 + 12, 123, 4, 5, 66, 119 } },
+            { { atlas::rect("wall1.background"), 160, 120 }, { atlas::rect("wall1.door"), 160, 136 }, { atlas::rect("wall1.panelClosed"), 56, 131 },
+                { atlas::part("digits", 36, 4, 5), 44, 119 }, { atlas::part("digits", 12, 4, 5), 66, 119 } },
             { { 32, 106, 48, 50 }, { 268, 194, 42, 24 }, { 102, 130, 52, 38 } } },
         { "wall1_cover", 320, 240,
-            { { 0, 0, 160, 120, 160, 120 }, { 58, 24, 44, 88, 160, 136 }, { 16, 53, 24, 25, 56, 131 },
-                { 30, 30, 1, 1, 56, 131, 52 }, { 72, 136, 24, 25, 56, 131 }, { 64, 208, 44, 88, 160, 136 } },
+            { { atlas::rect("wall1.background"), 160, 120 }, { atlas::rect("wall1.door"), 160, 136 }, { atlas::rect("wall1.panelClosed"), 56, 131 },
+                { atlas::rect("wall1.coverColour"), 56, 131, 52 }, { atlas::rect("wall1.coverLoose1"), 56, 131 }, { atlas::rect("wall1.doorAjar"), 160, 136 } },
             {} },
         { "wall2", 320, 240,
-            { { 160, 0, 160, 120, 160, 120 }, { 232, 184, 2, 2, 251, 205, 1 }, { 232, 184, 2, 2, 255, 205, 1 },
-                { 176, 128, 16, 24, 48, 194, 2, true }, { 176, 128, 16, 40, 88, 194, 2, true },
-                { 176, 128, 16, 32, 128, 194, 2, true }, { 200, 130, 7, 6, 88, 156 - 48 },
-                { 280, 144, 24, 40, 264, 184 }, { 280, 130, 24, 14, 264, 130 } },
+            { { atlas::rect("wall2.background"), 160, 120 }, { atlas::rect("wall2.coinMark"), 251, 205, 1 }, { atlas::rect("wall2.coinMark"), 255, 205, 1 },
+                { atlas::part("wall2.tree", 0, 16, 24), 48, 194, 2, true }, { atlas::part("wall2.tree", 0, 16, 40), 88, 194, 2, true },
+                { atlas::part("wall2.tree", 0, 16, 32), 128, 194, 2, true }, { atlas::rect("wall2.item12OnTree"), 88, 156 - 48 },
+                { atlas::rect("wall2.catBody"), 264, 184 }, { atlas::rect("wall2.catHead"), 264, 130 } },
             { { 32, 99, 132, 128 }, { 240, 140, 48, 96 }, { 240, 208, 48, 28 }, { 240, 114, 24, 30 }, { 264, 114, 24, 30 } } },
         { "wall2_solved", 320, 240,
-            { { 160, 0, 160, 120, 160, 120 }, { 232, 184, 2, 2, 251, 205, 1 },
-                { 280, 144, 24, 40, 216, 184 }, { 280, 130, 24, 14, 216, 130 }, { 280, 193, 12, 15, 204, 129 },
-                { 292, 217, 12, 15, 228, 129 }, { 1000, 155, 16, 10, 222, 123, 1 } },
+            { { atlas::rect("wall2.background"), 160, 120 }, { atlas::rect("wall2.coinMark"), 251, 205, 1 },
+                { atlas::rect("wall2.catBody"), 216, 184 }, { atlas::rect("wall2.catHead"), 216, 130 }, { atlas::rect("wall2.leftEyeOpen"), 204, 129 },
+                { atlas::rect("wall2.rightEyeClosed"), 228, 129 }, { atlas::rect("wall2.item9OnCat"), 222, 123, 1 } },
             { { 240, 140, 48, 96 }, { 192, 208, 48, 28 } } },
         { "wall3", 320, 240,
-            { { 320, 0, 160, 120, 160, 120 }, { 537, 161, 2, 1, 178, 223 }, { 360, 301, 6, 11, 86, 145 },
-                { 504, 194, 10, 6, 217, 131, 1 }, { 1004, 92, 8, 8, 217, 153, 0.5 }, { 427, 94, 2, 2, 216, 178 } },
+            { { atlas::rect("wall3.background"), 160, 120 }, { atlas::rect("wall3.item4"), 178, 223 }, { atlas::rect("wall3.item14"), 86, 145 },
+                { atlas::rect("wall3.slotMark"), 217, 131, 1 }, { atlas::rect("wall3.prizeMark"), 217, 153, 0.5 }, { atlas::rect("wall3.drawer4Mark"), 216, 178 } },
             { { 160, 136, 30, 24 }, { 72, 136, 28, 22 }, { 208, 134, 18, 24 }, { 256, 202, 20, 38 }, { 80, 162, 52, 12 },
                 { 132, 162, 56, 12 }, { 192, 162, 48, 12 }, { 192, 174, 48, 12 }, { 192, 186, 48, 12 },
                 { 192, 198, 48, 24 }, { 166, 211, 24, 24 } } },
         { "wall4", 320, 240,
-            { { 480, 0, 160, 120, 160, 120 }, { 560, 128, 64, 50, 224, 116 } },
+            { { atlas::rect("wall4.background"), 160, 120 }, { atlas::rect("wall4.curtainClosed"), 224, 116 } },
             { { 64, 64, 32, 44 }, { 64, 108, 32, 44 }, { 32, 64, 32, 44 }, { 32, 108, 32, 44 }, { 152, 24, 16, 16 },
                 { 157, 62, 133, 96 } } },
         { "wall4_revealed", 320, 240,
-            { { 480, 0, 160, 120, 160, 120 }, { 560, 240, 64, 40, 224, 106 }, { 1004, 221, 8, 6, 277, 219, 3 },
-                { 560, 184, 64, 50, 224, 116 }, { 559, 13, 2, 2, 160, 32 } },
+            { { atlas::rect("wall4.background"), 160, 120 }, { atlas::rect("wall4.behindCurtain"), 224, 106 }, { atlas::rect("wall3.lockMark"), 277, 219, 3 },
+                { atlas::rect("wall4.curtainOpen"), 224, 116 }, { atlas::rect("wall4.item6Mark"), 160, 32 } },
             { { 253, 200, 46, 40 } } },
         { "panel_closeup", 320, 240,
-            { { 8, 136, 48, 50, 160, 120, 4 }, { 10, 208, 44, 14, 160, 184, 4 }, { 1003, 187, 10, 10, 160, 204, 4 },
-                { 7 + 36, 123, 4, 5, 112, 72, 8 }, { 7 + 12, 123, 4, 5, 200, 72, 8 } },
+            { { atlas::rect("panel.body"), 160, 120, 4 }, { atlas::rect("panel.lidOpen"), 160, 184, 4 }, { atlas::rect("wall1.panelItemMark"), 160, 204, 4 },
+                { atlas::part("digits", 36, 4, 5), 112, 72, 8 }, { atlas::part("digits", 12, 4, 5), 200, 72, 8 } },
             { { 72, 106, 88, 40 }, { 160, 106, 88, 40 }, { 72, 154, 176, 56 } } },
         { "lock_closeup", 320, 240,
-            { { 416, 264, 40, 30, 160, 120, 8 }, { 416 + 5, 304, 4, 6, 64, 64, 8 }, { 416 + 20, 304, 4, 6, 160, 64, 8 },
-                { 416 + 15, 304, 4, 6, 256, 64, 8 }, { 1004, 221, 8, 6, 160, 152, 8 } },
+            { { atlas::rect("lock.body"), 160, 120, 8 }, { atlas::part("lock.dialDigits", 5, 4, 6), 64, 64, 8 }, { atlas::part("lock.dialDigits", 20, 4, 6), 160, 64, 8 },
+                { atlas::part("lock.dialDigits", 15, 4, 6), 256, 64, 8 }, { atlas::rect("wall3.lockMark"), 160, 152, 8 } },
             { { 128, 128, 64, 56 } } },
         { "bank_closeup", 320, 240,
-            { { 477, 320, 22, 22, 160, 152, 8 }, { 504, 202, 10, 6, 184, 40, 8 }, { 1004, 92, 8, 8, 160, 216, 4 } },
+            { { atlas::rect("bank.openReady"), 160, 152, 8 }, { atlas::rect("wall3.slotMarkOpen"), 184, 40, 8 }, { atlas::rect("wall3.prizeMark"), 160, 216, 4 } },
             {} },
         { "buttons_closeup", 320, 240,
-            { { 466, 152, 36, 32, 160, 130, 8 }, { 464, 184, 4, 4, 96, 162, 8 }, { 464, 184, 4, 4, 160, 162, 8 },
-                { 464, 184, 4, 4, 224, 98, 8 } },
+            { { atlas::rect("bank.buttonPanelCard"), 160, 130, 8 }, { atlas::rect("bank.button"), 96, 162, 8 }, { atlas::rect("bank.button"), 160, 162, 8 },
+                { atlas::rect("bank.button"), 224, 98, 8 } },
             {} },
         { "gacha_closeup", 320, 240,
-            { { 235, 128, 34, 52, 160, 136, 4 }, { 240, 184, 8, 8, 160, 196, 4 }, { 232, 184, 2, 2, 108, 164, 4 },
-                { 232, 184, 2, 2, 120, 164, 4 }, { 1000, 140, 16, 8, 200, 216, 2 } },
+            { { atlas::rect("gacha.machine"), 160, 136, 4 }, { atlas::rect("gacha.handle"), 160, 196, 4 }, { atlas::rect("wall2.coinMark"), 108, 164, 4 },
+                { atlas::rect("wall2.coinMark"), 120, 164, 4 }, { atlas::rect("gacha.prize"), 200, 216, 2 } },
             { { 96, 152, 128, 72 }, { 176, 192, 48, 48 } } },
         { "drawer_closeup", 320, 240,
-            { { 360, 128, 48, 44, 160, 120, 4 }, { 1000, 168, 16, 16, 160, 108, 5 } },
+            { { atlas::rect("closeup.drawer1"), 160, 120, 4 }, { atlas::rect("icon.item7"), 160, 108, 5 } },
             { { 120, 88, 80, 48 }, { 144, 174, 32, 24 } } },
         { "item_closeup", 320, 240,
-            { { 839, 767, 154, 114, 160, 120 }, { 720, 40, 64, 45, 160, 120, 3 } },
+            { { atlas::rect("detail.frame"), 160, 120 }, { atlas::rect("detail.item10Front"), 160, 120, 3 } },
             {} },
-        { "title", 320, 480, { { 0, 784, 160, 240, 160, 240 } },
+        { "title", 320, 480, { { atlas::rect("title.picture"), 160, 240 } },
             { { 26, 306, 124, 44 }, { 170, 306, 124, 44 }, { 42, 364, 88, 32 }, { 150, 364, 32, 32 }, { 198, 364, 32, 32 },
                 { 246, 364, 32, 32 } } },
         { "options", 320, 480,
-            { { 168, 784, 160, 240, 160, 240 }, { 672, 786, 24, 9, 200, 90 }, { 672, 797, 24, 9, 200, 122 } },
+            { { atlas::rect("options.picture"), 160, 240 }, { atlas::rect("options.soundMark"), 200, 90 }, { atlas::rect("options.languageMark0"), 200, 122 } },
             { { 14, 12, 50, 22 }, { 104, 14, 198, 18 }, { 206, 32, 96, 32 } } },
-        { "howto", 320, 480, { { 336, 784, 160, 240, 160, 240 } },
+        { "howto", 320, 480, { { atlas::rect("howto.picture"), 160, 240 } },
             { { 14, 12, 50, 22 }, { 20, 80, 280, 16 }, { 20, 112, 280, 16 }, { 20, 176, 280, 16 }, { 20, 276, 280, 16 } } },
         { "ending1", 320, 480,
-            { { 504, 784, 160, 240, 160, 240 }, { 548, 951, 46, 18, 134, 352 }, { 602, 951, 18, 18, 214, 352 } },
+            { { atlas::rect("ending1.picture"), 160, 240 }, { atlas::rect("ending1.shareButton"), 134, 352 }, { atlas::rect("ending1.reviewButton"), 214, 352 } },
             { { 96, 176, 128, 100 }, { 86, 332, 148, 40 } } },
         { "ending2", 320, 480,
-            { { 600, 536, 160, 240, 160, 240 }, { 552, 584, 12, 10, 160, 152 }, { 536, 600, 46, 20, 160, 396 } },
+            { { atlas::rect("ending2.picture"), 160, 240 }, { atlas::rect("ending2.pointer"), 160, 152 }, { atlas::rect("ending2.titleButton"), 160, 396 } },
             { { 118, 160, 84, 112 }, { 20, 76, 280, 16 }, { 20, 108, 280, 16 } } },
-        { "confirm", 320, 480, { { 264, 709, 128, 72, 160, 264 } },
+        { "confirm", 320, 480, { { atlas::rect("confirm.window"), 160, 264 } },
             { { 64, 272, 80, 50 }, { 176, 272, 80, 50 }, { 64, 272, 80, 34 } } },
         { "game_ui", 320, 480,
-            { { 672, 864, 160, 16, 160, 328 }, { 839, 888, 20, 20, 290, 373 }, { 676, 832, 48, 16, 56, 328 },
-                { 780, 832, 48, 16, 264, 328 }, { 675, 886, 24, 24, 30, 376 }, { 1000, 88, 16, 16, 30, 376 },
-                { 675, 886, 24, 24, 82, 376 }, { 1000, 168, 16, 16, 82, 376 }, { 704, 796, 24, 24, 82, 376 },
-                { 675, 886, 24, 24, 134, 376 }, { 675, 886, 24, 24, 186, 376 }, { 675, 886, 24, 24, 238, 376 },
-                { 840, 992, 160, 32, 160, 448 } },
+            { { atlas::rect("ui.keyBar"), 160, 328 }, { atlas::rect("ui.pageButton"), 290, 373 }, { atlas::rect("ui.leftKey"), 56, 328 },
+                { atlas::rect("ui.rightKey"), 264, 328 }, { atlas::rect("panel.cell"), 30, 376 }, { atlas::rect("icon.coin"), 30, 376 },
+                { atlas::rect("panel.cell"), 82, 376 }, { atlas::rect("icon.item7"), 82, 376 }, { atlas::rect("panel.selectFrame"), 82, 376 },
+                { atlas::rect("panel.cell"), 134, 376 }, { atlas::rect("panel.cell"), 186, 376 }, { atlas::rect("panel.cell"), 238, 376 },
+                { atlas::rect("panel.frame"), 160, 448 } },
             {} },
     };
     for (auto const& scene : scenes) {

@@ -1,6 +1,9 @@
-#include "atlas/Canvas.h"
+#include "atlas/Painter.h"
 
-#include "atlas/PixelFont.h"
+#include "app/MainAtlasRegions.h"
+
+#include "atlas/AtlasFont.h"
+#include "engine/base/Utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,36 +11,15 @@
 
 namespace atlas {
 
-Canvas::Canvas(int width, int height)
-{
-    m_image.width = width;
-    m_image.height = height;
-    m_image.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-}
-
-void Canvas::set(int x, int y, Rgba colour)
-{
-    if (x < 0 || y < 0 || x >= width() || y >= height())
-        return;
-    uint8_t* p = m_image.pixel(x, y);
-    p[0] = colour.r;
-    p[1] = colour.g;
-    p[2] = colour.b;
-    p[3] = colour.a;
-}
-
-Rgba Canvas::get(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= width() || y >= height())
-        return kClear;
-    uint8_t const* p = m_image.pixel(x, y);
-    return { p[0], p[1], p[2], p[3] };
-}
-
 Painter::Painter(Canvas& canvas, int originX, int originY)
     : m_canvas(canvas)
     , m_x(originX)
     , m_y(originY)
+{
+}
+
+Painter::Painter(Canvas& canvas, AtlasRegion const& region)
+    : Painter(canvas, region.x, region.y)
 {
 }
 
@@ -50,7 +32,7 @@ void Painter::dot(int x, int y, Rgba colour)
     m_canvas.set(cx, cy, colour);
 }
 
-Rgba Painter::get(int x, int y) const { return m_canvas.get(m_x + x, m_y + y); }
+Rgba Painter::get(int x, int y) const { return m_canvas.at(m_x + x, m_y + y); }
 
 void Painter::fill(int x, int y, int w, int h, Rgba colour)
 {
@@ -72,25 +54,7 @@ void Painter::frame(int x, int y, int w, int h, Rgba colour)
 
 void Painter::line(int x0, int y0, int x1, int y1, Rgba colour)
 {
-    int const dx = std::abs(x1 - x0);
-    int const dy = -std::abs(y1 - y0);
-    int const sx = x0 < x1 ? 1 : -1;
-    int const sy = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    while (true) {
-        dot(x0, y0, colour);
-        if (x0 == x1 && y0 == y1)
-            break;
-        int const twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
+    assetgen::walkLine(x0, y0, x1, y1, [&](int x, int y) { dot(x, y, colour); });
 }
 
 namespace {
@@ -206,17 +170,20 @@ void Painter::recolour(int x, int y, int w, int h, Rgba from, Rgba to)
 
 int Painter::drawText(int x, int y, std::string_view utf8, Rgba colour, int size)
 {
-    PixelFont const& font = PixelFont::shared();
     int pen = 0;
-    for (char32_t cp : decodeUtf8(utf8)) {
-        Glyph const& glyph = font.glyph(cp);
-        for (int j = 0; j < glyph.height; ++j) {
-            for (int i = 0; i < glyph.width; ++i) {
-                if (glyph.bits[static_cast<size_t>(j) * glyph.width + i] != 0)
-                    fill(x + size * (pen + glyph.left + i), y + size * (glyph.top + j), size, size, colour);
+    for (char32_t cp : engine::decodeUtf8(utf8)) {
+        assetgen::Glyph const* glyph = atlasGlyph(cp);
+        if (!glyph) {
+            pen += kMissingGlyphAdvance;
+            continue;
+        }
+        for (int j = 0; j < glyph->height; ++j) {
+            for (int i = 0; i < glyph->width; ++i) {
+                if (glyph->ink(i, j))
+                    fill(x + size * (pen + glyph->left + i), y + size * (glyph->top + j), size, size, colour);
             }
         }
-        pen += glyph.advance;
+        pen += glyph->advance;
     }
     return size * pen;
 }
@@ -232,11 +199,28 @@ void Painter::textLargeCentred(int centreX, int y, std::string_view utf8, Rgba c
 
 int Painter::textWidth(std::string_view utf8)
 {
-    PixelFont const& font = PixelFont::shared();
     int pen = 0;
-    for (char32_t cp : decodeUtf8(utf8))
-        pen += font.glyph(cp).advance;
+    for (char32_t cp : engine::decodeUtf8(utf8)) {
+        assetgen::Glyph const* glyph = atlasGlyph(cp);
+        pen += glyph ? glyph->advance : kMissingGlyphAdvance;
+    }
     return pen;
+}
+
+std::pair<int, int> Painter::textInkRows(std::string_view utf8)
+{
+    int top = 0;
+    int bottom = 0;
+    bool any = false;
+    for (char32_t cp : engine::decodeUtf8(utf8)) {
+        assetgen::Glyph const* glyph = atlasGlyph(cp);
+        if (!glyph || glyph->height == 0)
+            continue;
+        top = any ? std::min(top, glyph->top) : glyph->top;
+        bottom = any ? std::max(bottom, glyph->top + glyph->height) : glyph->top + glyph->height;
+        any = true;
+    }
+    return { top, bottom };
 }
 
 void Painter::textCentred(int centreX, int y, std::string_view utf8, Rgba colour)

@@ -1,4 +1,4 @@
-// PNG encoding on stb_image_write, for the browser build (the decoder is in PngDecodeWeb.cpp).
+// PNG encoding on stb_image_write, for the browser build (the decoder is in PngDecodeStb.cpp).
 #include "engine/render/Image.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "Canvas.h"
 
 #include <climits>
 #include <cstdint>
@@ -10,43 +10,25 @@
 
 namespace atlas {
 
-// One straight-alpha pixel.
-struct Rgba {
-    uint8_t r { 0 };
-    uint8_t g { 0 };
-    uint8_t b { 0 };
-    uint8_t a { 255 };
-    constexpr bool operator==(Rgba const&) const = default;
-};
-
-constexpr Rgba rgb(uint8_t r, uint8_t g, uint8_t b) { return { r, g, b, 255 }; }
-inline constexpr Rgba kClear { 0, 0, 0, 0 };
+using assetgen::Canvas;
+using assetgen::kClear;
+using assetgen::rgb;
+using assetgen::Rgba;
 
 // Maps the characters of an ASCII-art row to colours; characters it does not list stay untouched.
 using ArtKey = std::initializer_list<std::pair<char, Rgba>>;
 
-// A fixed-size RGBA picture; writes outside it are dropped, so shapes may hang over its edges.
-class Canvas {
-public:
-    Canvas(int width, int height);
-
-    int width() const { return m_image.width; }
-    int height() const { return m_image.height; }
-    void set(int x, int y, Rgba colour);
-    Rgba get(int x, int y) const;
-    engine::Image const& image() const { return m_image; }
-
-private:
-    engine::Image m_image;
-};
-
 enum class Flip { No, Yes };
+
+struct AtlasRegion;
 
 // Draws into a canvas relative to an origin, so every picture is drawn in its own coordinates.
 // Rectangles are (x, y, width, height) with y growing downwards, like the atlas.
 class Painter {
 public:
     Painter(Canvas& canvas, int originX, int originY);
+    // A painter whose origin is the top left corner of a named region of the main atlas.
+    Painter(Canvas& canvas, AtlasRegion const& region);
 
     // A painter whose origin is moved by (dx, dy) from this one, with the same bounds.
     Painter at(int dx, int dy) const
@@ -95,6 +77,8 @@ public:
     int text(int x, int y, std::string_view utf8, Rgba colour);
     void textCentred(int centreX, int y, std::string_view utf8, Rgba colour);
     static int textWidth(std::string_view utf8);
+    // The rows of the 8 px line that the words' ink covers: [first, second); (0, 0) for no ink.
+    static std::pair<int, int> textInkRows(std::string_view utf8);
     // The same font with every pixel doubled, for headings and button faces.
     int textLarge(int x, int y, std::string_view utf8, Rgba colour);
     void textLargeCentred(int centreX, int y, std::string_view utf8, Rgba colour);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <array>
 #include <string_view>
 
+// The named rectangles of the main atlas "main_dot.png": the asset generator paints each one, and
+// the game, the atlas sheet tool and the tests cut them by name, so a picture's place is written
+// here once.
 namespace atlas {
 
 // How the game uses a region: a picture drawn as it is, or a single pixel stretched into a
@@ -196,5 +201,32 @@ inline constexpr std::array kAtlasRegions = std::to_array<AtlasRegion>({
     { "games.en.button3", 136, 724, 122, 34, Picture, "all games" },
     { "games.facebook", 13, 761, 112, 20, Picture, "the publisher's social page" },
 });
+
+// The region of that name. A name the table lacks does not compile.
+consteval AtlasRegion const& region(std::string_view name)
+{
+    for (AtlasRegion const& r : kAtlasRegions) {
+        if (r.name == name)
+            return r;
+    }
+    throw "no atlas region of that name";
+}
+
+// The texture rectangle of a region, as the game's sprites take it.
+consteval engine::Rect rect(std::string_view name)
+{
+    AtlasRegion const& r = region(name);
+    return { static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h) };
+}
+
+// A part of a region: width x height from `dx` right of its top left corner (one glyph of a strip,
+// a picture cut shorter).
+consteval engine::Rect part(std::string_view name, int dx, int width, int height)
+{
+    AtlasRegion const& r = region(name);
+    if (dx < 0 || width < 0 || height < 0 || dx + width > r.w || height > r.h)
+        throw "the part reaches outside its region";
+    return { static_cast<float>(r.x + dx), static_cast<float>(r.y), static_cast<float>(width), static_cast<float>(height) };
+}
 
 }

@@ -33,12 +33,25 @@ void onError(png_structp png, png_const_charp)
 
 void onWarning(png_structp, png_const_charp) { }
 
+// Whether every row of every pass has been delivered: libpng has moved past the last one.
+bool everyRowRead(png_structp png, bool interlaced, png_uint_32 height)
+{
+    return interlaced ? png_get_current_pass_number(png) >= 7 : png_get_current_row_number(png) >= height;
+}
+
 // Reads the picture into `image`, which lives in the caller's frame so that the jump back leaves it whole.
 bool readInto(png_structp png, png_infop info, Image& image)
 {
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    // Set once the rows are being read, so that a fault after the last of them can be told apart.
+    bool volatile readingRows = false;
+    bool volatile interlaced = false;
+    png_uint_32 volatile rowCount = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        // Every pixel arrived but the compressed stream does not end where the image does: the
+        // browser's decoder takes such a picture, and so does this one.
+        return readingRows && everyRowRead(png, interlaced, rowCount);
+    }
     // The chunks' CRCs have been checked before; the zlib checksum is not, as the browser's decoder
     // does not check it either.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
@@ -65,6 +78,9 @@ bool readInto(png_structp png, png_infop info, Image& image)
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = image.pixel(0, static_cast<int>(y));
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    rowCount = height;
+    readingRows = true;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     return true;
