@@ -256,7 +256,12 @@
     context2d.drawImage(source, 0, 0, fit.width, fit.height);
   }
 
-  function showFrame() {
+  // Puts the game's last frame on the canvas; with `onlyWhenNew`, not when it looks as the one
+  // there (putting a frame there and scaling it costs the page far more than comparing it).
+  function showFrame(onlyWhenNew) {
+    const looksNew = game._escape_take_frame() !== 0;
+    if (onlyWhenNew && !looksNew)
+      return;
     const pixels = game._escape_frame_pixels();
     if (!pixels)
       return;
@@ -298,7 +303,7 @@
     for (let index = 0; index < count && !ended; ++index)
       drawn = runFrame() || drawn;
     if (drawn)
-      showFrame();
+      showFrame(false);
     return frameNumber();
   }
 
@@ -336,7 +341,7 @@
       }
       check('frame', status, Status.Unchanged, Status.Idle);
       if (status === Status.Done) {
-        showFrame();
+        showFrame(true);
         resolveReady();
       }
     } catch (problem) {

@@ -1,6 +1,7 @@
 // The functions a web page calls: the Java host's native methods as plain C functions, over the
 // same game host. Statuses are the ints of engine::HostStatus; everything runs on the page's thread.
 #include "engine/render/PictureFit.h"
+#include "engine/render/ShownFrame.h"
 #include "platform/GameHost.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/web/WebHostTransport.h"
@@ -51,6 +52,14 @@ int touchesOf(TouchCall call, int phase, int count, int32_t const* ids, float co
     return game_host::statusCode(call(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
 }
 
+// The frame the page put on its canvas last, so that a frame that looks the same is not put there
+// again: at the title most new frames do.
+engine::ShownFrame& shownFrame()
+{
+    static engine::ShownFrame s_shown;
+    return s_shown;
+}
+
 }
 
 extern "C" {
@@ -60,6 +69,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int escape_init(char const* resourceRoot, char const* writablePath, double seed, int recordForReport,
     char const* promoServer)
 {
+    shownFrame().forget();
     return game_host::statusCode(game_host::init(textOf(resourceRoot), textOf(writablePath), seed,
         std::make_shared<WebHostTransport>(),
         [](bool ok, std::string const& message) { escape_page_store_saved(ok ? 1 : 0, message.c_str()); },
@@ -173,6 +183,18 @@ EMSCRIPTEN_KEEPALIVE uint8_t* escape_frame_pixels()
             pixels = const_cast<uint8_t*>(loop.frame().pixels.data());
     });
     return pixels;
+}
+
+// 1 when the frame differs from the one taken last (or none was), which it now is; 0 when it looks
+// the same or there is none.
+EMSCRIPTEN_KEEPALIVE int escape_take_frame()
+{
+    int looksNew = 0;
+    game_host::onDrawingThread([&](engine::HostLoop& loop) {
+        if (!loop.frame().empty())
+            looksNew = shownFrame().take(loop.frame()) ? 1 : 0;
+    });
+    return looksNew;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_frame_width()
