@@ -469,9 +469,6 @@ __attribute__((target("avx2"), flatten)) void modulateAvx2(uint8_t* span, int co
     modulatePortable(span + done * 4, count - done, factors);
 }
 
-// Eight pixels that show at most eight neighbouring texels (a row magnified, or one to one) take
-// one load and one permutation, and eight that show at most sixteen (minified up to about two to
-// one) two of each; others a gather, which is several times slower.
 __attribute__((target("avx2"))) void toArgbAvx2(uint32_t* destination, uint8_t const* source, int count)
 {
     __m256i const order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
@@ -483,6 +480,9 @@ __attribute__((target("avx2"))) void toArgbAvx2(uint32_t* destination, uint8_t c
     toArgbPortable(destination + index, source, count - index);
 }
 
+// Eight pixels that show at most eight neighbouring texels (a row magnified, or one to one) take
+// one load and one permutation, and eight that show at most sixteen (minified up to about two to
+// one) two of each; others a gather, which is several times slower.
 __attribute__((target("avx2"))) void gatherAvx2(uint8_t* span, uint8_t const* texels, int width, int32_t const* columns, int count)
 {
     int index = 0;

@@ -100,6 +100,34 @@ TEST(FrameHandOverTest, OnlyWhatChangedIsWrittenAndSaid)
     }
 }
 
+// Each row's changes are found from both of its ends, in the vector loop's eights and in their tail,
+// whatever lies between.
+TEST(FrameHandOverTest, ARowsChangesAreFoundFromBothEnds)
+{
+    struct Case {
+        int first;
+        int last;
+    };
+    for (int width : { 1, 7, 8, 9, 17, 23, 640 }) {
+        for (Case c : { Case { 0, 0 }, Case { 0, width - 1 }, Case { width - 1, width - 1 }, Case { width / 2, width / 2 },
+                 Case { 3, width - 2 }, Case { 8, 15 } }) {
+            if (c.first < 0 || c.last >= width || c.first > c.last)
+                continue;
+            SCOPED_TRACE(testing::Message() << width << " wide, " << c.first << " to " << c.last);
+            engine::Image frame = frameOf(width, 3);
+            std::vector<uint32_t> out(size_t(width) * 3);
+            Changed changed;
+            writeArgb(frame, out.data(), width, 3, changed);
+            frame.pixel(c.first, 1)[1] ^= 0x10;
+            frame.pixel(c.last, 1)[2] ^= 0x01;
+            writeArgb(frame, out.data(), width, 3, changed);
+            EXPECT_EQ(changed, (Changed { c.first, 1, c.last - c.first + 1, 1 }));
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(out[size_t(width) + x], argbAt(frame, x, 1)) << "at " << x;
+        }
+    }
+}
+
 // Told where the frame changed since what `out` holds, it looks there only, at either size.
 TEST(FrameHandOverTest, OnlyThePartSaidToHaveChangedIsLookedAt)
 {

@@ -56,30 +56,63 @@ Span convertRowPortable(uint8_t const* source, uint32_t* out, int count)
 }
 
 #ifdef ESCAPE_HAND_OVER_AVX2
-// The same, eight pixels per byte shuffle and compare; eight that did not change are not written.
-__attribute__((target("avx2"))) Span convertRowAvx2(uint8_t const* source, uint32_t* out, int count)
+__attribute__((target("avx2"))) inline __m256i argbOf8(uint8_t const* source)
 {
     __m256i const order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4,
         7, 10, 9, 8, 11, 14, 13, 12, 15);
-    Span span { count, -1 };
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(source)), order);
+}
+
+// Which of the eight pixels at `index` differ from `out`'s, as bits.
+__attribute__((target("avx2"))) inline unsigned differing8(uint8_t const* source, uint32_t const* out, int index)
+{
+    __m256i const held = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(out + index));
+    __m256i const same = _mm256_cmpeq_epi32(argbOf8(source + 4 * index), held);
+    return ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0xFFu;
+}
+
+// The same, eight pixels at a time: the first pixel that differs is sought from the left and the
+// last from the right, and the span between them is written whole. A turning wall changes most
+// of a row, so most pixels are written without being compared first.
+__attribute__((target("avx2"))) Span convertRowAvx2(uint8_t const* source, uint32_t* out, int count)
+{
+    int first = -1;
     int index = 0;
-    for (; index + 8 <= count; index += 8) {
-        __m256i argb = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(source + 4 * index)), order);
-        __m256i* target = reinterpret_cast<__m256i*>(out + index);
-        unsigned same = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(argb, _mm256_loadu_si256(target)))));
-        if (same == 0xFF)
-            continue;
-        _mm256_storeu_si256(target, argb);
-        unsigned changed = ~same & 0xFF;
-        span.first = std::min(span.first, index + std::countr_zero(changed));
-        span.last = std::max(span.last, index + 31 - std::countl_zero(changed));
+    for (; index + 8 <= count && first < 0; index += 8) {
+        if (unsigned differing = differing8(source, out, index))
+            first = index + std::countr_zero(differing);
     }
-    Span rest = convertRowPortable(source + 4 * index, out + index, count - index);
-    if (rest.first <= rest.last) {
-        span.first = std::min(span.first, index + rest.first);
-        span.last = std::max(span.last, index + rest.last);
+    for (; index < count && first < 0; ++index) {
+        if (out[index] != argbOf(loadWord(source + 4 * index)))
+            first = index;
     }
-    return span;
+    if (first < 0) {
+        _mm256_zeroupper();
+        return { count, -1 };
+    }
+    int last = first;
+    int end = count;
+    for (; end - 8 >= first; end -= 8) {
+        if (unsigned differing = differing8(source, out, end - 8)) {
+            last = end - 8 + 31 - std::countl_zero(differing);
+            break;
+        }
+    }
+    if (end - 8 < first) {
+        for (int at = end - 1; at > first; --at) {
+            if (out[at] != argbOf(loadWord(source + 4 * at))) {
+                last = at;
+                break;
+            }
+        }
+    }
+    int at = first;
+    for (; at + 8 <= last + 1; at += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), argbOf8(source + 4 * at));
+    _mm256_zeroupper();
+    for (; at <= last; ++at)
+        out[at] = argbOf(loadWord(source + 4 * at));
+    return { first, last };
 }
 #endif
 

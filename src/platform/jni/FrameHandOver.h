@@ -26,8 +26,9 @@ struct Changed {
 
 // Writes `frame` (R, G, B, A bytes, rows top to bottom) into `out`, `width` x `height` ints, rows top
 // to bottom, each pixel the frame's pixel under its centre: a plain conversion at the frame's own
-// size, the nearest step of the sharp-pixel filter at any other. Only the pixels that differ from
-// what `out` holds are written; `changed` gets the smallest rectangle that holds them all. With
+// size, the nearest step of the sharp-pixel filter at any other. In each row only the part from the
+// first to the last pixel that differs from what `out` holds is written; `changed` gets the
+// smallest rectangle that holds every pixel that differed. With
 // `since`, a rectangle of frame pixels outside which `out` holds the frame already, only the
 // picture's pixels that show it are looked at. False, writing nothing, for an empty frame or size.
 bool writeArgb(engine::Image const& frame, uint32_t* out, int width, int height, Changed& changed,
