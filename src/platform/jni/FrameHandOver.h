@@ -8,9 +8,8 @@
 // TYPE_INT_ARGB BufferedImage, written straight into the image's pixels, once per new frame, and
 // only where they changed, so that the window puts on the screen only what changed. Where the
 // engine says the frame changed since the one the image holds, only that part is looked at.
-// FIXME: the rasterizer draws R, G, B, A bytes, so the part looked at is one more pass over its
-// pixels; a rasterizer that wrote 0xAARRGGBB into the image itself would leave only the nearest
-// step here.
+// The pass over that part stays: the image's pixels live in Java's heap, which native code may
+// hold only briefly, so the rasterizer cannot draw into them itself.
 namespace frame_hand_over {
 
 // A rectangle of the image: columns [x, x + width), rows [y, y + height); empty when nothing changed.
