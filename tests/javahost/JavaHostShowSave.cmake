@@ -25,11 +25,8 @@ if(NOT status EQUAL 0 OR NOT EXISTS "${WORK_DIR}/saved/UserDefault.xml.last-good
 endif()
 
 # As another user, when the test runs as root with setpriv; else the player's own files are made unreadable.
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(player "")
-if(uid STREQUAL "0" AND EXISTS /usr/bin/setpriv)
-  set(player 65534)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/OtherUser.cmake")
+escape_other_user(player)
 
 set(cases saved damaged-main no-checksum unreadable nothing-saved)
 foreach(case IN LISTS cases)
@@ -50,7 +47,7 @@ foreach(case IN LISTS cases)
     if(player)
       execute_process(COMMAND chown ${player}:${player} "${folder}")
       execute_process(COMMAND chmod 700 "${folder}")
-      set(launcher /usr/bin/setpriv --reuid=${player} --regid=${player} --clear-groups)
+      set(launcher ${SETPRIV} --reuid=${player} --regid=${player} --clear-groups)
     else()
       file(CHMOD "${folder}/UserDefault.xml" "${folder}/UserDefault.xml.last-good" PERMISSIONS)
     endif()
