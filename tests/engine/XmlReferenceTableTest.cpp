@@ -4,6 +4,7 @@
 
 #include "engine/services/PropertyList.h"
 #include "engine/services/XmlTree.h"
+#include "support/DamagedCopy.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -164,24 +165,7 @@ TEST(XmlReferenceTable, TheWellFormednessCheckAgreesWithExpatOnDamagedCopiesOfTh
     int disagreements = 0;
     for (int round = 0; round < 60000 && disagreements < 10; ++round) {
         std::string bytes = seeds[random() % seeds.size()];
-        int const edits = 1 + static_cast<int>(random() % 3);
-        for (int edit = 0; edit < edits && !bytes.empty(); ++edit) {
-            size_t const at = random() % bytes.size();
-            switch (random() % 4) {
-            case 0:
-                bytes[at] = static_cast<char>(random() % 128);
-                break;
-            case 1:
-                bytes.erase(at, 1 + random() % 4);
-                break;
-            case 2:
-                bytes.insert(at, bytes.substr(at, 1 + random() % 8));
-                break;
-            default:
-                bytes.insert(at, tokens[random() % std::size(tokens)]);
-                break;
-            }
-        }
+        testing_support::damage(bytes, random, tokens, 128);
         ExpatAnswer const reference = expat(bytes);
         bool const ours = xml::wellFormedText(bytes, xml::Characters::Xml).has_value();
         // Where we refuse on purpose: declared entities, other encodings, and an empty version

@@ -2,6 +2,7 @@
 // tree from the same bytes, and refuse the same files.
 
 #include "engine/services/XmlTree.h"
+#include "support/DamagedCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -188,24 +189,7 @@ TEST(XmlTree, BothParsersAgreeOnTheFuzzCorporaAndTheirMutations)
         for (std::string const& seed : corpus(name)) {
             for (int round = 0; round < 3000 && disagreements < 10; ++round) {
                 std::string bytes = seed;
-                int const edits = 1 + static_cast<int>(random() % 3);
-                for (int edit = 0; edit < edits && !bytes.empty(); ++edit) {
-                    size_t const at = random() % bytes.size();
-                    switch (random() % 4) {
-                    case 0:
-                        bytes[at] = static_cast<char>(random() % 256);
-                        break;
-                    case 1:
-                        bytes.erase(at, 1 + random() % 4);
-                        break;
-                    case 2:
-                        bytes.insert(at, bytes.substr(at, 1 + random() % 8));
-                        break;
-                    default:
-                        bytes.insert(at, tokens[random() % std::size(tokens)]);
-                        break;
-                    }
-                }
+                testing_support::damage(bytes, random, tokens, 256);
                 auto [native, web] = round == 0 ? readings(seed) : readings(bytes);
                 if (native != web) {
                     ++disagreements;
