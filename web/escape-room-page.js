@@ -230,7 +230,10 @@
 
   // The frame on the canvas: at a whole scale of the art, pixel for pixel larger; otherwise the
   // sharp-pixel filter, nearest up to the whole scale above the picture, then smoothly down to it.
-  function drawPicture() {
+  // With `band`, the frame's rows [top, bottom) that changed, only the part of the canvas they
+  // show is drawn again: the whole picture drawn through a clip, so each pixel is what a whole
+  // draw makes of it.
+  function drawPicture(band) {
     if (!fit || !hasFrame)
       return;
     let source = frameCanvas;
@@ -253,31 +256,66 @@
     } else {
       context2d.imageSmoothingEnabled = false;
     }
+    if (!band) {
+      context2d.drawImage(source, 0, 0, fit.width, fit.height);
+      return;
+    }
+    // A canvas pixel takes the frame rows around its centre: a few rows' margin holds them all.
+    const scale = fit.height / frameCanvas.height;
+    const margin = 2 + Math.ceil(scale);
+    const top = Math.max(0, Math.floor(band.top * scale) - margin);
+    const bottom = Math.min(fit.height, Math.ceil(band.bottom * scale) + margin);
+    context2d.save();
+    context2d.beginPath();
+    context2d.rect(0, top, fit.width, bottom - top);
+    context2d.clip();
     context2d.drawImage(source, 0, 0, fit.width, fit.height);
+    context2d.restore();
+  }
+
+  // The rows of the game's last frame that differ from the frame taken before, which it now is:
+  // { top, bottom }, or null when it looks the same.
+  function takeFrame() {
+    const memory = game._malloc(8);
+    try {
+      if (game._escape_take_frame(memory) === 0)
+        return null;
+      return { top: game.HEAP32[memory / 4], bottom: game.HEAP32[memory / 4 + 1] };
+    } finally {
+      game._free(memory);
+    }
   }
 
   // Puts the game's last frame on the canvas; with `onlyWhenNew`, not when it looks as the one
-  // there (putting a frame there and scaling it costs the page far more than comparing it).
+  // there, and only the rows that changed (putting a frame there and scaling it costs the page far
+  // more than comparing it).
   function showFrame(onlyWhenNew) {
-    const looksNew = game._escape_take_frame() !== 0;
-    if (onlyWhenNew && !looksNew)
+    const changed = takeFrame();
+    if (onlyWhenNew && !changed)
       return;
     const pixels = game._escape_frame_pixels();
     if (!pixels)
       return;
     const width = game._escape_frame_width();
     const height = game._escape_frame_height();
+    let band = onlyWhenNew ? changed : null;
     if (frameCanvas.width !== width || frameCanvas.height !== height) {
       frameCanvas.width = width;
       frameCanvas.height = height;
+      band = null;
     }
-    if (!image || image.width !== width || image.height !== height)
+    if (!image || image.width !== width || image.height !== height) {
       image = frameContext.createImageData(width, height);
+      band = null;
+    }
+    const top = band ? band.top : 0;
+    const bottom = band ? band.bottom : height;
+    const rowBytes = width * 4;
     // HEAPU8 is looked up each time: a growing memory replaces it.
-    image.data.set(game.HEAPU8.subarray(pixels, pixels + width * height * 4));
-    frameContext.putImageData(image, 0, 0);
+    image.data.set(game.HEAPU8.subarray(pixels + top * rowBytes, pixels + bottom * rowBytes), top * rowBytes);
+    frameContext.putImageData(image, 0, 0, 0, top, width, bottom - top);
     hasFrame = true;
-    drawPicture();
+    drawPicture(band);
     // Kept for the page's own texts once the game has ended; a notice follows the game's options.
     if (gameLanguage() !== noticeLanguage && problems.size > 0)
       showNotices();

@@ -5,7 +5,9 @@
 // checks that
 //   - 120 Hz timestamps run 60 game frames a second, and 30 Hz ones 60 too (two a callback);
 //   - after a stall of a second only the engine's catch-up bound of frames runs, not 60;
-//   - the canvas then shows the native driver's frame for the same number of frames.
+//   - the canvas then shows the native driver's frame for the same number of frames;
+//   - in a laptop's window, where the picture is scaled smoothly and each new frame redraws only
+//     the rows that changed, the picture on the screen is the one a whole redraw makes.
 //
 //   node pacing-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR
 const path = require('path');
@@ -48,6 +50,22 @@ function runClock(page, start, hertz, seconds) {
   }, { start, hertz, seconds });
 }
 
+// The page's picture on the screen as a hash of its pixels, then again after a resize event, which
+// draws it whole.
+function pictureBeforeAndAfterAWholeDraw() {
+  const canvas = document.getElementById('screen');
+  const hash = () => {
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let value = 0x811c9dc5;
+    for (let index = 0; index < pixels.length; ++index)
+      value = Math.imul(value ^ pixels[index], 0x01000193) >>> 0;
+    return value;
+  };
+  const before = hash();
+  window.dispatchEvent(new Event('resize'));
+  return { before, after: hash(), width: canvas.width, height: canvas.height };
+}
+
 async function main() {
   const started = Date.now();
   const options = parseOptions(process.argv.slice(2), 'node pacing-test.js --site DIR --native NATIVE_BUILD_DIR --work DIR',
@@ -79,6 +97,16 @@ async function main() {
     counts.total = at.frame;
     await page.evaluate(() => window.escapeRoom.ready);
     await canvasPicture(page, shot);
+
+    const laptop = await watchedPage(browser, { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 }, errors,
+      () => {});
+    await laptop.addInitScript(holdTheClock);
+    await laptop.goto(url + '?seed=' + SEED + '&lang=en&offline');
+    await laptop.waitForFunction(() => window.testClock.pending() > 0, null, { polling: 50 });
+    await laptop.evaluate(() => window.testClock.tick(1000));
+    // The splash, then the title, whose arrows glide while the rest stands still.
+    await runClock(laptop, 1000, 60, 5);
+    counts.laptop = await laptop.evaluate(pictureBeforeAndAfterAWholeDraw);
   } finally {
     await browser.close();
     server.close();
@@ -88,6 +116,10 @@ async function main() {
   check('a stall of a second runs the catch-up bound of frames, the rest let go',
     counts.stall === MAX_CATCH_UP_FRAMES ? null : counts.stall + ' frames');
   check('a second of 30 Hz animation frames runs 60 game frames', counts.slow === 60 ? null : counts.slow + ' frames');
+
+  const laptop = counts.laptop;
+  check('in a laptop\'s window the picture redrawn where frames changed is the picture drawn whole',
+    laptop.width > 0 && laptop.before === laptop.after ? null : JSON.stringify(laptop));
 
   const nativeShot = path.join(folders.native, 'paced.png');
   await runNative(path.join(options.native, 'desktop', 'escape-room'), ['--headless', '--frames', String(counts.total),

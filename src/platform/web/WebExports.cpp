@@ -185,16 +185,23 @@ EMSCRIPTEN_KEEPALIVE uint8_t* escape_frame_pixels()
     return pixels;
 }
 
-// 1 when the frame differs from the one taken last (or none was), which it now is; 0 when it looks
-// the same or there is none.
-EMSCRIPTEN_KEEPALIVE int escape_take_frame()
+// 1 when the frame differs from the one taken last (or none was), which it now is, with the rows
+// from the first to the last that differ in `rows` (top, bottom: every row for a first frame or a
+// new size); 0 when it looks the same or there is none.
+EMSCRIPTEN_KEEPALIVE int escape_take_frame(int32_t* rows)
 {
-    int looksNew = 0;
+    engine::ShownFrame::Rows taken;
     game_host::onDrawingThread([&](engine::HostLoop& loop) {
         if (!loop.frame().empty())
-            looksNew = shownFrame().take(loop.frame()) ? 1 : 0;
+            taken = shownFrame().takeRows(loop.frame());
     });
-    return looksNew;
+    if (taken.empty())
+        return 0;
+    if (rows) {
+        rows[0] = taken.top;
+        rows[1] = taken.bottom;
+    }
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_frame_width()
