@@ -71,8 +71,8 @@ __attribute__((target("avx2"))) inline unsigned differing8(uint8_t const* source
     return ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0xFFu;
 }
 
-// The same, eight pixels at a time: the first pixel that differs is sought from the left and the
-// last from the right, and the span between them is written whole. A turning wall changes most
+// A row at the frame's own size, eight pixels at a time: the first pixel that differs is sought
+// from the left and the last from the right, and the span between them is written whole. A turning wall changes most
 // of a row, so most pixels are written without being compared first.
 __attribute__((target("avx2"))) Span convertRowAvx2(uint8_t const* source, uint32_t* out, int count)
 {
