@@ -25,12 +25,10 @@ Node const* Node::firstChildElement(std::string_view elementName) const
     return nullptr;
 }
 
-namespace {
-
-// The code of a character reference "&#65;" or "&#x41;" at the start of `text`, and its length; none
-// when it is not one or names no character (0, or beyond the last code point).
 std::optional<std::pair<uint32_t, size_t>> characterReference(std::string_view text)
 {
+    if (!text.starts_with("&#"))
+        return std::nullopt;
     bool const hex = text.size() > 2 && text[2] == 'x';
     size_t index = hex ? 3 : 2;
     uint32_t code = 0;
@@ -53,8 +51,6 @@ std::optional<std::pair<uint32_t, size_t>> characterReference(std::string_view t
     if (index == firstDigit || index == text.size() || code == 0)
         return std::nullopt;
     return std::pair { code, index + 1 };
-}
-
 }
 
 std::string decodeCharacters(std::string_view raw, Entities entities)

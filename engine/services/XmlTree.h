@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ std::optional<std::string> wellFormedText(std::string_view bytes, Characters cha
 // (a well-formed document holds none).
 enum class Entities { Keep, Translate };
 std::string decodeCharacters(std::string_view raw, Entities entities);
+
+// The code of the character reference ("&#65;" or "&#x41;") at the start of `text`, and its length
+// with the ';'; none when it is not one or names no character (0, or beyond the last code point).
+std::optional<std::pair<uint32_t, size_t>> characterReference(std::string_view text);
 
 // The two parsers behind `parseDocument`, both reachable in a native build so tests can compare them.
 namespace tinyxml2Backend {

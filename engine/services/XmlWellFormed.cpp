@@ -603,31 +603,14 @@ private:
     bool reference()
     {
         size_t const start = m_index;
-        ++m_index;
-        if (consume("#")) {
-            bool const hex = consume("x");
-            uint32_t code = 0;
-            size_t const firstDigit = m_index;
-            while (!atEnd() && peek() != ';') {
-                char const c = peek();
-                int digit = -1;
-                if (c >= '0' && c <= '9')
-                    digit = c - '0';
-                else if (hex && c >= 'a' && c <= 'f')
-                    digit = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F')
-                    digit = c - 'A' + 10;
-                if (digit < 0)
-                    return false;
-                code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
-                if (code > 0x10FFFF)
-                    return false;
-                ++m_index;
-            }
-            if (m_index == firstDigit || !consume(";"))
+        if (m_text.substr(start, 2) == "&#") {
+            auto const character = characterReference(m_text.substr(start));
+            if (!character)
                 return false;
-            return m_characters == Characters::Any ? code != 0 : isXmlCharacter(code);
+            m_index = start + character->second;
+            return m_characters == Characters::Any || isXmlCharacter(character->first);
         }
+        ++m_index;
         std::string_view entity;
         if (!name(&entity) || !consume(";"))
             return false;
