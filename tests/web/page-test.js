@@ -19,7 +19,7 @@ const { PNG } = require('pngjs');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, canvasPicture, runNative, parseOptions,
   freshFolders, checks, runTest } = require('./web-test-support');
-const { parseScript } = require('./script-parser');
+const { scriptSteps: steps } = require('./script-parser');
 const { playSteps } = require('./page-player');
 
 const SEED = 3;
@@ -33,13 +33,6 @@ const ASKED_FRAMES = 30;
 // The title's Share button.
 const SHARE = 'tap 85 378';
 const TIME_LIMIT_MS = 3 * 60 * 1000;
-
-function steps(lines) {
-  const script = parseScript(lines.join('\n'));
-  if (script.error)
-    throw new Error('line ' + script.errorLine + ': ' + script.error);
-  return script.steps;
-}
 
 // Where the canvas is and how many device pixels it has.
 function canvasPlace(page) {

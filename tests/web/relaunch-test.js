@@ -12,7 +12,7 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 const { CHROMIUM_FLAGS, serve, findChromium, watchedPage, pixelDifference, runNative, parseOptions, freshFolders, checks,
   runTest } = require('./web-test-support');
-const { parseScript } = require('./script-parser');
+const { scriptSteps: steps } = require('./script-parser');
 const { playSteps } = require('./page-player');
 
 const SEED = 5;
@@ -25,13 +25,6 @@ const SECOND_GAME = (folder) => ['wait 3', 'screenshot ' + path.join(folder, 'ti
   'state ' + path.join(folder, 'title.json'), 'tap 232 326', 'wait 2', 'screenshot ' + path.join(folder, 'continued.png'),
   'state ' + path.join(folder, 'continued.json')];
 const TIME_LIMIT_MS = 2 * 60 * 1000;
-
-function steps(lines) {
-  const script = parseScript(lines.join('\n'));
-  if (script.error)
-    throw new Error('line ' + script.errorLine + ': ' + script.error);
-  return script.steps;
-}
 
 async function main() {
   const started = Date.now();

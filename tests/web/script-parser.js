@@ -114,4 +114,12 @@ function parseScript(text) {
   return { steps, error: '', errorLine: 0 };
 }
 
-module.exports = { parseScript };
+// The steps of a script the test writes itself, line by line; a mistake in it is the test's own.
+function scriptSteps(lines) {
+  const script = parseScript(lines.join('\n'));
+  if (script.error)
+    throw new Error('line ' + script.errorLine + ': ' + script.error);
+  return script.steps;
+}
+
+module.exports = { parseScript, scriptSteps };

@@ -38,7 +38,7 @@ bool loadTexts(std::filesystem::path const& folder, std::vector<engine::StringTa
 {
     for (LocalizedStrings::Language const& language : LocalizedStrings::kLanguages) {
         std::string error;
-        auto table = engine::StringTable::load(folder / language.fileName, error);
+        auto table = LocalizedStrings::Load(folder.string(), language.index, error);
         if (!table) {
             std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
             return false;
