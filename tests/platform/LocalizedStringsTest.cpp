@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 // Every host's texts come from here: the language picks the file, and anything missing is nothing.
 TEST(LocalizedStrings, FindsEachLanguagesTextInItsOwnFile)
 {
@@ -24,4 +29,20 @@ TEST(LocalizedStrings, FindsEachLanguagesTextInItsOwnFile)
         SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.language) + " from " + c.root);
         EXPECT_EQ(LocalizedStrings::Find(c.root, c.key, c.language), c.text);
     }
+}
+
+// The texts are kept between lookups, but a strings file that changes is read again.
+TEST(LocalizedStrings, AChangedFileIsReadAgain)
+{
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / ("strings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto write = [&](char const* text) { std::ofstream(folder / "strings_en.txt", std::ios::binary) << text; };
+    write("greeting = Hello\n");
+    EXPECT_EQ(LocalizedStrings::Find(folder.string(), "greeting", 1), "Hello");
+    EXPECT_EQ(LocalizedStrings::Find(folder.string(), "greeting", 1), "Hello");
+    write("greeting = Good evening\n");
+    EXPECT_EQ(LocalizedStrings::Find(folder.string(), "greeting", 1), "Good evening");
+    std::filesystem::remove(folder / "strings_en.txt");
+    EXPECT_EQ(LocalizedStrings::Find(folder.string(), "greeting", 1), std::nullopt) << "a file gone is not answered from memory";
+    std::filesystem::remove_all(folder);
 }
