@@ -4,7 +4,7 @@
 #include <cstddef>
 
 // Every sound file the game plays, one name each. The numbered effects are played by number
-// (RoomSound::Play); number n is the file "se%02d". The asset generator writes one file per entry,
+// (Play); number n is the file "se%02d". The asset generator writes one file per entry,
 // so a name here, the file and the synthesised sound cannot drift apart.
 namespace GameSound {
 
@@ -60,6 +60,9 @@ constexpr char const* File(int number)
 {
     return number >= 0 && number < Count ? kFiles[static_cast<std::size_t>(number)] : nullptr;
 }
+
+// Plays a numbered effect once, through the host's gated effect player.
+void Play(int number);
 
 // The options page's privacy link, played apart from the numbered effects.
 inline constexpr char const* LinkPop = "se5";

@@ -35,7 +35,7 @@ engine::LabelBMFont* CreateTextLabel(std::string const& text, TextureUpdateWrapp
 
 void PlayButtonSound()
 {
-    MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+    GameSound::Play(GameSound::Click);
 }
 
 }

@@ -112,7 +112,7 @@ void GameMainLayer::GameMainLayerUINodeDelegatePushKey(int key)
         m_roomNode->Scroll(kScrollNext);
         break;
     case KeyShare: {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         std::string text;
         GetShareText(text);
         MyAPI::SendShareText(text.c_str(), nullptr);
@@ -126,7 +126,7 @@ void GameMainLayer::GameMainLayerUINodeDelegatePushKey(int key)
         m_iconShowWait = kIconShowAfterOptions;
         break;
     case KeyReview:
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         OpenReviewWindow();
         break;
     case KeyTitle:

@@ -264,7 +264,7 @@ void GameMainLayer::TouchesBeganStateWaitTap(engine::TouchList const& touches)
     if (!touch)
         return;
     if (contains(kLeadOnArea, touch->getLocationInView())) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         // Without a connection the second screen has nothing to show.
         m_state = MyAPI::IsInternetConnection() ? StateInitEnding2 : StateInitChangeToTitle;
     }
@@ -282,13 +282,13 @@ void GameMainLayer::TouchesEndedStateWaitTap(engine::TouchList const& touches)
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_shareButton && isHit(m_shareButton, touch)) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         std::string text;
         GetShareText(text);
         MyAPI::SendShareText(text.c_str(), nullptr);
     }
     if (m_pressedButton && m_pressedButton == m_reviewButton && isHit(m_reviewButton, touch)) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         OpenReviewWindow();
     }
     ReleasePressedButton();
@@ -307,7 +307,7 @@ void GameMainLayer::TouchesBeganStateWaitTap2(engine::TouchList const& touches)
         m_titleButton->setColor(kPressedTint);
     }
     if (contains(kLinkArea, touch->getLocationInView())) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         MyAPI::OpenURLPopup(PublisherSiteSettings::SiteURLFor(kPublisherAppPath).c_str());
     }
 }
@@ -320,7 +320,7 @@ void GameMainLayer::TouchesEndedStateWaitTap2(engine::TouchList const& touches)
     if (!touch)
         return;
     if (m_pressedButton && m_pressedButton == m_titleButton && isHit(m_titleButton, touch)) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         m_state = StateInitChangeToTitle;
     }
     ReleasePressedButton();

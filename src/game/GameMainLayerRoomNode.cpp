@@ -12,7 +12,6 @@
 #include "rooms/GameMainLayerRoomNode2.h"
 #include "rooms/GameMainLayerRoomNode3.h"
 #include "rooms/GameMainLayerRoomNode4.h"
-#include "rooms/RoomSound.h"
 #include "engine/scene/Director.h"
 #include "storage/CSettings.h"
 
@@ -206,7 +205,7 @@ void GameMainLayerRoomNode::tickStateInitScroll()
     m_scrollFrom = getPosition();
     m_scrollTo = m_scrollFrom + Vec2 { -kWallWidth * static_cast<float>(d), 0 };
     ShowTurnMark(d);
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     m_currentWall = Wrap(m_currentWall + d);
     CurrentWall()->BeginScroll();
     m_timer = 0;

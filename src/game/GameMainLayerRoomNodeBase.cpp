@@ -4,7 +4,6 @@
 #include "engine/actions/Actions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "engine/input/Touch.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventBase.h"
 #include "engine/scene/Sprite.h"
 #include "storage/CSettings.h"
@@ -183,7 +182,7 @@ void GameMainLayerRoomNodeBase::ClickEvent(engine::Touch* touch)
         switch (h->m_kind) {
         case ClickEventInfo::KindTap: {
             if (h->m_se >= 0 && m_settings->settingSound)
-                RoomSound::Play(h->m_se);
+                GameSound::Play(h->m_se);
             int id = h->m_id;
             m_delegate->GameMainLayerRoomNodeDelegateTapEvent(i);
             Tap(id);
@@ -208,7 +207,7 @@ void GameMainLayerRoomNodeBase::ClickEvent(engine::Touch* touch)
             }
             m_zoomEventId = id;
             if (se >= 0 && m_settings->settingSound)
-                RoomSound::Play(se);
+                GameSound::Play(se);
             if (getParent())
                 getParent()->addChild(m_zoomEvent.get(), 10);
             m_state = StateZoomEvent;
@@ -216,7 +215,7 @@ void GameMainLayerRoomNodeBase::ClickEvent(engine::Touch* touch)
         }
         case ClickEventInfo::KindGetItem: {
             int id = h->m_id;
-            RoomSound::Play(GameSound::Chime);
+            GameSound::Play(GameSound::Chime);
             GetItemProc(id);
             RoomNodeZoomEventDelegateGetItem(id);
             DeleteClickEventInfo(ClickEventInfo::KindGetItem, id);
@@ -237,7 +236,7 @@ void GameMainLayerRoomNodeBase::ZoomMode(int index)
     UpdateViewRect(target, h->m_id);
     SetViewRect(target, kZoomDuration, false);
     m_zoomHistory.push_back(index);
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     m_state = m_state == StateZoomMode ? StateZoomMode2 : StateZoomMode;
 }
 
@@ -249,7 +248,7 @@ bool GameMainLayerRoomNodeBase::Back()
     case StateIdle:
     case StateZoomMode:
     case StateZoomMode2:
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         if (!m_zoomHistory.empty())
             m_zoomHistory.pop_back();
         if (!m_zoomHistory.empty()) {
@@ -343,6 +342,6 @@ void GameMainLayerRoomNodeBase::DeleteClickEventInfo(int kind, int id)
 void GameMainLayerRoomNodeBase::PlaySound(engine::Node*, void* data)
 {
     auto* number = static_cast<int*>(data);
-    RoomSound::Play(*number);
+    GameSound::Play(*number);
     delete number;
 }

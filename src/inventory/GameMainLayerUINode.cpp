@@ -206,7 +206,7 @@ void GameMainLayerUINode::TouchBeganStateIdle(engine::Touch* touch)
     }
     if (IsAnyKeyEnabled() && IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         m_itemPanel->ScrollDown();
     }
     if (m_pushSprite)
@@ -227,11 +227,11 @@ void GameMainLayerUINode::TouchBeganStateShowItem(engine::Touch* touch)
         m_itemDetail->TouchBegan(touch);
     if (IsHit(m_pageButton, point)) {
         m_pushSprite = m_pageButton;
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         m_itemPanel->ScrollDown();
     }
     if (back) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Swoosh), false);
+        GameSound::Play(GameSound::Swoosh);
         m_itemDetail->Destroy();
         Blink(m_backKey);
         m_state = StateHideItem;
@@ -290,7 +290,7 @@ void GameMainLayerUINode::tick(float dt)
 
 void GameMainLayerUINode::tickStateInitShowItem(float)
 {
-    MyAPI::PlayEffectAsync(GameSound::File(GameSound::Tick), false);
+    GameSound::Play(GameSound::Tick);
     bool replacing = m_itemDetail != nullptr;
     RemoveItemDetail();
     m_itemDetail = ItemDetailNode::create(m_itemPanel->GetSelectItemID(), this, !replacing);

@@ -7,7 +7,6 @@
 #include "engine/input/Touch.h"
 #include "inventory/UINodeItemPanel.h"
 #include "platform/MyAPI.h"
-#include "rooms/RoomSound.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -277,5 +276,5 @@ Rect ItemDetailNode::GetItemTextureRect(bool front, float& scaleX, float& scaleY
 void ItemDetailNode::PlayItemSound() const
 {
     bool listed = m_itemId >= 1 && static_cast<size_t>(m_itemId) <= kItemSounds.size();
-    RoomSound::Play(listed ? kItemSounds[static_cast<size_t>(m_itemId - 1)] : GameSound::Swoosh);
+    GameSound::Play(listed ? kItemSounds[static_cast<size_t>(m_itemId - 1)] : GameSound::Swoosh);
 }

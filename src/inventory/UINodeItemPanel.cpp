@@ -423,7 +423,7 @@ void UINodeItemPanel::TouchBeganStateIdle(engine::Touch* touch)
                     m_delegate->UINodeItemPanelDelegateShowItem();
                 return;
             }
-            MyAPI::PlayEffectAsync(GameSound::File(GameSound::Tick), false);
+            GameSound::Play(GameSound::Tick);
             m_selectFrame->setTag(tag);
             m_selectFrame->setPosition(cell->getPosition());
             m_selectFrame->setVisible(true);
@@ -444,7 +444,7 @@ void UINodeItemPanel::TouchEndedStateIdle(engine::Touch* touch)
     // A release below the visible row is off the button, so the button is only restored.
     Vec2 point;
     if (TouchPoint(touch, point) && MyAPI::IsHit(button, point, kHitMargin)) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         if (m_delegate)
             m_delegate->UINodeItemPanelDelegatePushButton(button->getTag() - TagShareButton);
     }

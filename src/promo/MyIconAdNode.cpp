@@ -111,7 +111,7 @@ bool MyIconAdNode::ToucheEnded(engine::TouchList const& touches)
     if (!isVisible() || !m_pressedIcon)
         return false;
     if (MyAPI::IsHit(m_pressedIcon->m_sprite.get(), touches.front()->getLocation())) {
-        MyAPI::PlayEffectAsync(GameSound::File(GameSound::Click), false);
+        GameSound::Play(GameSound::Click);
         MyAPI::OpenAppStore(m_pressedIcon->m_appId.c_str(), m_pressedIcon->m_url.c_str());
     }
     ReleasePressedIcon();

@@ -169,7 +169,7 @@ void GameMainLayerRoomNode1::TapCoverProc()
     int cover = m_settings->GetGameFlg(GameFlag::PanelCover);
     if (cover < 1 || !m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::CoverTool))
         return;
-    RoomSound::Play(GameSound::Scrape);
+    GameSound::Play(GameSound::Scrape);
     m_settings->SetGameFlg(GameFlag::PanelCover, cover + 1);
     if (cover < 3) {
         if (m_coverSprite) {
@@ -190,10 +190,10 @@ void GameMainLayerRoomNode1::TapDoorProc()
 {
     if (m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::ExitKey)) {
         m_settings->SetGameFlg(GameFlag::GachaPrize, 3);
-        RoomSound::Play(GameSound::Unlock);
+        GameSound::Play(GameSound::Unlock);
         m_state = StateInitEnding;
     } else {
-        RoomSound::Play(GameSound::DoorRattle);
+        GameSound::Play(GameSound::DoorRattle);
     }
     m_inputPause = kDoorPause;
 }
@@ -239,7 +239,7 @@ void GameMainLayerRoomNode1::tickStateEnding(float dt)
         m_endingWait = 0.45f;
         break;
     case 2:
-        RoomSound::Play(GameSound::Creak);
+        GameSound::Play(GameSound::Creak);
         m_endingWait = 0.2f;
         break;
     case 4:

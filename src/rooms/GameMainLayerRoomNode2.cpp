@@ -272,7 +272,7 @@ void GameMainLayerRoomNode2::TapTree(int id)
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::TreeItem);
         if (m_item12Sprite)
             m_item12Sprite->setVisible(true);
-        RoomSound::Play(GameSound::Place);
+        GameSound::Play(GameSound::Place);
         UpdateTreeHeight();
         return;
     }
@@ -280,7 +280,7 @@ void GameMainLayerRoomNode2::TapTree(int id)
     int flag = GameFlag::Tree1Position + (id - TapTree1);
     int position = m_settings->GetGameFlg(flag);
     m_settings->SetGameFlg(flag, position >= 7 ? 0 : position + 1);
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     UpdateTreeHeight();
 
     if (m_treeViewRect == Rect())
@@ -298,7 +298,7 @@ bool GameMainLayerRoomNode2::TouchBeganStateZoomMode(engine::Touch* touch)
     if (!m_item12Sprite || !m_item12Sprite->isVisible() || !MyAPI::IsHit(m_item12Sprite, point, kItem12Margin)
         || m_settings->GetGameFlg(GameFlag::TreePuzzle) > 0)
         return false;
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     RoomNodeZoomEventDelegateGetItem(GameItem::TreeItem);
     m_settings->SetGameFlg(GameFlag::TreeItem, kItem12Carried);
     m_item12Sprite->setVisible(false);
@@ -314,7 +314,7 @@ void GameMainLayerRoomNode2::ZoomEvent(int id)
         break;
     case ZoomEventGachaMachine:
         if (m_settings->GetGameFlg(GameFlag::TreePuzzle) == 1) {
-            RoomSound::Play(GameSound::Swoosh);
+            GameSound::Play(GameSound::Swoosh);
             m_zoomEvent = RoomNodeZoomEventGachaMachine::create(this);
         }
         break;
@@ -335,7 +335,7 @@ void GameMainLayerRoomNode2::TapEye(int id)
     if (eyes == 2) {
         // The eyes' hotspots share an edge: a touch there is one eye tap, not two.
         m_tapTaken = true;
-        RoomSound::Play(GameSound::Blink);
+        GameSound::Play(GameSound::Blink);
         if (eye) {
             eye->runAction(engine::Sequence::create(ChangePicture(this, left ? kLeftEyeClosed : kRightEyeClosed),
                 engine::DelayTime::create(kBlinkTime), ChangePicture(this, left ? kLeftEyeOpen : kRightEyeOpen),
@@ -346,7 +346,7 @@ void GameMainLayerRoomNode2::TapEye(int id)
             m_eyeTaps.erase(m_eyeTaps.begin());
     } else if (eyes == 1 && m_delegate->GameMainLayerRoomNodeDelegateIsEquipItem(GameItem::CatGift)) {
         m_tapTaken = true;
-        RoomSound::Play(GameSound::Clunk);
+        GameSound::Play(GameSound::Clunk);
         m_settings->SetGameFlg(GameFlag::CatEyes, 2);
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(GameItem::CatGift);
         for (engine::Sprite* sprite : { m_leftEyeSprite, m_rightEyeSprite }) {
@@ -454,12 +454,12 @@ void GameMainLayerRoomNode2::tickStateCorrectTree(float dt)
         m_correctTreeWait = 0.5f;
         break;
     case 2:
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         SetViewRect(kWholeWall, kZoomOutTime, false);
         m_correctTreeWait = kZoomOutTime;
         break;
     case 4:
-        RoomSound::Play(GameSound::Slide);
+        GameSound::Play(GameSound::Slide);
         for (engine::Sprite* sprite : { m_catBodySprite, m_catHeadSprite, m_leftEyeSprite, m_rightEyeSprite }) {
             if (sprite)
                 sprite->runAction(engine::MoveBy::create(kCatMoveTime, { kCatMove, 0 }));
@@ -467,7 +467,7 @@ void GameMainLayerRoomNode2::tickStateCorrectTree(float dt)
         m_correctTreeWait = kCatMoveTime;
         break;
     case 6:
-        RoomSound::Play(GameSound::Chime);
+        GameSound::Play(GameSound::Chime);
         for (ClickEventInfo* info : m_clickEvents) {
             if (IsCatHotspot(info->m_id))
                 MoveWithCat(info->m_hitRect, info->m_zoomRect, kCatMove);

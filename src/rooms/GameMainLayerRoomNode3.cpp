@@ -5,7 +5,6 @@
 #include "app/MainAtlasRegions.h"
 #include "game/GameMainLayerRoomNodeDelegate.h"
 #include "rooms/GameFlag.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventBankBox.h"
 #include "rooms/closeups/RoomNodeZoomEventBankBox1.h"
 #include "rooms/closeups/RoomNodeZoomEventBook.h"
@@ -104,7 +103,7 @@ constexpr int kLockSolved = 4;
 void PlayIfAny(int sound)
 {
     if (sound != kNoSound)
-        RoomSound::Play(sound);
+        GameSound::Play(sound);
 }
 
 void SetVisible(engine::Sprite* sprite, bool visible)
@@ -183,15 +182,15 @@ void GameMainLayerRoomNode3::ZoomEvent(int id)
 {
     switch (id) {
     case ZoomEventGarbageCan:
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventGarbageCan::create(this);
         break;
     case ZoomEventBook:
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventBook::create(this);
         break;
     case ZoomEventBankBox:
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         m_zoomEvent = RoomNodeZoomEventBankBox1::create(this);
         break;
     case ZoomEventDrawer1:
@@ -252,7 +251,7 @@ GameMainLayerRoomNode3::DrawerLock GameMainLayerRoomNode3::TryDrawerLock(KeyedDr
             return DrawerLock::Locked;
         }
         m_tapTaken = true;
-        RoomSound::Play(drawer.unlockSound);
+        GameSound::Play(drawer.unlockSound);
         m_delegate->GameMainLayerRoomNodeDelegateDeleteItem(drawer.key);
         m_settings->SetGameFlg(drawer.flag, kUnlocked);
         return DrawerLock::JustUnlocked;

@@ -174,7 +174,7 @@ void GameMainLayerRoomNode4::TapCurtainProc()
     int curtain = m_settings->GetGameFlg(GameFlag::Curtain);
     if (curtain > CurtainOpen)
         return;
-    RoomSound::Play(GameSound::Swish);
+    GameSound::Play(GameSound::Swish);
     m_settings->SetGameFlg(GameFlag::Curtain, CurtainOpen - curtain);
     // The room set starts counting the walk afresh.
     m_delegate->GameMainLayerRoomNodeDelegateEventProc(this, 0);
@@ -220,7 +220,7 @@ bool GameMainLayerRoomNode4::Back()
 
 void GameMainLayerRoomNode4::RevealPanel()
 {
-    RoomSound::Play(GameSound::Chime);
+    GameSound::Play(GameSound::Chime);
     m_settings->SetGameFlg(GameFlag::Curtain, CurtainRevealed);
     m_settings->SetGameFlg(GameFlag::CurtainPanel, 1);
     m_delegate->GameMainLayerRoomNodeDelegateSetEnableKey(kBackKey, false);

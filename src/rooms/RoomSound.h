@@ -9,11 +9,8 @@ namespace engine {
 class Node;
 }
 
-// The walls' and close-ups' numbered effects (GameSound): sound number n is the effect "se%02d".
+// The walls' and close-ups' numbered effects (GameSound), played later.
 namespace RoomSound {
-
-// Plays the effect of a sound number once, through the gated effect player.
-void Play(int number);
 
 // A delay followed by `owner->PlaySound(node, data)`, where data is a newly allocated int holding
 // `number` that the callee frees. If the action is dropped before it fires (its node removed), the

@@ -4,7 +4,6 @@
 #include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "engine/scene/Sprite.h"
 
@@ -79,7 +78,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
             if (!MyAPI::IsHit(button.get(), c, kButtonMargin))
                 continue;
             button->setVisible(!button->isVisible());
-            RoomSound::Play(GameSound::Beep);
+            GameSound::Play(GameSound::Beep);
             if (Flag(GameFlag::BankBoxCoin) < 1 && IsCorrectButtonState())
                 m_state = StateInitWaitBack;
         }
@@ -89,7 +88,7 @@ void RoomNodeZoomEventBankBox::TouchBeganStateIdle(engine::Touch* touch)
 
 void RoomNodeZoomEventBankBox::tickStateWaitBackEnd()
 {
-    RoomSound::Play(GameSound::Chime);
+    GameSound::Play(GameSound::Chime);
     m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
 }
 

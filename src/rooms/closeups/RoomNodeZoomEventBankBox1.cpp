@@ -87,7 +87,7 @@ void RoomNodeZoomEventBankBox1::TouchBeganStateIdle(engine::Touch* touch)
     Vec2 c = convertToNodeSub(WallAreaPoint(touch));
 
     if (m_prizeSprite && m_prizeSprite->isVisible() && MyAPI::IsHit(m_prizeSprite, c, kPrizeMargin)) {
-        RoomSound::Play(GameSound::Chime);
+        GameSound::Play(GameSound::Chime);
         m_delegate->RoomNodeZoomEventDelegateGetItem(GameItem::BankBoxCoin);
         SetFlag(GameFlag::BankBoxCoin, 2);
         m_prizeSprite->setVisible(false);
@@ -103,12 +103,12 @@ bool RoomNodeZoomEventBankBox1::TouchBox()
     if (m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::CatItem)) {
         SetFlag(GameFlag::CatItem, 3);
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(GameItem::CatItem);
-        RoomSound::Play(GameSound::Clunk);
+        GameSound::Play(GameSound::Clunk);
         UpdateBankBox();
         return true;
     }
     if (Flag(GameFlag::CodePanelItem) > 1) {
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         if (Flag(GameFlag::BankBoxLid) == 1) {
             SetFlag(GameFlag::BankBoxLid, 0);
             UpdateBankBox();
@@ -121,18 +121,18 @@ bool RoomNodeZoomEventBankBox1::TouchBox()
     }
     if (Flag(GameFlag::BankBoxLid) == 0) {
         SetFlag(GameFlag::BankBoxLid, 1);
-        RoomSound::Play(GameSound::Swoosh);
+        GameSound::Play(GameSound::Swoosh);
         UpdateBankBox();
         return true;
     }
     if (Flag(GameFlag::BankBoxFirstItem) == 1 && m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::BankBoxFirstItem)) {
         SetFlag(GameFlag::BankBoxFirstItem, 2);
-        RoomSound::Play(GameSound::Clunk);
+        GameSound::Play(GameSound::Clunk);
     }
     if (Flag(GameFlag::BankBoxFirstItem) == 2 && m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::CodePanelItem)) {
         SetFlag(GameFlag::CodePanelItem, 2);
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(GameItem::CodePanelItem);
-        RoomSound::Play(GameSound::Clunk);
+        GameSound::Play(GameSound::Clunk);
     }
     UpdateBankBox();
     return true;
@@ -162,7 +162,7 @@ void RoomNodeZoomEventBankBox1::tick(float dt)
 
 void RoomNodeZoomEventBankBox1::tickStateInitDestroySubEvent(float)
 {
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     if (m_subEvent)
         m_subEvent->Back();
     m_state = StateDestroySubEvent;
@@ -188,7 +188,7 @@ void RoomNodeZoomEventBankBox1::Back()
 
 void RoomNodeZoomEventBankBox1::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     m_delegate->RoomNodeZoomEventDelegateEventProc(this, 0);
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

@@ -5,7 +5,6 @@
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "engine/input/Touch.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -168,7 +167,7 @@ void RoomNodeZoomEventBase::TouchBeganStateIdle(engine::Touch* touch)
 {
     Vec2 p = WallAreaPoint(touch);
     if (engine::Ref<ItemEventInfo> item = FirstSpotAt(m_itemEvents, p)) {
-        RoomSound::Play(GameSound::Chime);
+        GameSound::Play(GameSound::Chime);
         GetItemProc(item->m_id);
         m_delegate->RoomNodeZoomEventDelegateGetItem(item->m_id);
         RemoveSpot(m_itemEvents, item.get());
@@ -202,7 +201,7 @@ Vec2 RoomNodeZoomEventBase::convertToNodeSub(Vec2 const& point) const
 void RoomNodeZoomEventBase::PlaySound(engine::Node*, void* data)
 {
     auto* number = static_cast<int*>(data);
-    RoomSound::Play(*number);
+    GameSound::Play(*number);
     delete number;
 }
 

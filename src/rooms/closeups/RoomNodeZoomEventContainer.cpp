@@ -5,7 +5,6 @@
 #include "engine/actions/Actions.h"
 #include "app/CCSpriteUnRetina.h"
 #include "rooms/GameFlag.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "engine/scene/Director.h"
@@ -139,7 +138,7 @@ void RoomNodeZoomEventContainer::tickStateInitShow(float dt)
     if (row.backKey == BackKey::Usable)
         m_delegate->RoomNodeZoomEventDelegateSetEnableKey(kBackKey, true);
     if (row.showSound != kNoSound)
-        RoomSound::Play(row.showSound);
+        GameSound::Play(row.showSound);
     AddPicture();
     if (IsItemOffered()) {
         OfferedItem const& offered = row.offered;
@@ -200,7 +199,7 @@ void RoomNodeZoomEventContainer::tickStateInitDestroy(float dt)
 {
     // A view closed before its entrance (Back during its delay) showed nothing and stays silent.
     if (!m_fadeSprites.empty())
-        RoomSound::Play(RowOf(m_kind).closeSound);
+        GameSound::Play(RowOf(m_kind).closeSound);
     m_pictureSprite = nullptr;
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

@@ -4,7 +4,6 @@
 #include "app/MainAtlasRegions.h"
 #include "platform/MyAPI.h"
 #include "rooms/GameFlag.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/RoomNodeZoomEventDelegate.h"
 #include "engine/scene/Sprite.h"
 
@@ -48,7 +47,7 @@ RoomNodeZoomEventDrawer6Panel* RoomNodeZoomEventDrawer6Panel::create(RoomNodeZoo
 void RoomNodeZoomEventDrawer6Panel::tickStateInitShow(float dt)
 {
     RoomNodeZoomEventBase::tickStateInitShow(dt);
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     bool inserted = Flag(GameFlag::CurtainItem) > 2;
     m_panelSprite = AddContentSprite(kPanelRect, { 0, 0 }, 2);
     for (size_t dial = 0; dial < m_dialSprites.size(); ++dial)
@@ -76,7 +75,7 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
     Vec2 c = convertToNodeSub(w);
 
     if (m_delegate->RoomNodeZoomEventDelegateIsEquipItem(GameItem::Drawer6LockPiece) && MyAPI::IsHit(m_panelSprite, c)) {
-        RoomSound::Play(GameSound::Clunk);
+        GameSound::Play(GameSound::Clunk);
         SetFlag(GameFlag::CurtainItem, 3);
         if (m_lockSprite)
             m_lockSprite->setVisible(true);
@@ -91,7 +90,7 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
         for (size_t dial = 0; dial < m_dialSprites.size(); ++dial) {
             if (!MyAPI::IsHit(m_dialSprites[dial], c, kDialMargin))
                 continue;
-            RoomSound::Play(GameSound::Beep);
+            GameSound::Play(GameSound::Beep);
             m_dialValues[dial] = m_dialValues[dial] >= 9 ? 0 : m_dialValues[dial] + 1;
             ShowDial(dial);
             return;
@@ -100,7 +99,7 @@ void RoomNodeZoomEventDrawer6Panel::TouchBeganStateIdle(engine::Touch* touch)
 
     if (kHandle.containsPoint(w) && IsCorrectButtonState()) {
         m_delegate->RoomNodeZoomEventDelegateSetEnableKey(kBackKey, false);
-        RoomSound::Play(GameSound::Unlock);
+        GameSound::Play(GameSound::Unlock);
         SetFlag(GameFlag::CurtainItem, 4);
         m_state = StateInitWaitBack;
     }
@@ -115,7 +114,7 @@ void RoomNodeZoomEventDrawer6Panel::tickStateWaitBackEnd()
 
 void RoomNodeZoomEventDrawer6Panel::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     m_panelSprite = nullptr;
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

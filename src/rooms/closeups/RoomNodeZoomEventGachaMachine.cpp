@@ -99,7 +99,7 @@ bool RoomNodeZoomEventGachaMachine::ClickEventProc(int id)
             continue;
         m_delegate->RoomNodeZoomEventDelegateDeleteItem(coin.item);
         SetFlag(coin.flag, coin.inserted);
-        RoomSound::Play(GameSound::Clink);
+        GameSound::Play(GameSound::Clink);
         UpdateCoinCount();
         return false;
     }
@@ -137,6 +137,6 @@ void RoomNodeZoomEventGachaMachine::GetItemProc(int item)
 
 void RoomNodeZoomEventGachaMachine::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

@@ -59,7 +59,7 @@ ValueSprite* RoomNodeZoomEventPanel::CreateDigits(Vec2 const& contentPoint)
 void RoomNodeZoomEventPanel::tickStateInitShow(float dt)
 {
     RoomNodeZoomEventBase::tickStateInitShow(dt);
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     int panel = Flag(GameFlag::CodePanel);
 
     m_panelSprite = AddContentSprite(kPanelRect, { 0, 0 }, 2);
@@ -106,7 +106,7 @@ void RoomNodeZoomEventPanel::OfferItem()
 bool RoomNodeZoomEventPanel::ClickEventProc(int id)
 {
     if (id == SpotLid) {
-        RoomSound::Play(GameSound::Unlock);
+        GameSound::Play(GameSound::Unlock);
         if (m_openSprite)
             m_openSprite->setVisible(true);
         if (m_unlockedSprite)
@@ -127,7 +127,7 @@ bool RoomNodeZoomEventPanel::ClickEventProc(int id)
     SetFlag(left ? GameFlag::CodePanelLeftDigit : GameFlag::CodePanelRightDigit, value);
 
     if (Flag(GameFlag::CodePanel) == 0) {
-        RoomSound::Play(GameSound::Beep);
+        GameSound::Play(GameSound::Beep);
         if (m_leftValue == kLeftCode && m_rightValue == kRightCode) {
             SetFlag(GameFlag::CodePanel, 1);
             AddClickEvent(SpotLid, kLidSpot);
@@ -151,7 +151,7 @@ void RoomNodeZoomEventPanel::GetItemProc(int item)
 
 void RoomNodeZoomEventPanel::tickStateInitDestroy(float dt)
 {
-    RoomSound::Play(GameSound::Swoosh);
+    GameSound::Play(GameSound::Swoosh);
     m_panelSprite = nullptr;
     RoomNodeZoomEventBase::tickStateInitDestroy(dt);
 }

@@ -3,7 +3,6 @@
 #include "app/GameSound.h"
 #include "app/MainAtlasRegions.h"
 #include "rooms/GameFlag.h"
-#include "rooms/RoomSound.h"
 #include "rooms/closeups/KindRows.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -86,6 +85,6 @@ void RoomNodeZoomEventPoster::GetItemProc(int item)
 
 void RoomNodeZoomEventPoster::tickStateInitDestroy(float)
 {
-    RoomSound::Play(GameSound::Rustle);
+    GameSound::Play(GameSound::Rustle);
     m_state = StateWaitDelete;
 }
