@@ -19,10 +19,6 @@ public:
     void reset();
 
     void setInterval(double interval);
-    double interval() const { return m_interval; }
-    int maxCatchUp() const { return m_maxCatchUp; }
-    // Time owed that does not make a whole frame yet.
-    double owedSeconds() const { return m_owed; }
     // Time until the next whole frame is owed.
     double secondsUntilNextFrame() const { return m_owed >= m_interval ? 0 : m_interval - m_owed; }
 

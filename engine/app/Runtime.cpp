@@ -94,9 +94,7 @@ bool Runtime::exists()
 
 void Runtime::missing(char const* name)
 {
-    std::fprintf(stderr, "engine::Runtime: %s was asked for after the runtime let it go\n", name);
-    std::fflush(stderr);
-    std::abort();
+    fatal((std::string(name) + " was asked for after the runtime let it go").c_str());
 }
 
 // Each service's `shared()` is the current runtime's, defined here so that no part below the

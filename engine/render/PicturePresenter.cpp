@@ -65,9 +65,10 @@ Image const& PicturePresenter::present(Image const& frame, int artWidth, int art
         m_changedPictureRows = { std::max(0, changedRows.first), std::min(frame.height - 1, changedRows.last) };
         return frame;
     }
-    if (!tablesFit(frame, artWidth, artHeight, fit) || !m_pictureMade)
+    bool const tablesMade = tablesFit(frame, artWidth, artHeight, fit);
+    if (!tablesMade || !m_pictureMade)
         changedRows = RowSpan::all();
-    if (!tablesFit(frame, artWidth, artHeight, fit)) {
+    if (!tablesMade) {
         makeTaps(m_columns, fit.width, artWidth * fit.wholeScale, frame.width, fit.smooth);
         makeTaps(m_rows, fit.height, artHeight * fit.wholeScale, frame.height, fit.smooth);
         m_blendedRow.resize(size_t(frame.width) * 4);

@@ -440,11 +440,4 @@ engine::HostStatus sendTweetEnd(int64_t handle, int result)
     });
 }
 
-int64_t issuePostDelegate(NativePostDelegate& delegate)
-{
-    return withHost(int64_t(0), [&](GameHost& host) {
-        return host.loop.onDrawingThread() ? host.delegates.issue(delegate) : int64_t(0);
-    });
-}
-
 }

@@ -18,8 +18,6 @@ class AudioBackend;
 class HostTransport;
 }
 
-class NativePostDelegate;
-
 // The game as every host runs it (the desktop program, the Java host through its native methods,
 // a web page through its exports): the application object, the engine's host loop over it and the
 // sound queue. A game starts with `start`; once it has ended (quit, or the game ended itself) the
@@ -146,9 +144,5 @@ engine::HostStatus playEffectAsync(std::string name);
 // Tells the post delegate behind `handle` how the post went. A 0, unknown or stale handle does
 // nothing and is logged once; no number from a host becomes a pointer.
 engine::HostStatus sendTweetEnd(int64_t handle, int result);
-
-// A handle a host can hand back to `sendTweetEnd` for `delegate`, valid while the delegate (a
-// scene object) lives and the game runs; 0 when no game runs or the delegate is not a scene object.
-int64_t issuePostDelegate(NativePostDelegate& delegate);
 
 }

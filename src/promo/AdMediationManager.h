@@ -40,7 +40,7 @@ public:
     // The game context's manager, made with it and kept until it goes.
     static AdMediationManager* sharedAdMediationManager();
 
-    // Lists the default network, unless it is listed already, and starts a download (or, where
+    // Lists the default network once more (each call adds it) and starts a download (or, where
     // downloads are off, a load).
     void Init();
     void tick(float dt);
