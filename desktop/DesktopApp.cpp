@@ -7,7 +7,6 @@
 
 #include "engine/app/HostLoop.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/render/ShownFrame.h"
 #include "engine/net/HttpClient.h"
 #include "engine/services/FileUtils.h"
 #include "platform/GameHost.h"
@@ -531,7 +530,6 @@ int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
         },
     };
     uint64_t before = SDL_GetPerformanceCounter();
-    engine::ShownFrame shown;
     OverlayContent shownContent;
     while (!loop.hasEnded()) {
         // The quit answer ends the run between frames, never inside one.
@@ -544,9 +542,8 @@ int DesktopApp::runWindowed(engine::HostLoop& loop, DesktopWindow& window)
         before = now;
         if (m_turnObserver)
             m_turnObserver(loop, window);
-        // A frame that looks as the one shown is not shown again, unless what the host shows over
-        // it changed.
-        bool const newFrame = advanced == engine::HostStatus::Done && shown.take(loop.frame());
+        // The window shows a new frame only where it looks different from the one it shows.
+        bool const newFrame = advanced == engine::HostStatus::Done;
         OverlayContent content = overlayContent();
         if (newFrame || content != shownContent) {
             shownContent = content;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -406,41 +405,31 @@ bool DesktopWindow::updateTexture(engine::Image const& image, engine::PicturePre
     return true;
 }
 
-// The rows in which two pictures of one size differ; all of them for pictures of two sizes.
-engine::PicturePresenter::RowSpan changedRows(engine::Image const& before, engine::Image const& after)
-{
-    if (before.width != after.width || before.height != after.height)
-        return engine::PicturePresenter::RowSpan::all();
-    size_t const stride = size_t(after.width) * 4;
-    auto differs = [&](int row) { return std::memcmp(before.pixel(0, row), after.pixel(0, row), stride) != 0; };
-    int first = 0;
-    while (first < after.height && !differs(first))
-        ++first;
-    int last = after.height - 1;
-    while (last > first && !differs(last))
-        --last;
-    return { first, first < after.height ? last : -1 };
-}
-
 void DesktopWindow::present(engine::Image const& frame, engine::Image const* overlay)
 {
     if (frame.empty() || !m_renderer)
         return;
-    m_nextFrame = frame;
-    if (overlay && !overlay->empty())
-        drawOver(m_nextFrame, *overlay);
-    engine::PicturePresenter::RowSpan const rows = m_shownValid ? changedRows(m_frame, m_nextFrame) : engine::PicturePresenter::RowSpan::all();
-    std::swap(m_frame, m_nextFrame);
+    engine::Image const* picture = &frame;
+    if (overlay && !overlay->empty()) {
+        m_composed = frame;
+        drawOver(m_composed, *overlay);
+        picture = &m_composed;
+    }
+    engine::ShownFrame::Rows const changed = m_shown.takeRows(*picture);
     m_textureWidth = frame.width;
     m_textureHeight = frame.height;
-    show(rows);
+    // A picture that looks as the one in the window, at the same fit, is not shown again.
+    if (m_shownValid && changed.empty() && pictureFit() == m_shownFit)
+        return;
+    show(m_shownValid ? engine::PicturePresenter::RowSpan { changed.top, changed.bottom - 1 } : engine::PicturePresenter::RowSpan::all());
 }
 
 void DesktopWindow::show(engine::PicturePresenter::RowSpan rows)
 {
     m_repaint = false;
     m_shownValid = false;
-    if (m_frame.empty() || !m_renderer)
+    engine::Image const& frame = m_shown.frame();
+    if (frame.empty() || !m_renderer)
         return;
     engine::PictureFit const fit = pictureFit();
     if (fit.width <= 0 || fit.height <= 0)
@@ -450,9 +439,9 @@ void DesktopWindow::show(engine::PicturePresenter::RowSpan rows)
         rows = engine::PicturePresenter::RowSpan::all();
     // A whole scale is the frame itself, which the renderer repeats by nearest; anything else is the
     // filter's picture at its own size, made again only where the frame changed.
-    engine::Image const* picture = &m_frame;
+    engine::Image const* picture = &frame;
     if (fit.smooth) {
-        picture = &m_presenter.present(m_frame, kArtWidth, kArtHeight, fit, rows);
+        picture = &m_presenter.present(frame, kArtWidth, kArtHeight, fit, rows);
         rows = m_presenter.changedPictureRows();
     }
     if (picture->empty() || !updateTexture(*picture, rows))

@@ -4,6 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PicturePresenter.h"
 #include "engine/render/PictureFit.h"
+#include "engine/render/ShownFrame.h"
 
 #include <functional>
 #include <optional>
@@ -144,10 +145,11 @@ private:
     SDL_Renderer* m_renderer { nullptr };
     // The picture put in the window: the frame itself at a whole scale, else the filter's picture.
     SDL_Texture* m_texture { nullptr };
-    // The frame presented last, with the host's picture over it, and the one before it.
-    engine::Image m_frame;
-    engine::Image m_nextFrame;
-    // What the texture holds: the picture of `m_frame` for this fit.
+    // The frame presented last, with the host's picture over it.
+    engine::ShownFrame m_shown;
+    // Where the frame and the host's picture are put together.
+    engine::Image m_composed;
+    // What the texture holds: the picture of the frame presented last for this fit.
     engine::PictureFit m_shownFit;
     bool m_shownValid { false };
     engine::PicturePresenter m_presenter;

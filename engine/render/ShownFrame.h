@@ -25,6 +25,8 @@ public:
     bool take(Image const& frame) { return !takeRows(frame).empty(); }
     // Forgets the kept frame, so that the next one is taken whatever it holds.
     void forget() { m_frame = {}; }
+    // The frame taken last; empty before the first.
+    Image const& frame() const { return m_frame; }
 
 private:
     Image m_frame;
