@@ -106,8 +106,8 @@ ScriptResult parseScript(std::string const& text)
                 step.frames = std::max(1, int(std::lround(amount * kFramesPerSecond)));
                 step.settlesDownloads = true;
             } else {
-                if (amount != std::floor(amount) || amount < 1 || amount > kMaxWaitSeconds * kFramesPerSecond)
-                    return fail("frames needs a whole number from 1 to 216000");
+                if (amount != std::floor(amount) || amount < 1 || amount > kMaxFramesALine)
+                    return fail("frames needs a whole number from 1 to " + std::to_string(kMaxFramesALine));
                 step.frames = int(amount);
             }
             step.kind = ScriptStep::Kind::Frames;

@@ -13,6 +13,9 @@ inline constexpr int kBackKeyCode = engine::kKeyCodeBack;
 
 // One step of a headless play script. Touch points are view points: design points of the 320 x
 // 480 screen, origin top left, as a finger reports them.
+// The most frames one `frames` line runs (an hour of the game), as scripts are read.
+inline constexpr int kMaxFramesALine = 216000;
+
 struct ScriptStep {
     enum class Kind { Frames, Down, Move, Up, Cancel, Tap, Back, Background, Foreground, Quit, Screenshot, State };
     Kind kind { Kind::Frames };

@@ -1,7 +1,10 @@
 #include "ScriptRecorder.h"
 
+#include "HeadlessScript.h"
+
 #include "engine/input/Touch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace desktop {
@@ -19,11 +22,20 @@ std::string scriptNumber(float value)
     return text;
 }
 
+void ScriptRecorder::catchUp(uint64_t frameNumber)
+{
+    // In lines a script may hold, however long the player left the game alone.
+    while (frameNumber > m_scriptFrames) {
+        uint64_t const frames = std::min<uint64_t>(frameNumber - m_scriptFrames, kMaxFramesALine);
+        m_text += "frames " + std::to_string(frames) + "\n";
+        m_scriptFrames += frames;
+    }
+}
+
 void ScriptRecorder::command(std::string const& text, uint64_t frameNumber, bool runsFrame)
 {
-    if (frameNumber > m_scriptFrames)
-        m_text += "frames " + std::to_string(frameNumber - m_scriptFrames) + "\n";
-    m_scriptFrames = std::max(m_scriptFrames, frameNumber) + (runsFrame ? 1 : 0);
+    catchUp(frameNumber);
+    m_scriptFrames += runsFrame ? 1 : 0;
     m_text += text + "\n";
 }
 
@@ -64,9 +76,7 @@ void ScriptRecorder::foreground(uint64_t frameNumber)
 
 std::string ScriptRecorder::finish(uint64_t frameNumber)
 {
-    if (frameNumber > m_scriptFrames)
-        m_text += "frames " + std::to_string(frameNumber - m_scriptFrames) + "\n";
-    m_scriptFrames = std::max(m_scriptFrames, frameNumber);
+    catchUp(frameNumber);
     return m_text;
 }
 

@@ -34,6 +34,8 @@ private:
     // The frames run since the last command, then the command; `runsFrame` when the command runs
     // one of its own in the script.
     void command(std::string const& text, uint64_t frameNumber, bool runsFrame);
+    // `frames` lines up to frame `frameNumber`.
+    void catchUp(uint64_t frameNumber);
 
     std::string m_text;
     // The frames the script runs up to the last command.

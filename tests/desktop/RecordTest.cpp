@@ -1,5 +1,7 @@
 #include "DesktopApp.h"
 #include "DesktopWindow.h"
+#include "HeadlessScript.h"
+#include "ScriptRecorder.h"
 
 #include "engine/app/HostLoop.h"
 #include "engine/render/Image.h"
@@ -153,6 +155,34 @@ TEST_F(RecordTest, AWindowRunPlayedBackHeadlessReachesTheSameFrameAndState)
     ASSERT_FALSE(windowFrame.empty());
     EXPECT_EQ(windowFrame.width, replayFrame.width);
     EXPECT_TRUE(windowFrame.pixels == replayFrame.pixels);
+}
+
+}
+
+namespace {
+
+// A game left alone for longer than one script line may run is recorded in lines that play back.
+TEST(ScriptRecorderTest, ALongPauseIsRecordedInLinesAScriptMayHold)
+{
+    desktop::ScriptRecorder recorder("# a recording\n");
+    uint64_t const pause = 2 * uint64_t(desktop::kMaxFramesALine) + 5;
+    recorder.back(pause);
+    std::string const script = recorder.finish(pause + 3);
+    desktop::ScriptResult const parsed = desktop::parseScript(script);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error << " on line " << parsed.errorLine << ":\n" << script;
+    uint64_t framesBefore = 0;
+    uint64_t framesAfter = 0;
+    bool backSeen = false;
+    for (desktop::ScriptStep const& step : parsed.steps) {
+        if (step.kind == desktop::ScriptStep::Kind::Back)
+            backSeen = true;
+        else if (step.kind == desktop::ScriptStep::Kind::Frames)
+            (backSeen ? framesAfter : framesBefore) += uint64_t(step.frames);
+    }
+    EXPECT_TRUE(backSeen);
+    EXPECT_EQ(framesBefore, pause);
+    // The back key runs a frame of its own.
+    EXPECT_EQ(framesAfter, 2u);
 }
 
 }
