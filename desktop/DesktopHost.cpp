@@ -106,12 +106,11 @@ bool DesktopHost::loadStrings(std::string const& resourceRoot)
 {
     bool complete = true;
     for (LocalizedStrings::Language const& language : LocalizedStrings::kLanguages) {
-        std::filesystem::path path = std::filesystem::path(resourceRoot) / language.fileName;
         std::string error = "missing from the resources";
         std::optional<engine::StringTable> table;
         std::error_code code;
-        if (std::filesystem::is_regular_file(path, code))
-            table = engine::StringTable::load(path, error);
+        if (std::filesystem::is_regular_file(std::filesystem::path(resourceRoot) / language.fileName, code))
+            table = LocalizedStrings::Load(resourceRoot, language.index, error);
         if (!table) {
             std::fprintf(stderr, "escape-room: cannot use %s: %s\n", language.fileName, error.c_str());
             complete = false;

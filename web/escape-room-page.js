@@ -317,7 +317,7 @@
     hasFrame = true;
     drawPicture(band);
     // Kept for the page's own texts once the game has ended; a notice follows the game's options.
-    if (gameLanguage() !== noticeLanguage && problems.size > 0)
+    if (problems.size > 0 && gameLanguage() !== noticeLanguage)
       showNotices();
   }
 

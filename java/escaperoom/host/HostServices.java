@@ -172,12 +172,10 @@ public final class HostServices {
     }
 
     // Control characters (line breaks, escape sequences) become spaces, so a text stays one line.
-    private static String oneLine(String text) {
+    /** What the player or the log is told stays one line of plain text, whatever a file name holds. */
+    static String oneLine(String text) {
         StringBuilder out = new StringBuilder(text.length());
-        for (int index = 0; index < text.length(); ++index) {
-            char c = text.charAt(index);
-            out.append(c < 0x20 || c == 0x7F ? ' ' : c);
-        }
+        text.codePoints().forEach(c -> out.appendCodePoint(Character.isISOControl(c) ? ' ' : c));
         return out.toString();
     }
 }

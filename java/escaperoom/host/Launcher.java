@@ -88,16 +88,9 @@ public final class Launcher {
         try {
             System.exit(run(options));
         } catch (IOException | RuntimeException problem) {
-            System.err.println(PROGRAM + ": " + oneLine(String.valueOf(problem.getMessage())));
+            System.err.println(PROGRAM + ": " + HostServices.oneLine(String.valueOf(problem.getMessage())));
             System.exit(GAME_FAILED);
         }
-    }
-
-    // What the player is told stays one line of plain text, whatever a file name holds.
-    private static String oneLine(String text) {
-        StringBuilder out = new StringBuilder(text.length());
-        text.codePoints().forEach(c -> out.appendCodePoint(Character.isISOControl(c) ? ' ' : c));
-        return out.toString();
     }
 
     static int run(Options options) throws IOException {

@@ -205,7 +205,7 @@ public final class WindowLoop {
             game.leave();
             break;
         case REFIT:
-            screen.present();
+            // Taken by takeInput before it reaches here.
             break;
         }
     }
