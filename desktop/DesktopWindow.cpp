@@ -2,6 +2,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/render/Image.h"
+#include "platform/GameHost.h"
 
 #include <SDL.h>
 
@@ -51,7 +52,7 @@ bool offscreenDriver(char const* driver)
 
 engine::PictureFit fitInWindow(int outputWidth, int outputHeight, engine::PictureScaling scaling)
 {
-    return engine::fitPicture(outputWidth, outputHeight, kArtWidth, kArtHeight, scaling);
+    return game_host::fitPicture(outputWidth, outputHeight, scaling);
 }
 
 WindowSize firstWindowSize(PixelBox const& usable, Borders const& borders, std::optional<WindowSize> remembered,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DesignScreen.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 #include "engine/render/PicturePresenter.h"
@@ -22,9 +23,9 @@ struct TouchPoint;
 
 namespace desktop {
 
-// The art is drawn at 1x for the 320 x 480 design screen; the framebuffer holds it at 2x.
-inline constexpr int kArtWidth = 320;
-inline constexpr int kArtHeight = 480;
+// The art is drawn at 1x for the design screen; the framebuffer holds it at 2x.
+inline constexpr int kArtWidth = design_screen::kWidth;
+inline constexpr int kArtHeight = design_screen::kHeight;
 
 // A rectangle of window or screen pixels.
 struct PixelBox {

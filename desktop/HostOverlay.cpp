@@ -1,5 +1,6 @@
 #include "HostOverlay.h"
 
+#include "app/DesignScreen.h"
 #include "engine/base/Ref.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/scene/Director.h"
@@ -16,7 +17,7 @@ constexpr engine::Color4B kNoticeColor { 16, 16, 24, 220 };
 constexpr engine::Color4B kVeilColor { 0, 0, 0, 160 };
 constexpr engine::Color4B kQuestionColor { 24, 24, 32, 255 };
 constexpr engine::Color4B kButtonColor { 70, 70, 90, 255 };
-constexpr float kDesignHeight = 480;
+constexpr float kDesignHeight = design_screen::kHeight;
 
 bool contains(engine::Rect const& box, engine::Vec2 point)
 {

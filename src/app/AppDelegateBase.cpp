@@ -1,5 +1,6 @@
 #include "app/AppDelegateBase.h"
 
+#include "app/DesignScreen.h"
 #include "app/GameContext.h"
 #include "app/LayerBase.h"
 #include "app/TextureUpdateManager.h"
@@ -18,13 +19,6 @@
 #include <ctime>
 #include <utility>
 #include <vector>
-
-namespace {
-
-constexpr float kDesignWidth = 320;
-constexpr float kDesignHeight = 480;
-
-}
 
 AppDelegateBase::AppDelegateBase()
 {
@@ -46,7 +40,7 @@ void AppDelegateBase::initSurfaceAttributes()
 bool AppDelegateBase::applicationDidFinishLaunching()
 {
     engine::Director& director = engine::Director::shared();
-    engine::Size design { kDesignWidth, kDesignHeight };
+    engine::Size design { float(design_screen::kWidth), float(design_screen::kHeight) };
     engine::Size frame = director.getFrameSize();
 
     // The density test is made on the portrait size, before a landscape turn.

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameContext.h"
+#include "app/DesignScreen.h"
 #include "app/NativePostDelegate.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioEngine.h"
@@ -438,6 +439,17 @@ engine::HostStatus sendTweetEnd(int64_t handle, int result)
         if (NativePostDelegate* delegate = host.delegates.find(handle))
             delegate->NativePostDelegatePostEnd(result);
     });
+}
+
+
+engine::PictureFit fitPicture(int spaceWidth, int spaceHeight, engine::PictureScaling scaling)
+{
+    return engine::fitPicture(spaceWidth, spaceHeight, design_screen::kWidth, design_screen::kHeight, scaling);
+}
+
+std::array<int32_t, 6> fitNumbers(engine::PictureFit const& fit)
+{
+    return { fit.x, fit.y, fit.width, fit.height, fit.wholeScale, fit.smooth ? 1 : 0 };
 }
 
 }

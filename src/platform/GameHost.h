@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/HostLoop.h"
+#include "engine/render/PictureFit.h"
 #include "platform/StateReport.h"
 
 #include <array>
@@ -98,6 +99,11 @@ engine::HostStatus touchesInView(int phase, std::span<int32_t const> ids, std::s
 // none off the drawing thread or before a start. Host calls and sounds are listed when the game
 // was started with `recordForReport`.
 std::optional<std::string> stateReport();
+
+// The picture rule of every host for the game's design screen in a space of that many pixels, and
+// the fit as the six numbers a host's array holds: x, y, width, height, the whole scale, smooth.
+engine::PictureFit fitPicture(int spaceWidth, int spaceHeight, engine::PictureScaling scaling);
+std::array<int32_t, 6> fitNumbers(engine::PictureFit const& fit);
 
 // What the running game's store found when it loaded (`state_report::storeLoad`): whether the
 // progress came from the file, its last good copy or neither, and what was wrong with each, so a

@@ -8,7 +8,6 @@
 
 #include "engine/app/HostLoop.h"
 #include "engine/host/JniHostTransport.h"
-#include "engine/render/PictureFit.h"
 
 #include <jni.h>
 
@@ -24,10 +23,6 @@ namespace {
 // The flags of nativeInitWith: keep every host call and sound for nativeStateReport.
 constexpr jint kRecordForReport = 1;
 constexpr jint kKnownInitFlags = kRecordForReport;
-
-// The art the window shows: the design screen, one art pixel a point.
-constexpr int kArtWidth = 320;
-constexpr int kArtHeight = 480;
 
 std::optional<std::string> stringFromJava(JNIEnv* env, jstring text)
 {
@@ -287,9 +282,8 @@ JNIEXPORT jlong JNICALL Java_escaperoom_engine_HostLoop_nativePresentFrame(
 JNIEXPORT jintArray JNICALL Java_escaperoom_engine_HostLoop_nativeFitPicture(
     JNIEnv* env, jclass, jint spaceWidth, jint spaceHeight, jboolean wholePixels)
 {
-    engine::PictureFit const fit = engine::fitPicture(spaceWidth, spaceHeight, kArtWidth, kArtHeight,
-        wholePixels ? engine::PictureScaling::WholePixels : engine::PictureScaling::Sharp);
-    std::array<jint, 6> const values { fit.x, fit.y, fit.width, fit.height, fit.wholeScale, fit.smooth ? 1 : 0 };
+    std::array<int32_t, 6> const values = game_host::fitNumbers(game_host::fitPicture(spaceWidth, spaceHeight,
+        wholePixels ? engine::PictureScaling::WholePixels : engine::PictureScaling::Sharp));
     jintArray array = env->NewIntArray(jsize(values.size()));
     if (array)
         env->SetIntArrayRegion(array, 0, jsize(values.size()), values.data());

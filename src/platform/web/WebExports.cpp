@@ -1,6 +1,5 @@
 // The functions a web page calls: the Java host's native methods as plain C functions, over the
 // same game host. Statuses are the ints of engine::HostStatus; everything runs on the page's thread.
-#include "engine/render/PictureFit.h"
 #include "engine/render/ShownFrame.h"
 #include "platform/GameHost.h"
 #include "platform/LocalizedStrings.h"
@@ -29,10 +28,6 @@ EM_JS(void, escape_page_store_saved, (int ok, char const* message), {
 });
 
 namespace {
-
-// The art of the 320 x 480 design screen, at one pixel a point.
-constexpr int kArtWidth = 320;
-constexpr int kArtHeight = 480;
 
 std::optional<std::string> textOf(char const* text)
 {
@@ -243,10 +238,8 @@ EMSCRIPTEN_KEEPALIVE int escape_fit_picture(int spaceWidth, int spaceHeight, int
 {
     if (!fit)
         return game_host::statusCode(engine::HostStatus::Invalid);
-    engine::PictureFit const picture = engine::fitPicture(spaceWidth, spaceHeight, kArtWidth, kArtHeight,
-        engine::PictureScaling::Sharp);
-    std::array<int32_t, 6> const values { picture.x, picture.y, picture.width, picture.height, picture.wholeScale,
-        picture.smooth ? 1 : 0 };
+    std::array<int32_t, 6> const values = game_host::fitNumbers(game_host::fitPicture(spaceWidth, spaceHeight,
+        engine::PictureScaling::Sharp));
     std::copy(values.begin(), values.end(), fit);
     return game_host::statusCode(engine::HostStatus::Done);
 }
