@@ -42,14 +42,58 @@ std::u32string decodeUtf8(std::string_view text)
     return result;
 }
 
+char32_t decodeUtf8At(std::string_view text, size_t& length)
+{
+    length = 0;
+    if (text.empty())
+        return 0;
+    auto const lead = static_cast<unsigned char>(text[0]);
+    size_t count = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < count)
+        return 0;
+    for (size_t index = 1; index < count; ++index) {
+        auto const next = static_cast<unsigned char>(text[index]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    length = count;
+    return code;
+}
+
 bool isWellFormedUtf8(std::string_view text)
 {
-    // Each fault decodes to U+FFFD, which encodes otherwise than the bytes it stands for.
-    std::string again;
-    again.reserve(text.size());
-    for (char32_t point : decodeUtf8(text))
-        appendUtf8(again, point);
-    return again == text;
+    for (size_t position = 0; position < text.size();) {
+        size_t length = 0;
+        decodeUtf8At(text.substr(position), length);
+        if (length == 0)
+            return false;
+        position += length;
+    }
+    return true;
 }
 
 void appendUtf8(std::string& out, char32_t codePoint)

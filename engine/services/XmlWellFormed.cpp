@@ -1,5 +1,7 @@
 #include "engine/services/XmlTree.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -55,47 +57,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// The code point of the UTF-8 sequence at the start of `text` and its length; length 0 when the
-// sequence is malformed, overlong, a surrogate, beyond U+10FFFF or cut off.
-char32_t decodeOne(std::string_view text, size_t& length)
-{
-    length = 0;
-    auto const lead = static_cast<unsigned char>(text[0]);
-    size_t count = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        count = 2;
-        code = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        count = 3;
-        code = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        count = 4;
-        code = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < count)
-        return 0;
-    for (size_t index = 1; index < count; ++index) {
-        auto const next = static_cast<unsigned char>(text[index]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    length = count;
-    return code;
-}
 
 // Checks a document against the XML 1.0 grammar and its well-formedness constraints, without
 // reading external entities, and writes out what both parsers are given: the same document without
@@ -195,7 +156,7 @@ private:
             return true;
         }
         size_t length = 0;
-        char32_t const code = decodeOne(m_text.substr(m_index), length);
+        char32_t const code = decodeUtf8At(m_text.substr(m_index), length);
         if (length == 0 || !isXmlCharacter(code))
             return false;
         m_index += length;
@@ -217,7 +178,7 @@ private:
         size_t const start = m_index;
         while (!atEnd()) {
             size_t length = 0;
-            char32_t const code = decodeOne(m_text.substr(m_index), length);
+            char32_t const code = decodeUtf8At(m_text.substr(m_index), length);
             bool const fits = m_index == start && !token ? isNameStart(code) : isNameCharacter(code);
             if (length == 0 || !fits)
                 break;
