@@ -47,6 +47,15 @@ int touchesOf(TouchCall call, int phase, int count, int32_t const* ids, float co
     return game_host::statusCode(call(phase, std::span(ids, length), std::span(xs, length), std::span(ys, length)));
 }
 
+// `text` kept in `kept` until the same export's next call, so the page can read it; null for none.
+char const* keptText(std::string& kept, std::optional<std::string> text)
+{
+    if (!text)
+        return nullptr;
+    kept = std::move(*text);
+    return kept.c_str();
+}
+
 // The frame the page put on its canvas last, so that a frame that looks the same is not put there
 // again: at the title most new frames do.
 engine::ShownFrame& shownFrame()
@@ -138,8 +147,7 @@ EMSCRIPTEN_KEEPALIVE int escape_quit()
 EMSCRIPTEN_KEEPALIVE char const* escape_start_failure()
 {
     static std::string s_failure;
-    s_failure = game_host::startFailure();
-    return s_failure.c_str();
+    return keptText(s_failure, game_host::startFailure());
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_has_ended()
@@ -155,11 +163,7 @@ EMSCRIPTEN_KEEPALIVE char const* escape_localized_string(char const* resourceRoo
     static std::string s_text;
     if (!resourceRoot || !key)
         return nullptr;
-    std::optional<std::string> text = LocalizedStrings::Find(resourceRoot, key, language);
-    if (!text)
-        return nullptr;
-    s_text = std::move(*text);
-    return s_text.c_str();
+    return keptText(s_text, LocalizedStrings::Find(resourceRoot, key, language));
 }
 
 // The language the game plays in now, which its options change: 0 Japanese, 1 English, for the
@@ -249,11 +253,7 @@ EMSCRIPTEN_KEEPALIVE int escape_fit_picture(int spaceWidth, int spaceHeight, int
 EMSCRIPTEN_KEEPALIVE char const* escape_store_report()
 {
     static std::string s_report;
-    std::optional<std::string> report = game_host::storeLoadReport();
-    if (!report)
-        return nullptr;
-    s_report = std::move(*report);
-    return s_report.c_str();
+    return keptText(s_report, game_host::storeLoadReport());
 }
 
 // The progress stored in `writablePath` as the game would load it, changing nothing (JSON, as
@@ -265,10 +265,7 @@ EMSCRIPTEN_KEEPALIVE char const* escape_saved_progress(char const* resourceRoot,
     if (!resourceRoot || !writablePath)
         return nullptr;
     state_report::ShownSave shown = game_host::savedProgress(resourceRoot, writablePath, std::make_shared<WebHostTransport>());
-    if (!shown.ok)
-        return nullptr;
-    s_report = std::move(shown.report);
-    return s_report.c_str();
+    return keptText(s_report, shown.ok ? std::optional(std::move(shown.report)) : std::nullopt);
 }
 
 EMSCRIPTEN_KEEPALIVE char const* escape_take_sound_requests()
@@ -289,11 +286,7 @@ EMSCRIPTEN_KEEPALIVE char const* escape_take_sound_requests()
 EMSCRIPTEN_KEEPALIVE char const* escape_state_report()
 {
     static std::string s_report;
-    std::optional<std::string> report = game_host::stateReport();
-    if (!report)
-        return nullptr;
-    s_report = std::move(*report);
-    return s_report.c_str();
+    return keptText(s_report, game_host::stateReport());
 }
 
 // The page's answer to the game's request to play an effect file: see game_host::playEffectFile.
