@@ -327,11 +327,24 @@ engine::HostStatus touchesInView(int phase, std::span<int32_t const> ids, std::s
     return withLoop([&](engine::HostLoop& loop) { return loop.touchesInView(kTouchPhases[phase], *points); });
 }
 
-std::optional<std::string> stateReport()
+namespace {
+
+// What `read` makes of the started game, on its drawing thread only; nothing elsewhere.
+template<typename Value, typename Read>
+std::optional<Value> readStarted(Read read)
 {
-    return withHost(std::optional<std::string> {}, [](GameHost& host) -> std::optional<std::string> {
+    return withHost(std::optional<Value> {}, [&](GameHost& host) -> std::optional<Value> {
         if (!host.loop.isStarted() || !host.loop.onDrawingThread())
             return std::nullopt;
+        return read(host);
+    });
+}
+
+}
+
+std::optional<std::string> stateReport()
+{
+    return readStarted<std::string>([](GameHost& host) {
         static std::vector<engine::HostCallRecord> const s_none;
         return state_report::gameState(host.heard.get(), host.calls ? host.calls->calls() : s_none);
     });
@@ -339,11 +352,7 @@ std::optional<std::string> stateReport()
 
 std::optional<std::string> storeLoadReport()
 {
-    return withHost(std::optional<std::string> {}, [](GameHost& host) -> std::optional<std::string> {
-        if (!host.loop.isStarted() || !host.loop.onDrawingThread())
-            return std::nullopt;
-        return state_report::storeLoad(engine::UserDefault::shared().loadReport());
-    });
+    return readStarted<std::string>([](GameHost&) { return state_report::storeLoad(engine::UserDefault::shared().loadReport()); });
 }
 
 engine::HostStatus viewPort(std::array<int32_t, 4>& corners)
@@ -372,11 +381,7 @@ std::vector<std::string> takeSoundRequests()
 
 std::optional<int> gameLanguage()
 {
-    return withHost(std::optional<int> {}, [](GameHost& host) -> std::optional<int> {
-        if (!host.loop.isStarted() || !host.loop.onDrawingThread())
-            return std::nullopt;
-        return CSettings::sharedSettings()->m_language != 0 ? 1 : 0;
-    });
+    return readStarted<int>([](GameHost&) { return CSettings::sharedSettings()->m_language != 0 ? 1 : 0; });
 }
 
 engine::HostStatus playEffectFile(std::string_view file, bool loop)
