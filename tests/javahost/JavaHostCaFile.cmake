@@ -5,10 +5,7 @@
 #         [-DPRELOAD=...] -P JavaHostCaFile.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(java_env ASAN_OPTIONS=detect_leaks=0:handle_segv=0)
-if(PRELOAD)
-  list(APPEND java_env LD_PRELOAD=${PRELOAD})
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/JavaEnvironment.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 get_filename_component(jdk_bin "${JAVA}" DIRECTORY)

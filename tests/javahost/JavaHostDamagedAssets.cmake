@@ -4,10 +4,7 @@
 #         -P JavaHostDamagedAssets.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(java_env ASAN_OPTIONS=detect_leaks=0:handle_segv=0)
-if(PRELOAD)
-  list(APPEND java_env LD_PRELOAD=${PRELOAD})
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/JavaEnvironment.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 # case name | file | what is done to it: "delete", or the text it is replaced with

@@ -14,12 +14,7 @@ set(shots title.png wall1.png item.png turned.png resumed.png continued.png)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/java" "${WORK_DIR}/cpp" "${WORK_DIR}/loaded")
 
-# A sanitized library in a plain JVM needs the sanitizer's runtime loaded first; the JVM's own
-# allocations make LeakSanitizer useless, and it handles SIGSEGV itself.
-set(java_env ASAN_OPTIONS=detect_leaks=0:handle_segv=0)
-if(PRELOAD)
-  list(APPEND java_env LD_PRELOAD=${PRELOAD})
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/JavaEnvironment.cmake")
 
 function(run_checked what directory)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${directory}"

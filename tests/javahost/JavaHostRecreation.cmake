@@ -5,10 +5,7 @@
 #         -P JavaHostRecreation.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(java_env ASAN_OPTIONS=detect_leaks=0:handle_segv=0)
-if(PRELOAD)
-  list(APPEND java_env LD_PRELOAD=${PRELOAD})
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/JavaEnvironment.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 foreach(mode straight recreated)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${java_env}

@@ -6,10 +6,8 @@
 #         [-DPRELOAD=...] -P JavaHostWalkthrough.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(java_env ASAN_OPTIONS=detect_leaks=0:handle_segv=0 ESCAPE_BUILD_DIR=${BUILD_DIR})
-if(PRELOAD)
-  list(APPEND java_env LD_PRELOAD=${PRELOAD})
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/JavaEnvironment.cmake")
+list(APPEND java_env ESCAPE_BUILD_DIR=${BUILD_DIR})
 set(common --seed 1 --offline)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/java" "${WORK_DIR}/cpp")
